@@ -1,0 +1,43 @@
+# Quick start: `make run` builds and starts the player, `make test` builds and runs the tests.
+# Missing Debian packages are installed first (scripts/bootstrap).
+#   make test SANITIZE=address|undefined|thread   build and test with a sanitizer
+#   make test CTEST_ARGS="-L platform"            run one layer
+#   make bench                                    build and run the benchmarks
+
+BUILD_TYPE ?= Release
+SANITIZE ?=
+JOBS ?= $(shell nproc)
+ifeq ($(SANITIZE),)
+BUILD_DIR ?= build/$(shell echo $(BUILD_TYPE) | tr A-Z a-z)
+else
+BUILD_DIR ?= build/$(SANITIZE)
+BUILD_TYPE := RelWithDebInfo
+endif
+CTEST_ARGS ?=
+
+.PHONY: all bootstrap configure build run test bench clean
+
+all: build
+
+bootstrap:
+	@scripts/bootstrap
+
+configure: bootstrap
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DONDARIX_SANITIZE=$(SANITIZE) $(CMAKE_ARGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	$(BUILD_DIR)/bin/ondarix $(ARGS)
+
+test: build
+	@scripts/with-test-services ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 600 $(CTEST_ARGS)
+
+bench: bootstrap
+	@cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DONDARIX_BENCH=ON -DONDARIX_TESTS=OFF >/dev/null
+	@cmake --build build/bench -j $(JOBS)
+	@scripts/with-test-services scripts/run-benchmarks build/bench
+
+clean:
+	rm -rf build

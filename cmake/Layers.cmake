@@ -1,0 +1,25 @@
+# ondarix_layer(<name> [SOURCES ...] [DEPENDS ...] [LIBS ...])
+# One library per layer. Layers may only depend on layers below them:
+#   dsp < platform < source < engine < lists < windows < app
+# A layer without sources yet is an interface library, so the order is fixed before it fills.
+set(ONDARIX_LAYER_ORDER dsp platform source engine lists windows app)
+
+function(ondarix_layer name)
+  cmake_parse_arguments(L "" "" "SOURCES;DEPENDS;LIBS" ${ARGN})
+  list(FIND ONDARIX_LAYER_ORDER ${name} own_rank)
+  foreach(dep IN LISTS L_DEPENDS)
+    list(FIND ONDARIX_LAYER_ORDER ${dep} dep_rank)
+    if(dep_rank EQUAL -1 OR NOT dep_rank LESS own_rank)
+      message(FATAL_ERROR "layer ${name} may not depend on ${dep}")
+    endif()
+  endforeach()
+  if(L_SOURCES)
+    add_library(${name} STATIC ${L_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${L_DEPENDS} ${L_LIBS} PRIVATE ondarix_warnings)
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${L_DEPENDS} ${L_LIBS})
+  endif()
+endfunction()

@@ -1,0 +1,12 @@
+# Applies the sanitizer chosen with ONDARIX_SANITIZE to everything built after this point.
+if(ONDARIX_SANITIZE)
+  if(NOT ONDARIX_SANITIZE MATCHES "^(address|undefined|thread)$")
+    message(FATAL_ERROR "ONDARIX_SANITIZE must be address, undefined or thread")
+  endif()
+  set(_flags -fsanitize=${ONDARIX_SANITIZE} -fno-omit-frame-pointer -g)
+  if(ONDARIX_SANITIZE STREQUAL "undefined")
+    list(APPEND _flags -fno-sanitize-recover=undefined)
+  endif()
+  add_compile_options(${_flags})
+  add_link_options(-fsanitize=${ONDARIX_SANITIZE})
+endif()

@@ -1,0 +1,489 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru_RU">
+<context>
+    <name>NamedText</name>
+    <message>
+        <source>Angle</source>
+        <comment>SAngle</comment>
+        <translation>Ракурс</translation>
+    </message>
+    <message>
+        <source>Bookmark not found</source>
+        <comment>SBookmarkNotFound</comment>
+        <translation>Закладка не найдена</translation>
+    </message>
+    <message>
+        <source>Boost Off</source>
+        <comment>SBoostOff</comment>
+        <translation>Усиление выкл.</translation>
+    </message>
+    <message>
+        <source>Boost On</source>
+        <comment>SBoostOn</comment>
+        <translation>Усиление вкл.</translation>
+    </message>
+    <message>
+        <source>Buffering...</source>
+        <comment>SBuffering</comment>
+        <translation>Буферизация...</translation>
+    </message>
+    <message>
+        <source>Change URL</source>
+        <comment>SChangeUrl</comment>
+        <translation>Изменить URL</translation>
+    </message>
+    <message>
+        <source>Chapter</source>
+        <comment>SChapter</comment>
+        <translation>Глава</translation>
+    </message>
+    <message>
+        <source>Check sound devices or folder for recording.</source>
+        <comment>SCheckSoundDevice</comment>
+        <translation>Проверьте звуковые устройства или папку для записи.</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <comment>SConnecting</comment>
+        <translation>Подключение...</translation>
+    </message>
+    <message>
+        <source>Could not connect to update server</source>
+        <comment>SCouldNotConnectToUpdateServer</comment>
+        <translation>Не удалось подключиться к серверу обновлений</translation>
+    </message>
+    <message>
+        <source>Delete this Artwork permanently?</source>
+        <comment>SDeleteCoverArt</comment>
+        <translation>Удалить эту обложку навсегда?</translation>
+    </message>
+    <message>
+        <source>DirectShow Filters</source>
+        <comment>SDirectShowFilters</comment>
+        <translation>Фильтры DirectShow</translation>
+    </message>
+    <message>
+        <source>Download playlist from the specified URL?</source>
+        <comment>SDownloadPlaylist</comment>
+        <translation>Загрузить плейлист по указанному URL?</translation>
+    </message>
+    <message>
+        <source>The disc cannot be played because the disc is not authored to be played in the decoder's region</source>
+        <comment>SDVDErrorIncompatibleDiscAndDecoderRegions</comment>
+        <translation>Диск не может быть воспроизведён: он не предназначен для региона декодера</translation>
+    </message>
+    <message>
+        <source>No discs can be played because the system region does not match the decoder region</source>
+        <comment>SDVDErrorIncompatibleSystemAndDecoderRegions</comment>
+        <translation>Диски не могут быть воспроизведены: регион системы не совпадает с регионом декодера</translation>
+    </message>
+    <message>
+        <source>The disc cannot be played because it is not authored to play in the system region</source>
+        <comment>SDVDErrorInvalidDiscRegion</comment>
+        <translation>Диск не может быть воспроизведён: он не предназначен для региона системы</translation>
+    </message>
+    <message>
+        <source>DVD-Video disc is authored incorrectly for specification version 1.x</source>
+        <comment>SDVDErrorInvalidDVD1_0Disc</comment>
+        <translation>Диск DVD-Video записан с ошибками для спецификации версии 1.x</translation>
+    </message>
+    <message>
+        <source>Player parental level is lower than the lowest parental level available in the DVD content</source>
+        <comment>SDVDErrorLowParentalLevel</comment>
+        <translation>Уровень родительского контроля плеера ниже самого низкого уровня, доступного на диске</translation>
+    </message>
+    <message>
+        <source>DVD content is authored incorrectly</source>
+        <comment>SDVDErrorUnexpected</comment>
+        <translation>Содержимое DVD записано с ошибками</translation>
+    </message>
+    <message>
+        <source>No DVD volume is specified or isn't found</source>
+        <comment>SDvdVolUnknown</comment>
+        <translation>Том DVD не указан или не найден</translation>
+    </message>
+    <message>
+        <source>A decoder would not support the current format</source>
+        <comment>SDVDWarningFormatNotSupported</comment>
+        <translation>Декодер может не поддерживать текущий формат</translation>
+    </message>
+    <message>
+        <source>The internal DVD navigation command processor attempted to process an illegal command</source>
+        <comment>SDVDWarningIllegalNavCommand</comment>
+        <translation>Внутренний обработчик навигации DVD попытался выполнить недопустимую команду</translation>
+    </message>
+    <message>
+        <source>DVD-Video disc is authored incorrectly. Playback can continue, but unexpected behavior might occur</source>
+        <comment>SDVDWarningInvalidDVD1_0Disc</comment>
+        <translation>Диск DVD-Video записан с ошибками. Воспроизведение возможно, но поведение может быть непредсказуемым</translation>
+    </message>
+    <message>
+        <source>Error while loading MediaInfo.dll</source>
+        <comment>SErrorMI</comment>
+        <translation>Ошибка загрузки MediaInfo</translation>
+    </message>
+    <message>
+        <source>File closed by network server</source>
+        <comment>SFileClosedNET</comment>
+        <translation>Файл закрыт сетевым сервером</translation>
+    </message>
+    <message>
+        <source>File not found</source>
+        <comment>SFileNotFound</comment>
+        <translation>Файл не найден</translation>
+    </message>
+    <message>
+        <source>Keyboard Shortcuts</source>
+        <comment>SHotkeys</comment>
+        <translation>Горячие клавиши</translation>
+    </message>
+    <message>
+        <source>Please input the name Radio Station</source>
+        <comment>SInputRadioName</comment>
+        <translation>Введите название радиостанции</translation>
+    </message>
+    <message>
+        <source>Invalid content</source>
+        <comment>SInvalidContent</comment>
+        <translation>Недопустимое содержимое</translation>
+    </message>
+    <message>
+        <source>Main Info</source>
+        <comment>SMainInfo</comment>
+        <translation>Основная информация</translation>
+    </message>
+    <message>
+        <source>Can't save metadata</source>
+        <comment>SMetadataError</comment>
+        <translation>Не удалось сохранить метаданные</translation>
+    </message>
+    <message>
+        <source>File Information not available</source>
+        <comment>SMIOpenError1</comment>
+        <translation>Информация о файле недоступна</translation>
+    </message>
+    <message>
+        <source>Internal error MediaInfo.dll</source>
+        <comment>SMIOpenError2</comment>
+        <translation>Внутренняя ошибка MediaInfo</translation>
+    </message>
+    <message>
+        <source>The video decoder doesn't produce line 21 (closed captioning) data</source>
+        <comment>SNoLine21In</comment>
+        <translation>Видеодекодер не выдаёт данные строки 21 (скрытые субтитры)</translation>
+    </message>
+    <message>
+        <source>The video decoder can't be shown as closed captioning on video due to a problem with graph building</source>
+        <comment>SNoLine21Out</comment>
+        <translation>Скрытые субтитры видеодекодера не могут быть показаны из-за ошибки построения графа</translation>
+    </message>
+    <message>
+        <source>Unable to connect to the remote server</source>
+        <comment>SNoNet</comment>
+        <translation>Не удалось подключиться к удалённому серверу</translation>
+    </message>
+    <message>
+        <source>File not found or network server is not available</source>
+        <comment>SNotAvailable</comment>
+        <translation>Файл не найден или сетевой сервер недоступен</translation>
+    </message>
+    <message>
+        <source>MediaInfo.dll not found</source>
+        <comment>SNotFoundMI</comment>
+        <translation>MediaInfo не найдена</translation>
+    </message>
+    <message>
+        <source>Url is not a valid URL</source>
+        <comment>SNotUrl</comment>
+        <translation>Недопустимый URL</translation>
+    </message>
+    <message>
+        <source>Overwrite this preset?</source>
+        <comment>SOverwritePreset</comment>
+        <translation>Перезаписать этот пресет?</translation>
+    </message>
+    <message>
+        <source>Capture</source>
+        <comment>SPageCapture</comment>
+        <translation>Запись</translation>
+    </message>
+    <message>
+        <source>Filters</source>
+        <comment>SPageFilters</comment>
+        <translation>Фильтры</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <comment>SPageGeneral</comment>
+        <translation>Общие</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <comment>SPageMisc</comment>
+        <translation>Параметры</translation>
+    </message>
+    <message>
+        <source>Internet Radio</source>
+        <comment>SPageNetwork</comment>
+        <translation>Интернет-радио</translation>
+    </message>
+    <message>
+        <source>Playback</source>
+        <comment>SPagePlayback</comment>
+        <translation>Воспроизведение</translation>
+    </message>
+    <message>
+        <source>Plugins</source>
+        <comment>SPagePlugins</comment>
+        <translation>Плагины</translation>
+    </message>
+    <message>
+        <source>Select the path for the DVD</source>
+        <comment>SPathDVD</comment>
+        <translation>Выберите папку DVD</translation>
+    </message>
+    <message>
+        <source>Select folder</source>
+        <comment>SPathFolder</comment>
+        <translation>Выберите папку</translation>
+    </message>
+    <message>
+        <source>Select the folder for recording</source>
+        <comment>SPathInetRec</comment>
+        <translation>Выберите папку для записи радио</translation>
+    </message>
+    <message>
+        <source>Select the folder for recording</source>
+        <comment>SPathRec</comment>
+        <translation>Выберите папку для записи</translation>
+    </message>
+    <message>
+        <source>Select the folder for the snapshots</source>
+        <comment>SPathSnapshots</comment>
+        <translation>Выберите папку для снимков</translation>
+    </message>
+    <message>
+        <source>Player</source>
+        <comment>SPlayer</comment>
+        <translation>Плеер</translation>
+    </message>
+    <message>
+        <source>Preset</source>
+        <comment>SPreset</comment>
+        <translation>Пресет</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <comment>SRadioName</comment>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>The URL already exists in the list</source>
+        <comment>SRadioNameExists</comment>
+        <translation>Этот URL уже есть в списке</translation>
+    </message>
+    <message>
+        <source>Reconnect?</source>
+        <comment>SReconnect</comment>
+        <translation>Переподключиться?</translation>
+    </message>
+    <message>
+        <source>Recording is not possible</source>
+        <comment>SRecordNotPossible</comment>
+        <translation>Запись невозможна</translation>
+    </message>
+    <message>
+        <source>Reinstall the program</source>
+        <comment>SReinstall</comment>
+        <translation>Переустановите программу</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <comment>SRename</comment>
+        <translation>Переименовать</translation>
+    </message>
+    <message>
+        <source>Cannot render the DVD</source>
+        <comment>SRenderDVDFailed</comment>
+        <translation>Не удалось воспроизвести DVD</translation>
+    </message>
+    <message>
+        <source>Cannot render the file</source>
+        <comment>SRenderFailed</comment>
+        <translation>Не удалось воспроизвести файл</translation>
+    </message>
+    <message>
+        <source>Cannot render the URL</source>
+        <comment>SRenderURLFailed</comment>
+        <translation>Не удалось воспроизвести URL</translation>
+    </message>
+    <message>
+        <source>Repeat File</source>
+        <comment>SRepeatFile</comment>
+        <translation>Повтор файла</translation>
+    </message>
+    <message>
+        <source>Repeat Off</source>
+        <comment>SRepeatOff</comment>
+        <translation>Повтор выкл.</translation>
+    </message>
+    <message>
+        <source>Repeat Playlist</source>
+        <comment>SRepeatPlaylist</comment>
+        <translation>Повтор плейлиста</translation>
+    </message>
+    <message>
+        <source>Restore default properties LAV Audio Decoder?</source>
+        <comment>SRestoreLAVAudio</comment>
+        <translation>Восстановить настройки аудиодекодера LAV по умолчанию?</translation>
+    </message>
+    <message>
+        <source>Restore default properties LAV Splitter Source?</source>
+        <comment>SRestoreLAVSplitter</comment>
+        <translation>Восстановить настройки LAV Splitter Source по умолчанию?</translation>
+    </message>
+    <message>
+        <source>Restore default properties LAV Video Decoder?</source>
+        <comment>SRestoreLAVVideo</comment>
+        <translation>Восстановить настройки видеодекодера LAV по умолчанию?</translation>
+    </message>
+    <message>
+        <source>This operation will restore the preset list to default! Continue?</source>
+        <comment>SRestorePreset</comment>
+        <translation>Список пресетов будет восстановлен по умолчанию! Продолжить?</translation>
+    </message>
+    <message>
+        <source>SoundFont not found or invalid.</source>
+        <comment>SSoundFontNotFound</comment>
+        <translation>SoundFont не найден или повреждён.</translation>
+    </message>
+    <message>
+        <source>Start Recording</source>
+        <comment>SStartRecord</comment>
+        <translation>Начать запись</translation>
+    </message>
+    <message>
+        <source>Stop Recording</source>
+        <comment>SStopRecord</comment>
+        <translation>Остановить запись</translation>
+    </message>
+    <message>
+        <source>Successfully</source>
+        <comment>SSuccessfully</comment>
+        <translation>Успешно</translation>
+    </message>
+    <message>
+        <source>The table was successfully saved</source>
+        <comment>SSuccessfullySaved</comment>
+        <translation>Таблица успешно сохранена</translation>
+    </message>
+    <message>
+        <source>Timeout Expired</source>
+        <comment>STimeout</comment>
+        <translation>Время ожидания истекло</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <comment>STitle</comment>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>Update failed</source>
+        <comment>SUpdateFailed</comment>
+        <translation>Ошибка обновления</translation>
+    </message>
+    <message>
+        <source>After the download is complete, the program will automatically shut down.Then will begin the process of installing a latest version of the product.</source>
+        <comment>SUpdateInfo</comment>
+        <translation>После завершения загрузки программа автоматически закроется. Затем начнётся установка последней версии.</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <comment>SUrlName</comment>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>Please, wait for the request to complete.</source>
+        <comment>SWaitRequest</comment>
+        <translation>Пожалуйста, дождитесь завершения запроса.</translation>
+    </message>
+</context>
+<context>
+    <name>TOptionsForm</name>
+    <message>
+        <source>Options</source>
+        <translation>Настройки</translation>
+    </message>
+</context>
+<context>
+    <name>TPlaylistForm</name>
+    <message>
+        <source>Playlist</source>
+        <translation>Плейлист</translation>
+    </message>
+</context>
+<context>
+    <name>TBookForm</name>
+    <message>
+        <source>Bookmarks</source>
+        <translation>Закладки</translation>
+    </message>
+</context>
+<context>
+    <name>TUrlForm</name>
+    <message>
+        <source>Internet Radio Catalog</source>
+        <translation>Каталог интернет-радио</translation>
+    </message>
+</context>
+<context>
+    <name>TPropForm</name>
+    <message>
+        <source>File Information</source>
+        <translation>Информация о файле</translation>
+    </message>
+</context>
+<context>
+    <name>TProcAmpForm</name>
+    <message>
+        <source>Color Control</source>
+        <translation>Настройка цвета</translation>
+    </message>
+</context>
+<context>
+    <name>TOpenUrlForm</name>
+    <message>
+        <source>Open URL</source>
+        <translation>Открыть URL</translation>
+    </message>
+</context>
+<context>
+    <name>TEqForm</name>
+    <message>
+        <source>Equalizer</source>
+        <translation>Эквалайзер</translation>
+    </message>
+</context>
+<context>
+    <name>TAboutForm</name>
+    <message>
+        <source>About</source>
+        <translation>О программе</translation>
+    </message>
+</context>
+<context>
+    <name>TUpdateForm</name>
+    <message>
+        <source>Update Checker</source>
+        <translation>Проверка обновлений</translation>
+    </message>
+</context>
+<context>
+    <name>TMP3TagForm</name>
+    <message>
+        <source>Metadata</source>
+        <translation>Метаданные</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,54 @@
+#include "app/batch_opener.h"
+
+#include "app/batch_target.h"
+#include "platform/instance/batch_clock.h"
+
+#include <QFileInfo>
+
+QString LowerExtension(const QString& name) { return QFileInfo(name).suffix().toLower(); }
+
+void TBatchOpener::NameHandedOver(const QString& name)
+{
+    if (name.isEmpty()) return;
+    if (fClock.NameArrived(THandoverBatchClock::TickCount())) {
+        OpenNewBatch(name, false);
+    } else {
+        OpenInCurrentBatch(name);
+    }
+}
+
+void TBatchOpener::OpenStartupName(const QString& name) { OpenNewBatch(name, true); }
+
+void TBatchOpener::Import(const QString& name, const QString& extension)
+{
+    if (extension == u"asx") {
+        fTarget.ImportAsx(name);
+    } else if (extension == u"pls") {
+        fTarget.ImportPls(name);
+    } else if (extension == u"m3u") {
+        fTarget.ImportM3u(name);
+    } else if (extension == u"xspf") {
+        fTarget.ImportXspf(name);
+    } else {
+        fTarget.AppendPlaylistFile(name);
+    }
+}
+
+void TBatchOpener::OpenNewBatch(const QString& name, bool stampClock)
+{
+    fTarget.ClearPlaylist();
+    const QString extension = LowerExtension(name);
+    if (extension == u"ifo") {
+        fTarget.PlayDvdFolder(QFileInfo(name).absolutePath());
+        return;
+    }
+    Import(name, extension);
+    if (stampClock) fClock.Stamp(THandoverBatchClock::TickCount());
+    if (fTarget.PlaylistCount() > 0) fTarget.PlayPlaylistRow(0);
+}
+
+void TBatchOpener::OpenInCurrentBatch(const QString& name)
+{
+    const QString extension = LowerExtension(name);
+    if (extension != u"ifo") Import(name, extension);
+}

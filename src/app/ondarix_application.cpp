@@ -1,0 +1,91 @@
+#include "app/ondarix_application.h"
+
+#include "app/ondarix_main_form.h"
+#include "app/termination_signals.h"
+#include "lists/open_url_form.h"
+#include "lists/playlist_form.h"
+#include "lists/url_form.h"
+#include "platform/instance/handover_server.h"
+#include "platform/store/settings_store.h"
+#include "platform/texts/language_manager.h"
+#include "platform/ui/task_dialog.h"
+#include "windows/about_form.h"
+#include "windows/book_form.h"
+#include "windows/eq_form.h"
+#include "windows/mp3_tag_form.h"
+#include "windows/options_form.h"
+#include "windows/proc_amp_form.h"
+#include "windows/prop_form.h"
+#include "windows/update_form.h"
+
+#include <QApplication>
+#include <QSessionManager>
+
+TOndarixApplication::TOndarixApplication() = default;
+
+TOndarixApplication::~TOndarixApplication()
+{
+    // The secondary windows store their placement first, the main window last.
+    fMP3TagForm.reset();
+    fUpdateForm.reset();
+    fAboutForm.reset();
+    fEqForm.reset();
+    fOpenUrlForm.reset();
+    fProcAmpForm.reset();
+    fPropForm.reset();
+    fUrlForm.reset();
+    fBookForm.reset();
+    fPlaylistForm.reset();
+    fOptionsForm.reset();
+    fMainForm.reset();
+}
+
+void TOndarixApplication::CreateWindows()
+{
+    auto& languages = TLanguageManager::Instance();
+    bool ok = false;
+    const int langId = ReadSetting(QStringLiteral("Language"), QStringLiteral("LangID")).toInt(&ok);
+    languages.SwitchLanguage(ok ? langId : languages.SystemLanguage());
+
+    SetSettingsWriteFailureHandler([this](const QString& description) {
+        ShowOndarixTaskDialog(fMainForm.get(), QMessageBox::Ok, description, QStringLiteral("Cannot save the settings"),
+                              TTaskDialogIcon::Error);
+    });
+
+    fMainForm = std::make_unique<TOndarixMainForm>();
+    SetTaskDialogTopmostWindow(fMainForm.get());
+    fOptionsForm = std::make_unique<TOptionsForm>();
+    fPlaylistForm = std::make_unique<TPlaylistForm>();
+    fBookForm = std::make_unique<TBookForm>();
+    fUrlForm = std::make_unique<TUrlForm>();
+    fPropForm = std::make_unique<TPropForm>();
+    fProcAmpForm = std::make_unique<TProcAmpForm>();
+    fOpenUrlForm = std::make_unique<TOpenUrlForm>();
+    fEqForm = std::make_unique<TEqForm>();
+    fAboutForm = std::make_unique<TAboutForm>();
+    fUpdateForm = std::make_unique<TUpdateForm>();
+    fMP3TagForm = std::make_unique<TMP3TagForm>();
+
+    fBatchOpener = std::make_unique<TBatchOpener>(*fMainForm, fBatchClock);
+
+    fTerminationSignals = std::make_unique<TTerminationSignals>();
+    QObject::connect(fTerminationSignals.get(), &TTerminationSignals::terminationRequested, fMainForm.get(),
+                     [this] { fMainForm->RequestExit(true); });
+    // Logging out of the desktop: store everything before the session ends the process.
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, fMainForm.get(),
+                     [this](QSessionManager&) { fMainForm->CloseSequence(); });
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, fMainForm.get(), [this] { fMainForm->CloseSequence(); });
+}
+
+void TOndarixApplication::ListenForHandOver(THandoverServer& server)
+{
+    QObject::connect(&server, &THandoverServer::activateRequested, fMainForm.get(), [this] { fMainForm->BringToFront(); });
+    QObject::connect(&server, &THandoverServer::nameReceived, fMainForm.get(),
+                     [this](const QString& name) { fBatchOpener->NameHandedOver(name); }, Qt::DirectConnection);
+}
+
+void TOndarixApplication::FirstShow(const QStringList& arguments)
+{
+    fMainForm->show();
+    if (!arguments.value(0).isEmpty()) fBatchOpener->OpenStartupName(arguments.first());
+}

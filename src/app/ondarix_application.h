@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/batch_opener.h"
+#include "platform/instance/batch_clock.h"
+
+#include <QStringList>
+#include <memory>
+
+class TAboutForm;
+class TBookForm;
+class TEqForm;
+class THandoverServer;
+class TMP3TagForm;
+class TOndarixMainForm;
+class TOpenUrlForm;
+class TOptionsForm;
+class TPlaylistForm;
+class TProcAmpForm;
+class TPropForm;
+class TTerminationSignals;
+class TUpdateForm;
+class TUrlForm;
+
+// The first instance's windows and start-up. The twelve windows are created once, main window
+// first, and live until the program ends; they are destroyed in the reverse order, each storing
+// its placement.
+class TOndarixApplication {
+public:
+    TOndarixApplication();
+    ~TOndarixApplication();
+
+    // Applies the stored interface language, then creates the windows.
+    void CreateWindows();
+    // Receives names from later starts of the program.
+    void ListenForHandOver(THandoverServer& server);
+    // Shows the main window and opens the first command-line argument, if any.
+    void FirstShow(const QStringList& arguments);
+
+    TOndarixMainForm& MainForm() const { return *fMainForm; }
+
+private:
+    std::unique_ptr<TOndarixMainForm> fMainForm;
+    std::unique_ptr<TOptionsForm> fOptionsForm;
+    std::unique_ptr<TPlaylistForm> fPlaylistForm;
+    std::unique_ptr<TBookForm> fBookForm;
+    std::unique_ptr<TUrlForm> fUrlForm;
+    std::unique_ptr<TPropForm> fPropForm;
+    std::unique_ptr<TProcAmpForm> fProcAmpForm;
+    std::unique_ptr<TOpenUrlForm> fOpenUrlForm;
+    std::unique_ptr<TEqForm> fEqForm;
+    std::unique_ptr<TAboutForm> fAboutForm;
+    std::unique_ptr<TUpdateForm> fUpdateForm;
+    std::unique_ptr<TMP3TagForm> fMP3TagForm;
+
+    THandoverBatchClock fBatchClock;
+    std::unique_ptr<TBatchOpener> fBatchOpener;
+    std::unique_ptr<TTerminationSignals> fTerminationSignals;
+};

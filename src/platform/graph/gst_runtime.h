@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QStringList>
+
+// The GStreamer runtime the player runs on.
+namespace gst_runtime {
+
+inline constexpr unsigned kMinMajor = 1;
+inline constexpr unsigned kMinMinor = 22;
+
+// Initialises GStreamer once per process; false when it cannot start.
+bool Initialise();
+// Whether the running library is at least the version the player needs.
+bool VersionSufficient();
+// The elements the player builds its pipelines from that this installation lacks.
+QStringList MissingElements();
+
+} // namespace gst_runtime

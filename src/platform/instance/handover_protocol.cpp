@@ -1,0 +1,49 @@
+#include "platform/instance/handover_protocol.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtEndian>
+#include <unistd.h>
+
+namespace handover {
+
+QByteArray EncodeFrame(char kind, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    QByteArray frame(5, Qt::Uninitialized);
+    frame[0] = kind;
+    qToBigEndian<quint32>(quint32(utf8.size()), frame.data() + 1);
+    return frame + utf8;
+}
+
+std::optional<TFrame> TakeFrame(QByteArray& buffer, bool& broken)
+{
+    broken = false;
+    if (buffer.size() < 5) return std::nullopt;
+    const char kind = buffer[0];
+    const quint32 length = qFromBigEndian<quint32>(buffer.constData() + 1);
+    if ((kind != kActivate && kind != kName) || length > kMaxPayload) {
+        broken = true;
+        return std::nullopt;
+    }
+    if (quint32(buffer.size() - 5) < length) return std::nullopt;
+    TFrame frame{kind, QString::fromUtf8(buffer.constData() + 5, qsizetype(length))};
+    buffer.remove(0, 5 + qsizetype(length));
+    return frame;
+}
+
+static QString InstanceFolder()
+{
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const QString folder = !runtime.isEmpty()
+        ? QFile::decodeName(runtime) + QStringLiteral("/ondarix")
+        : QDir::tempPath() + QStringLiteral("/ondarix-") + QString::number(getuid());
+    if (QDir().mkpath(folder))
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return folder;
+}
+
+QString SocketPath() { return InstanceFolder() + QStringLiteral("/instance"); }
+QString LockPath() { return InstanceFolder() + QStringLiteral("/instance.lock"); }
+
+} // namespace handover

@@ -1,0 +1,106 @@
+#include "platform/store/ini_file.h"
+
+#include <QStringConverter>
+#include <QStringDecoder>
+
+QString DecodeTextWithBom(const QByteArray& bytes)
+{
+    if (auto encoding = QStringConverter::encodingForData(bytes)) {
+        QStringDecoder decoder(*encoding);
+        QString text = decoder.decode(bytes);
+        if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+        return text;
+    }
+    return QString::fromLocal8Bit(bytes);
+}
+
+TIniFile TIniFile::FromBytes(const QByteArray& bytes)
+{
+    TIniFile ini;
+    Section* current = nullptr;
+    const QString text = DecodeTextWithBom(bytes);
+    for (QStringView line : QStringView(text).split(u'\n')) {
+        if (line.endsWith(u'\r')) line.chop(1);
+        const QStringView trimmed = line.trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith(u';')) continue;
+        if (trimmed.startsWith(u'[') && trimmed.endsWith(u']')) {
+            current = &ini.SectionFor(trimmed.mid(1, trimmed.size() - 2).trimmed().toString());
+            continue;
+        }
+        const qsizetype eq = line.indexOf(u'=');
+        if (!current || eq <= 0) continue;
+        const QString key = line.left(eq).trimmed().toString();
+        if (key.isEmpty()) continue;
+        const QString value = line.mid(eq + 1).toString();
+        // A key given twice keeps its first value, as lookups would find it first.
+        bool known = false;
+        for (const Entry& e : current->entries) known = known || e.key.compare(key, Qt::CaseInsensitive) == 0;
+        if (!known) current->entries.push_back({key, value});
+    }
+    return ini;
+}
+
+QByteArray TIniFile::ToBytes() const
+{
+    QString text;
+    for (const Section& s : fSections) {
+        text += QStringLiteral("[") + s.name + QStringLiteral("]\r\n");
+        for (const Entry& e : s.entries) text += e.key + QStringLiteral("=") + e.value + QStringLiteral("\r\n");
+        text += QStringLiteral("\r\n");
+    }
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+const TIniFile::Section* TIniFile::FindSection(const QString& name) const
+{
+    for (const Section& s : fSections)
+        if (s.name.compare(name, Qt::CaseInsensitive) == 0) return &s;
+    return nullptr;
+}
+
+TIniFile::Section& TIniFile::SectionFor(const QString& name)
+{
+    if (const Section* s = FindSection(name)) return const_cast<Section&>(*s);
+    fSections.push_back({name, {}});
+    return fSections.back();
+}
+
+QString TIniFile::ReadString(const QString& section, const QString& key) const
+{
+    if (const Section* s = FindSection(section))
+        for (const Entry& e : s->entries)
+            if (e.key.compare(key, Qt::CaseInsensitive) == 0) return e.value;
+    return {};
+}
+
+void TIniFile::WriteString(const QString& section, const QString& key, const QString& value)
+{
+    // Values are single-line: a line break would split the entry when the file is read back.
+    QString clean = value;
+    clean.replace(u'\r', u' ').replace(u'\n', u' ');
+    Section& s = SectionFor(section);
+    for (Entry& e : s.entries) {
+        if (e.key.compare(key, Qt::CaseInsensitive) == 0) {
+            e.value = clean;
+            return;
+        }
+    }
+    s.entries.push_back({key, clean});
+}
+
+bool TIniFile::SectionExists(const QString& section) const { return FindSection(section) != nullptr; }
+
+QStringList TIniFile::Sections() const
+{
+    QStringList names;
+    for (const Section& s : fSections) names << s.name;
+    return names;
+}
+
+QStringList TIniFile::Keys(const QString& section) const
+{
+    QStringList keys;
+    if (const Section* s = FindSection(section))
+        for (const Entry& e : s->entries) keys << e.key;
+    return keys;
+}

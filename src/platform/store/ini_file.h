@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// In-memory INI document: "[section]" lines open a section, "key=value" lines hold values.
+// Section and key names compare without regard to letter case; values are kept exactly.
+// Text is read with byte-order-mark detection and written as UTF-8 with a mark and CRLF.
+class TIniFile {
+public:
+    static TIniFile FromBytes(const QByteArray& bytes);
+    QByteArray ToBytes() const;
+
+    // Empty when the section or key is absent.
+    QString ReadString(const QString& section, const QString& key) const;
+    void WriteString(const QString& section, const QString& key, const QString& value);
+    bool SectionExists(const QString& section) const;
+    QStringList Sections() const;
+    QStringList Keys(const QString& section) const;
+
+private:
+    struct Entry {
+        QString key;
+        QString value;
+    };
+    struct Section {
+        QString name;
+        std::vector<Entry> entries;
+    };
+
+    const Section* FindSection(const QString& name) const;
+    Section& SectionFor(const QString& name);
+
+    std::vector<Section> fSections;
+};
+
+// Decodes text files of the program's formats: UTF-8 or UTF-16 with a byte-order mark,
+// otherwise the locale's 8-bit encoding.
+QString DecodeTextWithBom(const QByteArray& bytes);

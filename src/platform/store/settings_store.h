@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// The settings file "Options.ini" in the data folder. There is no settings object in memory:
+// every call reads the file anew, because another window may have written it in between.
+// Called from the UI thread only.
+
+// Returns the value, or an empty string when the key is not set or the file cannot be read.
+QString ReadSetting(const QString& section, const QString& key);
+
+// Stores the value (empty resets the key to "not set") and rewrites the whole file atomically.
+// Returns false when the data folder cannot be created (nothing is written, as the program then
+// runs on defaults) or when the file cannot be written; the latter is also passed to the write
+// failure handler so the user learns of it.
+bool WriteSetting(const QString& section, const QString& key, const QString& value);
+
+// Receives every failed write of the settings file with a description; the application shows it.
+using TSettingsWriteFailureHandler = std::function<void(const QString& description)>;
+void SetSettingsWriteFailureHandler(TSettingsWriteFailureHandler handler);
+
+QString SettingsFilePath();

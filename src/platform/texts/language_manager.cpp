@@ -1,0 +1,86 @@
+#include "platform/texts/language_manager.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+
+namespace {
+
+struct TLangCode {
+    int langId;
+    const char* code;
+};
+
+// The identifiers the settings file uses, for the languages a translation may come in.
+constexpr TLangCode kLangCodes[] = {
+    {1031, "de"}, {1033, "en"}, {1034, "es"}, {1036, "fr"}, {1040, "it"}, {1045, "pl"},
+    {1046, "pt"}, {1049, "ru"}, {1058, "uk"}, {1055, "tr"}, {2052, "zh"}, {1041, "ja"},
+};
+
+QString CodeOf(int langId)
+{
+    for (const TLangCode& c : kLangCodes)
+        if (c.langId == langId) return QString::fromLatin1(c.code);
+    return {};
+}
+
+QString FileOf(int langId) { return TLanguageManager::LanguagesFolder() + QStringLiteral("/ondarix_") + CodeOf(langId) + QStringLiteral(".qm"); }
+
+} // namespace
+
+int LangIdFromCode(const QString& code)
+{
+    for (const TLangCode& c : kLangCodes)
+        if (code == QLatin1String(c.code)) return c.langId;
+    return 0;
+}
+
+TLanguageManager& TLanguageManager::Instance()
+{
+    static TLanguageManager manager;
+    return manager;
+}
+
+QString TLanguageManager::LanguagesFolder() { return QCoreApplication::applicationDirPath() + QStringLiteral("/languages"); }
+
+QList<TLanguageInfo> TLanguageManager::AvailableLanguages() const
+{
+    QList<TLanguageInfo> languages{{kLangEnglish, QStringLiteral("English"), {}}};
+    const QStringList files = QDir(LanguagesFolder()).entryList({QStringLiteral("ondarix_*.qm")}, QDir::Files, QDir::Name);
+    for (const QString& file : files) {
+        const QString code = file.mid(8, file.size() - 8 - 3);
+        const int langId = LangIdFromCode(code);
+        if (langId == 0 || langId == kLangEnglish) continue;
+        QString name = QLocale(code).nativeLanguageName();
+        if (!name.isEmpty()) name[0] = name[0].toUpper();
+        languages.push_back({langId, name, LanguagesFolder() + u'/' + file});
+    }
+    return languages;
+}
+
+int TLanguageManager::SystemLanguage() const
+{
+    const int langId = LangIdFromCode(QLocale::system().name().section(u'_', 0, 0));
+    return langId != 0 && (langId == kLangEnglish || QFileInfo::exists(FileOf(langId))) ? langId : kLangEnglish;
+}
+
+bool TLanguageManager::SwitchLanguage(int langId)
+{
+    if (langId == fCurrent) return true;
+    std::unique_ptr<QTranslator> next;
+    bool loaded = true;
+    if (langId != kLangEnglish) {
+        next = std::make_unique<QTranslator>();
+        loaded = !CodeOf(langId).isEmpty() && next->load(FileOf(langId));
+        if (!loaded) {
+            next.reset();
+            langId = kLangEnglish;
+        }
+    }
+    if (fTranslator) QCoreApplication::removeTranslator(fTranslator.get());
+    fTranslator = std::move(next);
+    if (fTranslator) QCoreApplication::installTranslator(fTranslator.get());
+    fCurrent = langId;
+    return loaded;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+class QWidget;
+
+// The program's one message dialog: caption "Ondarix", the title as the large line and the
+// text as the small one. While it is open a stay-on-top main window is made normal so it never
+// hides the dialog. Returns the button pressed.
+enum class TTaskDialogIcon { Error = 2, Information = 3 };
+
+QMessageBox::StandardButton ShowOndarixTaskDialog(QWidget* owner, QMessageBox::StandardButtons buttons,
+                                                  const QString& text, const QString& title, TTaskDialogIcon icon);
+
+// The window whose stay-on-top state the dialog suspends (the main window).
+void SetTaskDialogTopmostWindow(QWidget* window);

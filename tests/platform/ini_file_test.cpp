@@ -1,0 +1,62 @@
+#include "platform/store/ini_file.h"
+
+#include <gtest/gtest.h>
+
+TEST(IniFile, WritesUtf8WithBomAndCrlfAndReadsBack)
+{
+    TIniFile ini;
+    ini.WriteString(QStringLiteral("Global"), QStringLiteral("Skin"), QStringLiteral("WMP 2008"));
+    ini.WriteString(QStringLiteral("Global"), QStringLiteral("RecPath"), QStringLiteral("/home/ю/Музыка/"));
+    ini.WriteString(QStringLiteral("Language"), QStringLiteral("LangID"), QStringLiteral("1049"));
+    const QByteArray bytes = ini.ToBytes();
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF[Global]\r\nSkin=WMP 2008\r\n"));
+    const TIniFile back = TIniFile::FromBytes(bytes);
+    EXPECT_EQ(back.ReadString(QStringLiteral("Global"), QStringLiteral("RecPath")), QStringLiteral("/home/ю/Музыка/"));
+    EXPECT_EQ(back.Sections(), (QStringList{QStringLiteral("Global"), QStringLiteral("Language")}));
+}
+
+TEST(IniFile, NamesIgnoreCaseButValuesKeepIt)
+{
+    TIniFile ini = TIniFile::FromBytes("[global]\nBOOST=Yes\n");
+    EXPECT_EQ(ini.ReadString(QStringLiteral("GLOBAL"), QStringLiteral("boost")), QStringLiteral("Yes"));
+    ini.WriteString(QStringLiteral("Global"), QStringLiteral("Boost"), QStringLiteral("1"));
+    // The existing section and key are updated in place, not duplicated under another case.
+    EXPECT_EQ(ini.Sections(), QStringList{QStringLiteral("global")});
+    EXPECT_EQ(ini.Keys(QStringLiteral("Global")), QStringList{QStringLiteral("BOOST")});
+    EXPECT_EQ(ini.ReadString(QStringLiteral("global"), QStringLiteral("BOOST")), QStringLiteral("1"));
+}
+
+TEST(IniFile, DetectsEncodingFromByteOrderMark)
+{
+    const QString text = QStringLiteral("[Global]\r\nEQ=Рок\r\n");
+    QByteArray utf16le("\xFF\xFE");
+    for (QChar c : text) utf16le.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"utf-8 with mark", QByteArray("\xEF\xBB\xBF") + text.toUtf8()},
+        {"utf-16 le with mark", utf16le},
+        {"no mark, locale encoding (utf-8 here)", text.toUtf8()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TIniFile::FromBytes(c.bytes).ReadString(QStringLiteral("Global"), QStringLiteral("EQ")), QStringLiteral("Рок")) << c.what;
+}
+
+TEST(IniFile, ToleratesMalformedLines)
+{
+    const TIniFile ini = TIniFile::FromBytes("orphan=1\n[A]\n=nokey\nnoequals\n; comment\n key = spaced value \n[B\nx=1\n[A]\nkey=second\n");
+    EXPECT_EQ(ini.ReadString(QStringLiteral("A"), QStringLiteral("key")), QStringLiteral(" spaced value "));
+    EXPECT_TRUE(ini.ReadString(QStringLiteral("A"), QStringLiteral("orphan")).isEmpty());
+    EXPECT_EQ(ini.ReadString(QStringLiteral("A"), QStringLiteral("x")), QStringLiteral("1")); // "[B" is no section line
+    EXPECT_EQ(ini.Sections(), QStringList{QStringLiteral("A")});
+}
+
+TEST(IniFile, ValuesStaySingleLine)
+{
+    TIniFile ini;
+    ini.WriteString(QStringLiteral("G"), QStringLiteral("k"), QStringLiteral("a\r\n[Evil]\nb"));
+    const TIniFile back = TIniFile::FromBytes(ini.ToBytes());
+    EXPECT_FALSE(back.SectionExists(QStringLiteral("Evil")));
+    EXPECT_EQ(back.ReadString(QStringLiteral("G"), QStringLiteral("k")), QStringLiteral("a  [Evil] b"));
+}

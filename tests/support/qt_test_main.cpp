@@ -1,0 +1,10 @@
+// Test entry: a QApplication exists for every test, as widgets and event loops need one.
+#include <QApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char* argv[])
+{
+    testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
