@@ -1,0 +1,61 @@
+#include "app/batch_opener.h"
+
+#include "platform/instance/batch_clock.h"
+#include "recording_batch_target.h"
+
+#include <gtest/gtest.h>
+
+TEST(BatchOpener, NewBatchDispatchesByExtension)
+{
+    const struct {
+        QString name;
+        int rowsPerList;
+        QStringList expected;
+    } cases[] = {
+        {"/m/a.mp3", 1, {"clear", "append /m/a.mp3", "play 0"}},
+        {"/m/B.PLS", 2, {"clear", "pls /m/B.PLS", "play 0"}},
+        {"/m/radio.m3u", 0, {"clear", "m3u /m/radio.m3u"}}, // only stations: nothing to play
+        {"/m/list.Asx", 1, {"clear", "asx /m/list.Asx", "play 0"}},
+        {"/m/list.xspf", 0, {"clear", "xspf /m/list.xspf"}},
+        {"/dvd/VIDEO_TS/VIDEO_TS.IFO", 1, {"clear", "dvd /dvd/VIDEO_TS"}},
+        {"/m/noextension", 1, {"clear", "append /m/noextension", "play 0"}},
+    };
+    for (const auto& c : cases) {
+        TRecordingBatchTarget target;
+        target.rowsPerList = c.rowsPerList;
+        THandoverBatchClock clock;
+        TBatchOpener(target, clock).OpenNewBatch(c.name, false);
+        EXPECT_EQ(target.log, c.expected) << c.name.toStdString();
+    }
+}
+
+TEST(BatchOpener, CurrentBatchAppendsAndIgnoresDvds)
+{
+    TRecordingBatchTarget target;
+    THandoverBatchClock clock;
+    TBatchOpener opener(target, clock);
+    for (const char* name : {"/m/b.flac", "/dvd/VIDEO_TS/video_ts.ifo", "/m/more.m3u"}) opener.OpenInCurrentBatch(QString::fromUtf8(name));
+    EXPECT_EQ(target.log, (QStringList{"append /m/b.flac", "m3u /m/more.m3u"}));
+}
+
+TEST(BatchOpener, StartupNameOpensTheBatchThatHandedOverNamesJoin)
+{
+    TRecordingBatchTarget target;
+    THandoverBatchClock clock;
+    TBatchOpener opener(target, clock);
+    opener.OpenStartupName(QStringLiteral("/m/1.mp3"));
+    opener.NameHandedOver(QStringLiteral("/m/2.mp3"));
+    opener.NameHandedOver(QString()); // an empty name is ignored
+    EXPECT_EQ(target.log, (QStringList{"clear", "append /m/1.mp3", "play 0", "append /m/2.mp3"}));
+}
+
+TEST(BatchOpener, StartupDvdDoesNotStampTheClock)
+{
+    TRecordingBatchTarget target;
+    THandoverBatchClock clock;
+    TBatchOpener opener(target, clock);
+    if (THandoverBatchClock::TickCount() < 3000) GTEST_SKIP() << "the system started less than 3 s ago";
+    opener.OpenStartupName(QStringLiteral("/dvd/VIDEO_TS/VIDEO_TS.IFO"));
+    opener.NameHandedOver(QStringLiteral("/m/2.mp3"));
+    EXPECT_EQ(target.log, (QStringList{"clear", "dvd /dvd/VIDEO_TS", "clear", "append /m/2.mp3", "play 0"}));
+}

@@ -1,0 +1,76 @@
+#include "app/ondarix_application.h"
+#include "app/ondarix_main_form.h"
+#include "platform/store/settings_store.h"
+#include "platform/texts/language_manager.h"
+#include "platform/texts/named_texts.h"
+#include "support/temp_env.h"
+
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QWidget* TopLevel(const char* className)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String(className)) return w;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(Windows, TwelveWindowsWithCaptionsLanguageSwitchAndPlacement)
+{
+    TTempDataHome home;
+    const struct {
+        const char* className;
+        const char* english;
+        const char* russian;
+        const char* placementSection;
+    } windows[] = {
+        {"TOndarixMainForm", "Ondarix", "Ondarix", nullptr},
+        {"TOptionsForm", "Options", "Настройки", nullptr},
+        {"TPlaylistForm", "Playlist", "Плейлист", "PlaylistForm"},
+        {"TBookForm", "Bookmarks", "Закладки", "BookForm"},
+        {"TUrlForm", "Internet Radio Catalog", "Каталог интернет-радио", "UrlForm"},
+        {"TPropForm", "File Information", "Информация о файле", "MIForm"},
+        {"TProcAmpForm", "Color Control", "Настройка цвета", "ProcAmpForm"},
+        {"TOpenUrlForm", "Open URL", "Открыть URL", "OpenUrlForm"},
+        {"TEqForm", "Equalizer", "Эквалайзер", "EQForm"},
+        {"TAboutForm", "About", "О программе", nullptr},
+        {"TUpdateForm", "Update Checker", "Проверка обновлений", nullptr},
+        {"TMP3TagForm", "Metadata", "Метаданные", "MP3TagForm"},
+    };
+    WriteSetting(QStringLiteral("Language"), QStringLiteral("LangID"), QString::number(kLangEnglish));
+    WriteSetting(QStringLiteral("EQForm"), QStringLiteral("Left"), QStringLiteral("40"));
+    WriteSetting(QStringLiteral("EQForm"), QStringLiteral("Top"), QStringLiteral("50"));
+    WriteSetting(QStringLiteral("EQForm"), QStringLiteral("Right"), QStringLiteral("440"));
+    WriteSetting(QStringLiteral("EQForm"), QStringLiteral("Bottom"), QStringLiteral("250"));
+    {
+        TOndarixApplication ondarix;
+        ondarix.CreateWindows();
+        for (const auto& w : windows) {
+            QWidget* window = TopLevel(w.className);
+            ASSERT_NE(window, nullptr) << w.className;
+            EXPECT_EQ(window->windowTitle(), QString::fromUtf8(w.english)) << w.className;
+        }
+        EXPECT_EQ(TopLevel("TEqForm")->geometry(), QRect(40, 50, 400, 200)) << "placement restored at creation";
+
+        QWidget* options = TopLevel("TOptionsForm");
+        options->show();
+        ASSERT_TRUE(TLanguageManager::Instance().SwitchLanguage(kLangRussian));
+        QTest::qWait(0); // the language change reaches the windows as posted events
+        QCoreApplication::processEvents();
+        EXPECT_EQ(options->windowTitle(), QStringLiteral("Настройки")) << "a shown window retranslates at once";
+        for (const auto& w : windows) EXPECT_EQ(TopLevel(w.className)->windowTitle(), QString::fromUtf8(w.russian)) << w.className;
+        EXPECT_EQ(NamedText("SFileNotFound"), QStringLiteral("Файл не найден"));
+        options->hide();
+        ASSERT_TRUE(TLanguageManager::Instance().SwitchLanguage(kLangEnglish));
+    }
+    for (const auto& w : windows) {
+        const QString section = QString::fromLatin1(w.placementSection ? w.placementSection : w.className);
+        EXPECT_EQ(!ReadSetting(section, QStringLiteral("Show")).isEmpty(), w.placementSection != nullptr) << w.className;
+    }
+    EXPECT_EQ(ReadSetting(QStringLiteral("EQForm"), QStringLiteral("Right")), QStringLiteral("440"));
+}
