@@ -67,10 +67,18 @@ TEST(Windows, TwelveWindowsWithCaptionsLanguageSwitchAndPlacement)
         EXPECT_EQ(NamedText("SFileNotFound"), QStringLiteral("Файл не найден"));
         options->hide();
         ASSERT_TRUE(TLanguageManager::Instance().SwitchLanguage(kLangEnglish));
+
+        // Shown and hidden again, every window is destroyed with the program.
+        for (const auto& w : windows) {
+            TopLevel(w.className)->show();
+            TopLevel(w.className)->hide();
+        }
+        TopLevel("TPlaylistForm")->setGeometry(10, 20, 300, 400);
     }
     for (const auto& w : windows) {
         const QString section = QString::fromLatin1(w.placementSection ? w.placementSection : w.className);
         EXPECT_EQ(!ReadSetting(section, QStringLiteral("Show")).isEmpty(), w.placementSection != nullptr) << w.className;
     }
     EXPECT_EQ(ReadSetting(QStringLiteral("EQForm"), QStringLiteral("Right")), QStringLiteral("440"));
+    EXPECT_EQ(ReadSetting(QStringLiteral("PlaylistForm"), QStringLiteral("Bottom")), QStringLiteral("420"));
 }

@@ -11,7 +11,7 @@ TOndarixForm::TOndarixForm(const QString& placementSection, QWidget* parent, Qt:
 
 TOndarixForm::~TOndarixForm()
 {
-    if (!fPlacementSection.isEmpty()) SaveWindowPlacement(*this, fPlacementSection);
+    if (fShown && !fPlacementSection.isEmpty()) SaveWindowPlacement(*this, fPlacementSection);
 }
 
 void TOndarixForm::FinishCreate()
@@ -24,4 +24,10 @@ void TOndarixForm::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) RetranslateUi();
     QWidget::changeEvent(event);
+}
+
+void TOndarixForm::showEvent(QShowEvent* event)
+{
+    fShown = true;
+    QWidget::showEvent(event);
 }
