@@ -97,11 +97,13 @@ TEST_F(HandoverProcess, AddressesAndBareWordsOnlyBringTheWindowForward)
     EXPECT_EQ(fTarget.log[1], "append " + Media("2.mp3"));
 }
 
+// The start below also has no usable data folder: it must run on defaults all the same.
 TEST(HandoverInstance, StaleSocketOfACrashedInstanceDoesNotBlockTheNextStart)
 {
     QTemporaryDir runtimeDir;
     TScopedEnv runtime("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
-    TTempDataHome home;
+    QFile(runtimeDir.filePath(QStringLiteral("file"))).open(QIODevice::WriteOnly);
+    TScopedEnv dataHome("XDG_DATA_HOME", runtimeDir.filePath(QStringLiteral("file/data")).toLocal8Bit());
     // What a crashed instance leaves: a bound socket file nobody listens on.
     const QByteArray path = QFile::encodeName(handover::SocketPath());
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
