@@ -15,6 +15,15 @@ BUILD_TYPE := RelWithDebInfo
 endif
 CTEST_ARGS ?=
 
+# Full stacks for leak reports, so suppressions can name library constructors precisely.
+ifeq ($(SANITIZE),address)
+export ASAN_OPTIONS := fast_unwind_on_malloc=0:detect_leaks=1
+export LSAN_OPTIONS := suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0
+endif
+ifeq ($(SANITIZE),thread)
+export TSAN_OPTIONS := second_deadlock_stack=1
+endif
+
 .PHONY: all bootstrap configure build run test bench clean
 
 all: build
