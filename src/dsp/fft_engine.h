@@ -111,10 +111,10 @@ inline void Leaves(TComplex* data, const std::vector<std::uint32_t>& offsets, fl
 }
 
 template <class V>
-inline void StepForward(TComplex* data, std::uint32_t n)
+inline void StepForward(TComplex* data, std::uint32_t n, const float* twiddles)
 {
     const std::uint32_t q = n / 4;
-    const TQxTwiddles tw = TQxTwiddles::For(n);
+    const TQxTwiddles tw = TQxTwiddles::At(twiddles, n);
     float* x0 = &data[0].re;
     float* x1 = x0 + 2 * q;
     float* x2 = x1 + 2 * q;
@@ -133,10 +133,10 @@ inline void StepForward(TComplex* data, std::uint32_t n)
 }
 
 template <class V>
-inline void StepInverse(TComplex* data, std::uint32_t n)
+inline void StepInverse(TComplex* data, std::uint32_t n, const float* twiddles)
 {
     const std::uint32_t q = n / 4;
-    const TQxTwiddles tw = TQxTwiddles::For(n);
+    const TQxTwiddles tw = TQxTwiddles::At(twiddles, n);
     float* x0 = &data[0].re;
     float* x1 = x0 + 2 * q;
     float* x2 = x1 + 2 * q;
@@ -173,7 +173,7 @@ template <class V, class L, class S>
 void Forward(TComplex* data, const TQxFFTPlan& plan)
 {
     if (plan.n <= 16) return SmallTransform<S, false>(data, plan.n, 1.0f);
-    for (const auto& step : plan.steps) StepForward<V>(data + step.offset, step.size);
+    for (const auto& step : plan.steps) StepForward<V>(data + step.offset, step.size, step.twiddles);
     Leaves<L, S, 16, false>(data, plan.leaves16, 1.0f);
     Leaves<L, S, 8, false>(data, plan.leaves8, 1.0f);
 }
@@ -184,7 +184,7 @@ void Inverse(TComplex* data, const TQxFFTPlan& plan, float scale)
     if (plan.n <= 16) return SmallTransform<S, true>(data, plan.n, scale);
     Leaves<L, S, 16, true>(data, plan.leaves16, scale);
     Leaves<L, S, 8, true>(data, plan.leaves8, scale);
-    for (auto it = plan.steps.rbegin(); it != plan.steps.rend(); ++it) StepInverse<V>(data + it->offset, it->size);
+    for (auto it = plan.steps.rbegin(); it != plan.steps.rend(); ++it) StepInverse<V>(data + it->offset, it->size, it->twiddles);
 }
 
 template <class V, class S>

@@ -11,6 +11,8 @@ std::vector<const TQxFFTKernels*> Detect()
     __builtin_cpu_init();
     paths.push_back(&kFFTKernelsSSE2);
     if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) paths.push_back(&kFFTKernelsAVX2);
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
+        paths.push_back(&kFFTKernelsAVX512);
 #endif
     return paths;
 }

@@ -26,3 +26,4 @@ std::span<const TQxFFTKernels* const> AvailableFFTKernels();
 extern const TQxFFTKernels kFFTKernelsScalar;
 extern const TQxFFTKernels kFFTKernelsSSE2;
 extern const TQxFFTKernels kFFTKernelsAVX2;
+extern const TQxFFTKernels kFFTKernelsAVX512;

@@ -18,7 +18,7 @@ void Schedule(TQxFFTPlan& plan, std::uint32_t offset, std::uint32_t n)
         else if (n == 8) plan.leaves8.push_back(offset);
         return;   // 2 and 4 only occur as whole transforms, handled by length
     }
-    plan.steps.push_back({offset, n});
+    plan.steps.push_back({offset, n, TQxTwiddles::For(n).w1re});
     Schedule(plan, offset, n / 2);
     Schedule(plan, offset + n / 2, n / 4);
     Schedule(plan, offset + 3 * n / 4, n / 4);
@@ -89,6 +89,5 @@ TQxTwiddles TQxTwiddles::For(std::uint32_t n)
 {
     const int level = std::countr_zero(n);
     const float* base = Twiddles().data[level].data();
-    const std::uint32_t q = n / 4;
-    return {base, base + 2 * q, base + 4 * q, base + 6 * q};
+    return At(base, n);
 }

@@ -5,6 +5,24 @@
 #include <cstdint>
 #include <vector>
 
+// Twiddles of the L-butterfly of a block of n values (32 <= n <= 8192), with q = n/4: w^k and w^3k for
+// k < q, w = exp(-2 pi i / n), each part stored twice in a row so that a vector of interleaved complex
+// values multiplies by them without shuffling.
+struct TQxTwiddles {
+    const float* w1re;
+    const float* w1im;
+    const float* w3re;
+    const float* w3im;
+
+    static TQxTwiddles For(std::uint32_t n);
+    // The same from a step's table: the four parts follow each other, 2q floats each.
+    static TQxTwiddles At(const float* table, std::uint32_t n)
+    {
+        const std::uint32_t q = n / 4;
+        return {table, table + 2 * q, table + 4 * q, table + 6 * q};
+    }
+};
+
 // The fixed schedule of one transform length, shared by every transform of that length and built
 // once per process. The forward transform is a decimation-in-frequency split-radix recursion: an
 // L-shaped butterfly splits a block of n values into one half-length and two quarter-length
@@ -14,6 +32,7 @@ struct TQxFFTPlan {
     struct Step {
         std::uint32_t offset;
         std::uint32_t size;
+        const float* twiddles;   // the TQxTwiddles of this size, looked up once here
     };
 
     int n = 0;
@@ -25,14 +44,3 @@ struct TQxFFTPlan {
     static const TQxFFTPlan& For(TQxFFTSize size);
 };
 
-// Twiddles of the L-butterfly of a block of n values (32 <= n <= 8192), with q = n/4: w^k and w^3k for
-// k < q, w = exp(-2 pi i / n), each part stored twice in a row so that a vector of interleaved complex
-// values multiplies by them without shuffling.
-struct TQxTwiddles {
-    const float* w1re;
-    const float* w1im;
-    const float* w3re;
-    const float* w3im;
-
-    static TQxTwiddles For(std::uint32_t n);
-};
