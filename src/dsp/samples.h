@@ -29,8 +29,8 @@ inline void WriteInt24(std::uint8_t* p, std::int32_t v)
     p[2] = static_cast<std::uint8_t>(v >> 16);
 }
 
-inline std::int32_t Clamp8(std::int32_t v) { return std::clamp(v, -128, 127); }
-inline std::int32_t Clamp16(std::int32_t v) { return std::clamp(v, -32768, 32767); }
+inline std::int32_t Clamp8(std::int64_t v) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, -128, 127)); }
+inline std::int32_t Clamp16(std::int64_t v) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, -32768, 32767)); }
 inline std::int32_t Clamp24(std::int64_t v) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, kInt24Min, kInt24Max)); }
 inline std::int32_t Clamp32(std::int64_t v) { return static_cast<std::int32_t>(std::clamp(v, -kInt32Limit, kInt32Limit)); }
 inline std::int32_t ClampU16(std::int32_t v) { return std::clamp(v, 0, 65535); }
