@@ -1,0 +1,97 @@
+#include "lists/playlist_import.h"
+
+#include "lists/asx_playlist.h"
+#include "lists/m3u_playlist.h"
+#include "lists/pls_playlist.h"
+#include "lists/text_lines.h"
+#include "lists/xspf_playlist.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// Relative entries are relative to the playlist's own folder, which is what playlist makers
+// mean by them; the process's current folder has nothing to do with the playlist.
+std::optional<QString> ExistingFile(const QString& entry, const QDir& playlistFolder)
+{
+    if (entry.isEmpty()) return std::nullopt;
+    const QFileInfo info(QDir::isRelativePath(entry) ? playlistFolder.filePath(entry) : entry);
+    if (!info.isFile()) return std::nullopt;
+    return QDir::cleanPath(info.absoluteFilePath());
+}
+
+void AddStations(TPlaylistImport& import, TPlaylistKind kind, const QByteArray& bytes)
+{
+    switch (kind) {
+    case TPlaylistKind::Pls:
+        import.Stations = ReadPlsStations(bytes);
+        break;
+    case TPlaylistKind::M3u:
+        import.Stations = ReadM3uStations(bytes);
+        import.SelectLastStation = !import.Stations.empty();
+        break;
+    case TPlaylistKind::Asx:
+        import.Stations = ReadAsxStations(bytes);
+        break;
+    case TPlaylistKind::Xspf: {
+        TXspfStations xspf = ReadXspfStations(bytes);
+        import.Stations = std::move(xspf.Stations);
+        import.Error = xspf.Error;
+        break;
+    }
+    }
+}
+
+void AddFiles(TPlaylistImport& import, TPlaylistKind kind, const QByteArray& bytes, const QDir& folder)
+{
+    std::vector<TMediaEntry> candidates;
+    switch (kind) {
+    case TPlaylistKind::Pls:
+        candidates = ReadPlsMedia(bytes);
+        break;
+    case TPlaylistKind::M3u:
+        for (const QString& path : ReadM3uPaths(bytes)) candidates.push_back({path, QString()});
+        break;
+    case TPlaylistKind::Asx:
+        for (const QString& path : ReadAsxPaths(bytes)) candidates.push_back({path, QString()});
+        break;
+    case TPlaylistKind::Xspf:
+        break;
+    }
+    for (const TMediaEntry& candidate : candidates)
+        if (const auto path = ExistingFile(candidate.FileName, folder)) import.Files.push_back({*path, candidate.Duration});
+}
+
+} // namespace
+
+std::optional<TPlaylistKind> PlaylistKindOf(const QString& path, TExtensionMatch match)
+{
+    const QString fileName = QFileInfo(path).fileName();
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    if (dot < 0) return std::nullopt;
+    QString extension = fileName.mid(dot);
+    if (match == TExtensionMatch::LowerCase) extension = extension.toLower();
+    if (extension == QLatin1String(".pls")) return TPlaylistKind::Pls;
+    if (extension == QLatin1String(".m3u")) return TPlaylistKind::M3u;
+    if (extension == QLatin1String(".asx")) return TPlaylistKind::Asx;
+    if (extension == QLatin1String(".xspf")) return TPlaylistKind::Xspf;
+    return std::nullopt;
+}
+
+TPlaylistImport ImportForPlaylist(const QString& path, TPlaylistKind kind)
+{
+    TPlaylistImport import;
+    const auto bytes = ReadFileBytes(path);
+    if (!bytes) return import;
+    AddFiles(import, kind, *bytes, QFileInfo(path).absoluteDir());
+    AddStations(import, kind, *bytes);
+    return import;
+}
+
+TPlaylistImport ImportForCatalog(const QString& path, TPlaylistKind kind)
+{
+    TPlaylistImport import;
+    if (const auto bytes = ReadFileBytes(path)) AddStations(import, kind, *bytes);
+    return import;
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+// "hh:mm:ss" from a number of seconds, each part at least two digits (hours may grow beyond).
+QString FormatSeconds(quint32 seconds);
+
+// Seconds from "hh:mm:ss" (exactly 8 characters) or "mm:ss" (exactly 5); -1 for any other text,
+// including one whose parts are not numbers.
+int ParseTimeText(const QString& text);
