@@ -1,0 +1,37 @@
+#include "engine/folder_navigation.h"
+
+#include "engine/folder_listing.h"
+#include "engine/media_extensions.h"
+
+#include <QStringList>
+
+namespace {
+
+QStringList FilesInFolder(const QString& folder)
+{
+    const auto listing =
+        ListFolder(folder, [](const QString& name) { return IsFolderNavigationExtension(FileExtension(name)); });
+    if (!listing) return {};
+    const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
+    QStringList files;
+    for (const QString& name : listing->files) files << prefix + name;
+    return files;
+}
+
+}  // namespace
+
+std::optional<QString> NextFileInFolder(const QString& folder, const QString& currentFile)
+{
+    const QStringList files = FilesInFolder(folder);
+    const qsizetype at = files.indexOf(currentFile);
+    if (at < 0 || at + 1 >= files.size()) return std::nullopt;
+    return files[at + 1];
+}
+
+std::optional<QString> PreviousFileInFolder(const QString& folder, const QString& currentFile)
+{
+    const QStringList files = FilesInFolder(folder);
+    const qsizetype at = files.lastIndexOf(currentFile);
+    if (at <= 0) return std::nullopt;
+    return files[at - 1];
+}
