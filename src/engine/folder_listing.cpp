@@ -3,8 +3,10 @@
 #include "engine/name_order.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
 #include <algorithm>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -30,14 +32,17 @@ TKind KindOf(int folderFd, const dirent& entry)
     return S_ISREG(st.st_mode) ? TKind::File : TKind::Other;
 }
 
-void SortNames(QStringList& names)
+// Paths sharing one prefix are ordered by what follows it.
+void SortByName(QStringList& paths, qsizetype prefixLength)
 {
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return NameOrderLess(a, b); });
+    std::sort(paths.begin(), paths.end(), [prefixLength](const QString& a, const QString& b) {
+        return NameOrderLess(QStringView(a).sliced(prefixLength), QStringView(b).sliced(prefixLength));
+    });
 }
 
 }  // namespace
 
-std::optional<TFolderListing> ListFolder(const QString& folder, const std::function<bool(const QString&)>& acceptFile,
+std::optional<TFolderListing> ListFolder(const QString& folder, bool (*acceptFile)(QStringView name),
                                          const std::function<void()>& onEntry)
 {
     DIR* dir = opendir(QFile::encodeName(folder).constData());
@@ -49,22 +54,28 @@ std::optional<TFolderListing> ListFolder(const QString& folder, const std::funct
         listing.device = self.st_dev;
         listing.inode = self.st_ino;
     }
+    const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     while (const dirent* entry = readdir(dir)) {
         const char* n = entry->d_name;
         if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'))) continue;
-        switch (KindOf(fd, *entry)) {
-        case TKind::Folder: listing.folders << QFile::decodeName(n); break;
-        case TKind::File: {
-            QString name = QFile::decodeName(n);
-            if (acceptFile(name)) listing.files << std::move(name);
-            break;
-        }
-        case TKind::Other: break;
+        if (const TKind kind = KindOf(fd, *entry); kind != TKind::Other) {
+            // The name is decoded straight into the full path: one allocation per entry.
+            const QByteArrayView bytes(n, qsizetype(std::strlen(n)));
+            QString path(prefix.size() + bytes.size(), Qt::Uninitialized);
+            std::copy(prefix.cbegin(), prefix.cend(), path.begin());
+            const QChar* end = utf8.appendToBuffer(path.data() + prefix.size(), bytes);
+            path.truncate(end - path.constData());
+            if (kind == TKind::Folder) {
+                listing.folders << std::move(path);
+            } else if (acceptFile(QStringView(path).sliced(prefix.size()))) {
+                listing.files << std::move(path);
+            }
         }
         if (onEntry) onEntry();
     }
     closedir(dir);
-    SortNames(listing.folders);
-    SortNames(listing.files);
+    SortByName(listing.folders, prefix.size());
+    SortByName(listing.files, prefix.size());
     return listing;
 }

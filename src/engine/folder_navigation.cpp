@@ -10,12 +10,8 @@ namespace {
 QStringList FilesInFolder(const QString& folder)
 {
     const auto listing =
-        ListFolder(folder, [](const QString& name) { return IsFolderNavigationExtension(FileExtension(name)); });
-    if (!listing) return {};
-    const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
-    QStringList files;
-    for (const QString& name : listing->files) files << prefix + name;
-    return files;
+        ListFolder(folder, [](QStringView name) { return IsFolderNavigationExtension(ExtensionAsWritten(name)); });
+    return listing ? listing->files : QStringList();
 }
 
 }  // namespace

@@ -23,24 +23,29 @@ public:
     void Scan(const QString& folder)
     {
         const auto listing = ListFolder(
-            folder, [](const QString& name) { return IsMediaExtension(FileExtension(name)); }, [this] { KeepResponsive(); });
+            folder, [](QStringView name) { return IsMediaExtension(ExtensionAsWritten(name)); }, [this] { KeepResponsive(); });
         if (!listing || !fVisited.emplace(listing->device, listing->inode).second) return;
-        const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
-        for (const QString& sub : listing->folders) Scan(prefix + sub);
-        for (const QString& file : listing->files) fList << prefix + file;
+        for (const QString& sub : listing->folders) Scan(sub);
+        fList << listing->files;
     }
 
 private:
     void KeepResponsive()
     {
+        // Reading the clock after every entry would cost a few percent of the scan.
+        if (fInterval > 0 && ++fEntriesSinceLook < kEntriesPerLook) return;
+        fEntriesSinceLook = 0;
         if (fClock.elapsed() < fInterval) return;
         QCoreApplication::processEvents();
         fClock.restart();
     }
 
+    static constexpr int kEntriesPerLook = 32;
+
     QStringList& fList;
     const qint64 fInterval;
     QElapsedTimer fClock;
+    int fEntriesSinceLook = 0;
     std::set<std::pair<dev_t, ino_t>> fVisited;
 };
 

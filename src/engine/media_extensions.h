@@ -7,11 +7,13 @@
 #include <cstddef>
 #include <string_view>
 
-// Which names count as media, by extension. Every lookup here takes the extension as
-// FileExtension gives it: lower-cased, with its dot.
+// Which names count as media, by extension. Lookups take the extension with its dot, in any
+// letter case: it is lower-cased (Unicode rules, not the user's locale) before it is compared.
 
-// The text from the last "." of the file part of `name` to its end, lower-cased; empty when the
-// file part has no dot. A dot in a folder name never counts.
+// The text from the last "." of the file part of `name` to its end; empty when the file part has
+// no dot. A dot in a folder name never counts.
+QStringView ExtensionAsWritten(QStringView name);
+// The same, lower-cased.
 QString FileExtension(QStringView name);
 
 // Playable media when names arrive from outside (drops, shortcut targets).

@@ -5,6 +5,8 @@
 #include <span>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 TEST(MediaExtensions, ExtensionRuleAndTables)
 {
     const struct {
@@ -25,10 +27,12 @@ TEST(MediaExtensions, ExtensionRuleAndTables)
         {"/m/rec.DVR-MS", ".dvr-ms", true, true, true},
         {"/m/playlist.m3u", ".m3u", false, false, false},
         {"bare.ogg", ".ogg", true, true, true},
+        {u"/m/FILM.M\u212AV"_s, ".mkv", true, true, true},  // the Kelvin sign lower-cases to "k"
     };
     for (const auto& c : cases) {
-        const QString extension = FileExtension(c.name);
-        EXPECT_EQ(extension, c.extension) << c.name.toStdString();
+        EXPECT_EQ(FileExtension(c.name), c.extension) << c.name.toStdString();
+        // Lookups lower-case the extension themselves.
+        const QStringView extension = ExtensionAsWritten(c.name);
         EXPECT_EQ(IsDropExtension(extension), c.drop) << c.name.toStdString();
         EXPECT_EQ(IsMediaExtension(extension), c.scan) << c.name.toStdString();
         EXPECT_EQ(IsFolderNavigationExtension(extension), c.navigate) << c.name.toStdString();
@@ -54,7 +58,7 @@ TEST(MediaExtensions, SpecialFiles)
         {"/d/a.m3u", TSpecialFile::M3u},         {"/d/a.xspf", TSpecialFile::Xspf}, {"/d/VIDEO_TS.IFO", TSpecialFile::Dvd},
         {"/d/a.m3u8", TSpecialFile::None},       {"/d/a.mp3", TSpecialFile::None},
     };
-    for (const auto& c : cases) EXPECT_EQ(SpecialFileKind(FileExtension(QString::fromUtf8(c.name))), c.kind) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(SpecialFileKind(ExtensionAsWritten(QString::fromUtf8(c.name))), c.kind) << c.name;
 }
 
 // Whatever is routed to our own decoding layer must also be accepted as media.
