@@ -3,6 +3,7 @@
 #   make test SANITIZE=address|undefined|thread   build and test with a sanitizer
 #   make test CTEST_ARGS="-L platform"            run one layer
 #   make bench                                    build and run the benchmarks
+#   make fuzz [FUZZ_SECONDS=60]                   build the fuzz targets with clang, run each that long
 
 BUILD_TYPE ?= Release
 SANITIZE ?=
@@ -14,6 +15,8 @@ BUILD_DIR ?= build/$(SANITIZE)
 BUILD_TYPE := RelWithDebInfo
 endif
 CTEST_ARGS ?=
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := cue pls m3u asx xspf
 
 # Full stacks for leak reports, so suppressions can name library constructors precisely.
 ifeq ($(SANITIZE),address)
@@ -24,7 +27,7 @@ ifeq ($(SANITIZE),thread)
 export TSAN_OPTIONS := second_deadlock_stack=1
 endif
 
-.PHONY: all bootstrap configure build run test bench clean
+.PHONY: all bootstrap configure build run test bench fuzz clean
 
 all: build
 
@@ -47,6 +50,20 @@ bench: bootstrap
 	@cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DONDARIX_BENCH=ON -DONDARIX_TESTS=OFF >/dev/null
 	@cmake --build build/bench -j $(JOBS)
 	@scripts/with-test-services scripts/run-benchmarks build/bench
+
+# Each target starts from the seeds in fuzz/corpus/<name> and keeps what it finds in
+# build/fuzz/corpus/<name>; a crashing input is saved as build/fuzz/artifacts/<name>-crash-*.
+fuzz:
+	@scripts/bootstrap fuzz
+	@CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DONDARIX_FUZZ=ON -DONDARIX_TESTS=OFF >/dev/null
+	@cmake --build build/fuzz --target fuzz_targets -j $(JOBS)
+	@mkdir -p build/fuzz/artifacts
+	@for t in $(FUZZ_TARGETS); do \
+	  mkdir -p build/fuzz/corpus/$$t && cp fuzz/corpus/$$t/* build/fuzz/corpus/$$t/ && \
+	  echo "fuzz: $$t for $(FUZZ_SECONDS) s" && \
+	  build/fuzz/bin/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+	    -artifact_prefix=build/fuzz/artifacts/$$t- build/fuzz/corpus/$$t || exit 1; \
+	done
 
 clean:
 	rm -rf build

@@ -1,0 +1,9 @@
+[playlist]
+NumberOfEntries=2
+File1=/music/a.mp3
+Title1=
+Length1=245
+File2=http://radio.example:8000/live
+Title2=Radio
+Length2=-1
+Version=2
