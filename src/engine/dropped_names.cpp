@@ -27,7 +27,7 @@ void ScanInto(const QString& folder, TBatch& batch)
 
 class TDrop {
 public:
-    TDrop(IDropTarget& target) : fTarget(target) {}
+    explicit TDrop(IDropTarget& target) : fTarget(target) {}
 
     // False when the name ended the drop.
     bool Open(const QString& name)
