@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/graph/graph_filter.h"
+
+// The sound card's end of the graph: converts to what the sound server takes, applies the
+// volume and plays through PulseAudio (or whatever sink the desktop offers without it).
+class TAudioRendererFilter : public TGraphFilter {
+public:
+    TAudioRendererFilter();
+
+    // 0 (silence) to 10000 (full), linear.
+    void SetVolume(int volume);
+    int Volume() const { return fVolume; }
+
+private:
+    GstElement* fVolumeElement = nullptr;
+    int fVolume = 10000;
+};

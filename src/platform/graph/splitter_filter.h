@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/graph/graph_filter.h"
+#include "platform/graph/result_codes.h"
+
+#include <QString>
+#include <array>
+#include <condition_variable>
+#include <mutex>
+#include <vector>
+
+enum class TStreamKind { Video = 0, Audio = 1, Subtitle = 2 };
+
+// A source that opens a file and offers one output pin per kind of stream, ordered video,
+// audio, subtitle; several streams of a kind share their pin and one of them is enabled at a
+// time. In parse mode streams leave it as they are stored (the splitter); in decode mode they
+// leave decoded (the graph's whole-file rendering).
+//
+// Threads: Load, the stream queries and EnableStream run on the UI thread. PadAdded and
+// OnBusMessage run on streaming threads. fBuildMutex serialises the building of a new stream's
+// elements; fMutex guards the published state and is never held while GStreamer is called in a
+// way that posts messages (those re-enter OnBusMessage on the same thread).
+class TSplitterFilter : public TGraphFilter {
+public:
+    enum class TMode { Parse, Decode };
+    explicit TSplitterFilter(TMode mode);
+    ~TSplitterFilter() override;
+
+    // Opens the file and returns once its streams are known, so the pins can be rendered.
+    // The graph must be paused around this (MediaGraph::LoadSource does that).
+    HResult Load(const QString& fileName);
+    const QString& FileName() const { return fFileName; }
+
+    struct TStreamInfo {
+        TStreamKind kind = TStreamKind::Audio;
+        QString mediaType; // "audio/mpeg"
+        QString name;      // with its kind prefix: "A: English (aac)"
+        bool enabled = false;
+    };
+    int StreamCount() const;
+    TStreamInfo StreamInfo(int index) const;
+    // Makes the stream the one its pin carries. S_FALSE when it already is.
+    HResult EnableStream(int index);
+
+    GstCaps* PinCaps(TPinDirection direction, int index) const override;
+    void Starting() override;
+    // Streaming thread: stream collections and errors of the elements inside.
+    void OnBusMessage(GstMessage* message);
+
+private:
+    struct TStream {
+        TStreamKind kind;
+        TGstPtr<GstPad> parserPad;   // where the stream leaves the parser; its caps are the stream's
+        TGstPtr<GstPad> selectorPad; // the stream's input of its kind's selector
+        TGstPtr<GstPad> blockedPad;  // queue output whose buffers are held until the graph starts
+        gulong blockProbe = 0;
+        TGstPtr<GstStream> info;     // tags (title, language, codec) and flags
+    };
+    static QString Describe(const TStream& stream);
+    static GstPadProbeReturn WatchCaps(GstPad* pad, GstPadProbeInfo* info, gpointer self);
+
+    static void PadAdded(GstElement* element, GstPad* pad, gpointer self);
+    static void NoMorePads(GstElement* element, gpointer self);
+    void AddStream(GstPad* pad);
+    bool StreamsComplete() const;
+
+    TMode fMode;
+    QString fFileName;
+    GstElement* fSource = nullptr;
+    GstElement* fParser = nullptr;
+
+    std::mutex fBuildMutex;
+    mutable std::mutex fMutex;
+    std::condition_variable fChanged;
+    std::vector<TStream> fStreams;
+    std::array<GstElement*, 3> fSelectors{};
+    int fExpectedStreams = -1;
+    bool fNoMorePads = false;
+    QString fError;
+    bool fStarted = false;
+};

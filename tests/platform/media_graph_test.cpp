@@ -1,0 +1,254 @@
+#include "platform/graph/media_graph.h"
+
+#include "platform/graph/audio_renderer_filter.h"
+#include "platform/graph/error_description.h"
+#include "platform/graph/filter_class_ids.h"
+#include "platform/graph/splitter_filter.h"
+#include "platform/graph/video_renderer_filter.h"
+#include "support/media_fixtures.h"
+#include "support/sink_monitor.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+TMediaFixtures& Media() { return TMediaFixtures::Instance(); }
+
+QString TwoSecondMp3() { return Media().Tone("tone440.mp3", 440, 2.0, {"-c:a", "libmp3lame"}); }
+
+QString WriteText(const QString& name, const QByteArray& text)
+{
+    QFile file(Media().Path(name));
+    if (file.open(QIODevice::WriteOnly)) file.write(text);
+    return file.fileName();
+}
+
+// Video, two audio streams of different tones, a subtitle stream and chapters.
+QString MultiStreamMkv()
+{
+    const QString srt = WriteText("cues.srt", "1\n00:00:00,200 --> 00:00:03,000\nHello\n\n");
+    const QString chapters = WriteText("chapters.txt", ";FFMETADATA1\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=1500\ntitle=Opening\n"
+                                                      "[CHAPTER]\nTIMEBASE=1/1000\nSTART=1500\nEND=3000\ntitle=Middle\n");
+    return Media().Make("multi.mkv", {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:d=3", "-f", "lavfi", "-i",
+                                      "sine=f=440:d=3", "-f", "lavfi", "-i", "sine=f=1000:d=3", "-i", srt, "-i", chapters,
+                                      "-map", "0", "-map", "1", "-map", "2", "-map", "3", "-map_metadata", "4",
+                                      "-map_chapters", "4", "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac",
+                                      "-c:s", "srt", "-metadata:s:a:0", "language=eng", "-metadata:s:a:1", "language=fra"});
+}
+
+// Runs the event loop until the signal arrived or the time is up.
+bool WaitFor(QSignalSpy& spy, int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (spy.isEmpty() && timer.elapsed() < ms) QTest::qWait(10);
+    return !spy.isEmpty();
+}
+
+TSplitterFilter* AddSplitter(TMediaGraph& graph)
+{
+    return static_cast<TSplitterFilter*>(
+        graph.AddFilter(std::make_unique<TSplitterFilter>(TSplitterFilter::TMode::Parse), QStringLiteral("LAV Splitter Source")));
+}
+
+} // namespace
+
+TEST(MediaGraph, Mp3PlaysToTheEndWithEventsOnTheUiThread)
+{
+    const QString file = TwoSecondMp3();
+    ASSERT_FALSE(file.isEmpty());
+    TMediaGraph graph;
+    TSplitterFilter* splitter = AddSplitter(graph);
+    ASSERT_EQ(graph.LoadSource(splitter, file), hr::S_OK);
+    ASSERT_EQ(splitter->PinCount(TPinDirection::Output), 1);
+    ASSERT_EQ(graph.RenderPin(splitter, 0), hr::S_OK);
+    EXPECT_NE(graph.FindFilter(QStringLiteral("DirectSound Audio Renderer")), nullptr);
+    EXPECT_FALSE(graph.VideoRenderer().HasConnectedInput());
+
+    QThread* eventThread = nullptr;
+    QObject::connect(&graph, &TMediaGraph::graphComplete, [&] { eventThread = QThread::currentThread(); });
+    QSignalSpy complete(&graph, &TMediaGraph::graphComplete);
+    ASSERT_EQ(graph.Run(), hr::S_OK);
+    QTest::qWait(300);
+    EXPECT_NEAR(double(graph.DurationMs()), 2000.0, 80.0);
+    EXPECT_GT(graph.PositionMs(), 0);
+    ASSERT_TRUE(WaitFor(complete, 10000));
+    EXPECT_EQ(eventThread, QThread::currentThread());
+}
+
+TEST(MediaGraph, SoundReachesTheSinkAndVolumeZeroSilencesIt)
+{
+    if (!TSinkMonitor::Available()) GTEST_SKIP() << "no test sound server";
+    const QString file = Media().Tone("tone440_long.mp3", 440, 3.0, {"-c:a", "libmp3lame"});
+    for (const int volume : {10000, 0}) {
+        TMediaGraph graph;
+        graph.SetVolume(volume);
+        TSplitterFilter* splitter = AddSplitter(graph);
+        ASSERT_EQ(graph.LoadSource(splitter, file), hr::S_OK);
+        ASSERT_EQ(graph.RenderPin(splitter, 0), hr::S_OK);
+        TSinkMonitor monitor;
+        monitor.Start();
+        QSignalSpy complete(&graph, &TMediaGraph::graphComplete);
+        ASSERT_EQ(graph.Run(), hr::S_OK);
+        ASSERT_TRUE(WaitFor(complete, 10000));
+        const auto measured = monitor.Stop();
+        if (volume > 0) {
+            EXPECT_GT(measured.rms, 0.04) << "volume " << volume; // the tone peaks at 1/8
+            EXPECT_NEAR(measured.frequency, 440.0, 40.0);
+        } else {
+            EXPECT_LT(measured.rms, 0.001);
+        }
+    }
+}
+
+TEST(MediaGraph, SplitterListsStreamsInPinOrderAndSwitchesAudio)
+{
+    const QString file = MultiStreamMkv();
+    ASSERT_FALSE(file.isEmpty());
+    TMediaGraph graph;
+    TSplitterFilter* splitter = AddSplitter(graph);
+    ASSERT_EQ(graph.LoadSource(splitter, file), hr::S_OK);
+    ASSERT_EQ(splitter->PinCount(TPinDirection::Output), 3);
+    const auto pinType = [&](int pin) {
+        GstCaps* caps = splitter->PinCaps(TPinDirection::Output, pin);
+        const QString type = gst_util::MediaTypeOf(caps);
+        if (caps) gst_caps_unref(caps);
+        return type;
+    };
+    EXPECT_TRUE(pinType(0).startsWith(u"video/"));
+    EXPECT_TRUE(pinType(1).startsWith(u"audio/"));
+    EXPECT_TRUE(pinType(2).startsWith(u"text/"));
+
+    ASSERT_EQ(splitter->StreamCount(), 4);
+    QStringList names;
+    int audioStreams = 0;
+    int firstAudio = -1;
+    for (int i = 0; i < splitter->StreamCount(); ++i) {
+        const auto info = splitter->StreamInfo(i);
+        names << info.name;
+        if (info.kind == TStreamKind::Audio) {
+            if (firstAudio < 0) firstAudio = i;
+            ++audioStreams;
+        }
+    }
+    EXPECT_EQ(audioStreams, 2);
+    EXPECT_EQ(names.filter(QStringLiteral("V: ")).size(), 1) << names.join(u'|').toStdString();
+    EXPECT_EQ(names.filter(QStringLiteral("A: ")).size(), 2);
+    EXPECT_EQ(names.filter(QStringLiteral("S: ")).size(), 1);
+    EXPECT_TRUE(splitter->StreamInfo(firstAudio).enabled);
+    EXPECT_FALSE(splitter->StreamInfo(firstAudio + 1).enabled);
+
+    ASSERT_EQ(graph.RenderPin(splitter, 0), hr::S_OK);
+    ASSERT_EQ(graph.RenderPin(splitter, 1), hr::S_OK);
+    EXPECT_TRUE(graph.VideoRenderer().HasConnectedInput());
+
+    const bool measure = TSinkMonitor::Available();
+    TSinkMonitor monitor;
+    if (measure) monitor.Start();
+    ASSERT_EQ(splitter->EnableStream(firstAudio + 1), hr::S_OK);
+    EXPECT_EQ(splitter->EnableStream(firstAudio + 1), hr::S_FALSE);
+    EXPECT_TRUE(splitter->StreamInfo(firstAudio + 1).enabled);
+    QSignalSpy complete(&graph, &TMediaGraph::graphComplete);
+    ASSERT_EQ(graph.Run(), hr::S_OK);
+    ASSERT_TRUE(WaitFor(complete, 15000));
+    EXPECT_EQ(graph.VideoRenderer().NativeSize(), QSize(320, 240));
+    EXPECT_GT(graph.VideoRenderer().FramesRendered(), 50u);
+    EXPECT_FALSE(graph.VideoRenderer().CurrentImage().isNull());
+    if (measure) {
+        EXPECT_NEAR(monitor.Stop(0.5).frequency, 1000.0, 80.0) << "the second audio stream is heard";
+    }
+}
+
+TEST(MediaGraph, IncompatiblePinsRefuseToConnect)
+{
+    TMediaGraph graph;
+    TSplitterFilter* splitter = AddSplitter(graph);
+    ASSERT_EQ(graph.LoadSource(splitter, TwoSecondMp3()), hr::S_OK);
+    auto* renderer = graph.FindFilter(QStringLiteral("VideoRenderer"));
+    EXPECT_EQ(graph.ConnectPins(splitter, 0, renderer, 0), hr::VFW_E_CANNOT_CONNECT);
+    EXPECT_EQ(graph.ConnectPins(splitter, 5, renderer, 0), hr::VFW_E_CANNOT_CONNECT);
+    EXPECT_EQ(uint32_t(hr::VFW_E_CANNOT_CONNECT), 0x80040217u);
+    EXPECT_FALSE(renderer->HasConnectedPin());
+}
+
+TEST(MediaGraph, BadFilesFailWithoutACrash)
+{
+    QTemporaryDir dir;
+    const auto write = [&](const char* name, const QByteArray& bytes) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return file.fileName();
+    };
+    QByteArray noise(64 * 1024, Qt::Uninitialized);
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+    QFile mkv(MultiStreamMkv());
+    ASSERT_TRUE(mkv.open(QIODevice::ReadOnly));
+    const QStringList files{write("empty.mp3", {}), write("noise.mp3", noise), write("noise.mkv", noise),
+                            write("cut.mkv", mkv.read(mkv.size() / 10)), dir.filePath("missing.mp3")};
+    for (const QString& file : files) {
+        TMediaGraph graph;
+        TSplitterFilter* splitter = AddSplitter(graph);
+        QElapsedTimer timer;
+        timer.start();
+        const HResult loaded = graph.LoadSource(splitter, file);
+        EXPECT_LT(timer.elapsed(), 5000) << file.toStdString();
+        if (hr::Succeeded(loaded)) {
+            // A truncated file may open; playing it must end, by completion or an error.
+            for (int pin = 0; pin < splitter->PinCount(TPinDirection::Output); ++pin) graph.RenderPin(splitter, pin);
+            QSignalSpy complete(&graph, &TMediaGraph::graphComplete);
+            QSignalSpy failed(&graph, &TMediaGraph::errorOccurred);
+            graph.Run();
+            QElapsedTimer playing;
+            playing.start();
+            while (complete.isEmpty() && failed.isEmpty() && playing.elapsed() < 10000) QTest::qWait(20);
+            EXPECT_FALSE(complete.isEmpty() && failed.isEmpty()) << file.toStdString();
+        } else {
+            EXPECT_FALSE(ErrorDescription(loaded).isEmpty());
+        }
+    }
+    TMediaGraph graph;
+    EXPECT_LT(graph.RenderFile(dir.filePath("noise.mp3")), 0);
+    EXPECT_EQ(graph.Filters().size(), 1) << "a failed whole-file render leaves only the video renderer";
+}
+
+TEST(MediaGraph, SeekRateAndWholeFileRendering)
+{
+    const QString file = Media().Make("clip.mp4", {"-f", "lavfi", "-i", "testsrc=size=720x576:rate=25:d=4", "-f", "lavfi", "-i",
+                                                   "sine=f=440:d=4", "-c:v", "libx264", "-preset", "ultrafast", "-aspect", "16:9",
+                                                   "-c:a", "aac"});
+    TMediaGraph graph;
+    ASSERT_EQ(graph.RenderFile(file), hr::S_OK);
+    EXPECT_TRUE(graph.VideoRenderer().HasConnectedInput());
+    ASSERT_EQ(graph.Pause(), hr::S_OK);
+    QTest::qWait(300);
+    ASSERT_EQ(graph.SetPositionMs(2500), hr::S_OK);
+    QTest::qWait(200);
+    EXPECT_NEAR(double(graph.PositionMs()), 2500.0, 100.0);
+    ASSERT_EQ(graph.Run(), hr::S_OK);
+    ASSERT_EQ(graph.SetRate(2.0), hr::S_OK);
+    EXPECT_EQ(graph.Rate(), 2.0);
+    QSignalSpy complete(&graph, &TMediaGraph::graphComplete);
+    ASSERT_TRUE(WaitFor(complete, 10000));
+    EXPECT_EQ(graph.VideoRenderer().NativeSize(), QSize(720, 576));
+    EXPECT_EQ(graph.VideoRenderer().AspectRatio(), QSize(16, 9));
+    EXPECT_EQ(graph.SetRate(0.0), hr::E_INVALIDARG);
+
+    graph.ClearGraph();
+    ASSERT_EQ(graph.Filters().size(), 1);
+    EXPECT_EQ(graph.Filters().first().name, QStringLiteral("VideoRenderer"));
+}
+
+TEST(MediaGraph, ErrorDescriptionFormats)
+{
+    EXPECT_EQ(ErrorDescription(hr::VFW_E_CANNOT_CONNECT),
+              QStringLiteral("No combination of intermediate filters could be found to make the connection. (0x80040217)"));
+    EXPECT_EQ(ErrorDescription(hr::VFW_E_CODEC_NOT_FOUND), QStringLiteral("Cannot play back the file: the format is not supported. (0x8000402E)"));
+    EXPECT_EQ(ErrorDescription(HResult(0x8123ABCDu)), QStringLiteral("0x8123ABCD"));
+}

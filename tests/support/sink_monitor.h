@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+
+// Records what the test sound server's null sink plays (its monitor source) and measures it
+// with sox. The test services put the sink "test_sink" behind PULSE_SERVER.
+class TSinkMonitor {
+public:
+    static bool Available() { return qEnvironmentVariableIsSet("PULSE_SERVER"); }
+
+    void Start()
+    {
+        fRecorder.start(QStringLiteral("parecord"), {"--device=test_sink.monitor", "--file-format=wav", "--channels=1", fDir.filePath("monitor.wav")});
+        fRecorder.waitForStarted();
+    }
+
+    struct TMeasure {
+        double rms = 0.0;
+        double frequency = 0.0;
+    };
+
+    // Stops recording and measures everything recorded, or the part from `fromSeconds` on.
+    TMeasure Stop(double fromSeconds = 0.0)
+    {
+        fRecorder.terminate();
+        fRecorder.waitForFinished(5000);
+        QProcess sox;
+        sox.start(QStringLiteral("sox"), {fDir.filePath("monitor.wav"), "-n", "trim", QString::number(fromSeconds), "stat"});
+        sox.waitForFinished(10000);
+        const QString report = QString::fromUtf8(sox.readAllStandardError());
+        return {Field(report, "RMS     amplitude"), Field(report, "Rough   frequency")};
+    }
+
+private:
+    static double Field(const QString& report, const char* name)
+    {
+        const QRegularExpression line(QString::fromLatin1(name) + QStringLiteral(":\\s*([-0-9.e]+)"));
+        const auto match = line.match(report);
+        return match.hasMatch() ? match.captured(1).toDouble() : -1.0;
+    }
+
+    QTemporaryDir fDir;
+    QProcess fRecorder;
+};
