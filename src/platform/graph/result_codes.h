@@ -1,15 +1,16 @@
 #pragma once
 
-#include <cstdint>
+#include "dsp/result_code.h"
 
-// 32-bit result codes of the media graph and the filters' control interfaces. S_OK and S_FALSE
-// are both success; S_FALSE means nothing was done or given. Negative values are failures.
-using HResult = std::int32_t;
+// 32-bit result codes of the media graph and the filters' control interfaces, the same type the
+// DSP interfaces answer with. S_OK and S_FALSE are both success; S_FALSE means nothing was done
+// or given. Negative values are failures.
+using HResult = TQxResult;
 
 namespace hr {
 
-inline constexpr HResult S_OK = 0;
-inline constexpr HResult S_FALSE = 1;
+using ::S_FALSE;
+using ::S_OK;
 inline constexpr HResult E_NOTIMPL = HResult(0x80004001u);
 inline constexpr HResult E_NOINTERFACE = HResult(0x80004002u);
 inline constexpr HResult E_POINTER = HResult(0x80004003u);
