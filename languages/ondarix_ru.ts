@@ -486,4 +486,415 @@
         <translation>Метаданные</translation>
     </message>
 </context>
+<context>
+    <name>TOndarixMainForm</name>
+    <message>
+        <source>Open File(s)...</source>
+        <translation>Открыть файл(ы)...</translation>
+    </message>
+    <message>
+        <source>Open Folder...</source>
+        <translation>Открыть папку...</translation>
+    </message>
+    <message>
+        <source>Open DVD...</source>
+        <translation>Открыть DVD...</translation>
+    </message>
+    <message>
+        <source>Open URL</source>
+        <translation>Открыть URL</translation>
+    </message>
+    <message>
+        <source>Internet Radio Catalog</source>
+        <translation>Каталог интернет-радио</translation>
+    </message>
+    <message>
+        <source>Close File</source>
+        <translation>Закрыть файл</translation>
+    </message>
+    <message>
+        <source>Snapshot</source>
+        <translation>Снимок кадра</translation>
+    </message>
+    <message>
+        <source>File Location</source>
+        <translation>Расположение файла</translation>
+    </message>
+    <message>
+        <source>File Information</source>
+        <translation>Информация о файле</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>Playlist</source>
+        <translation>Плейлист</translation>
+    </message>
+    <message>
+        <source>Options...</source>
+        <translation>Настройки...</translation>
+    </message>
+    <message>
+        <source>Color Control</source>
+        <translation>Настройка цвета</translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation>Полный экран</translation>
+    </message>
+    <message>
+        <source>Frameless Mode</source>
+        <translation>Режим без рамки</translation>
+    </message>
+    <message>
+        <source>Keep Aspect Ratio</source>
+        <translation>Сохранять пропорции</translation>
+    </message>
+    <message>
+        <source>Adjust Aspect Ratio</source>
+        <translation>Подогнать пропорции</translation>
+    </message>
+    <message>
+        <source>Always On Top</source>
+        <translation>Поверх всех окон</translation>
+    </message>
+    <message>
+        <source>Disable Auto-Scaling</source>
+        <translation>Отключить автомасштабирование</translation>
+    </message>
+    <message>
+        <source>Window Size</source>
+        <translation>Размер окна</translation>
+    </message>
+    <message>
+        <source>Pan&amp;&amp;Scan</source>
+        <translation>Панорама и масштаб</translation>
+    </message>
+    <message>
+        <source>Increase Size</source>
+        <translation>Увеличить размер</translation>
+    </message>
+    <message>
+        <source>Decrease Size</source>
+        <translation>Уменьшить размер</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Сбросить</translation>
+    </message>
+    <message>
+        <source>Move Right</source>
+        <translation>Сдвинуть вправо</translation>
+    </message>
+    <message>
+        <source>Move Left</source>
+        <translation>Сдвинуть влево</translation>
+    </message>
+    <message>
+        <source>Move Up</source>
+        <translation>Сдвинуть вверх</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Сдвинуть вниз</translation>
+    </message>
+    <message>
+        <source>Play/Pause</source>
+        <translation>Воспр/Пауза</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Стоп</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>Предыдущий</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Следующий</translation>
+    </message>
+    <message>
+        <source>Repeat File</source>
+        <translation>Повтор файла</translation>
+    </message>
+    <message>
+        <source>Repeat Playlist</source>
+        <translation>Повтор плейлиста</translation>
+    </message>
+    <message>
+        <source>Repeat Off</source>
+        <translation>Повтор выключен</translation>
+    </message>
+    <message>
+        <source>Repeat</source>
+        <translation>Повтор</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Громче</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Тише</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>Без звука</translation>
+    </message>
+    <message>
+        <source>Title Menu</source>
+        <translation>Меню разделов</translation>
+    </message>
+    <message>
+        <source>Root Menu</source>
+        <translation>Корневое меню</translation>
+    </message>
+    <message>
+        <source>Subtitle Menu</source>
+        <translation>Меню субтитров</translation>
+    </message>
+    <message>
+        <source>Audio Menu</source>
+        <translation>Меню звука</translation>
+    </message>
+    <message>
+        <source>Angle Menu</source>
+        <translation>Меню ракурсов</translation>
+    </message>
+    <message>
+        <source>Chapter Menu</source>
+        <translation>Меню глав</translation>
+    </message>
+    <message>
+        <source>Add Bookmark</source>
+        <translation>Добавить закладку</translation>
+    </message>
+    <message>
+        <source>Edit Bookmarks...</source>
+        <translation>Редактировать закладки...</translation>
+    </message>
+    <message>
+        <source>Boost</source>
+        <translation>Усиление</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>Качество</translation>
+    </message>
+    <message>
+        <source>OSD Time</source>
+        <translation>Время на экране</translation>
+    </message>
+    <message>
+        <source>AudioMixer</source>
+        <translation>Аудиомикшер</translation>
+    </message>
+    <message>
+        <source>Jump Left</source>
+        <translation>Перейти назад</translation>
+    </message>
+    <message>
+        <source>Jump Right</source>
+        <translation>Перейти вперёд</translation>
+    </message>
+    <message>
+        <source>Boss</source>
+        <translation>Босс</translation>
+    </message>
+    <message>
+        <source>Step &lt;</source>
+        <translation>Кадр &lt;</translation>
+    </message>
+    <message>
+        <source>Step &gt;</source>
+        <translation>Кадр &gt;</translation>
+    </message>
+    <message>
+        <source>Equalizer</source>
+        <translation>Эквалайзер</translation>
+    </message>
+    <message>
+        <source>Decrease Rate</source>
+        <translation>Уменьшить скорость</translation>
+    </message>
+    <message>
+        <source>Increase Rate</source>
+        <translation>Увеличить скорость</translation>
+    </message>
+    <message>
+        <source>Reset Rate</source>
+        <translation>Сбросить скорость</translation>
+    </message>
+    <message>
+        <source>Tag Editor</source>
+        <translation>Редактор тегов</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Файл</translation>
+    </message>
+    <message>
+        <source>Open Disc</source>
+        <translation>Открыть диск</translation>
+    </message>
+    <message>
+        <source>Bookmarks</source>
+        <translation>Закладки</translation>
+    </message>
+    <message>
+        <source>Recent Files</source>
+        <translation>Недавние файлы</translation>
+    </message>
+    <message>
+        <source>Clear List</source>
+        <translation>Очистить список</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>Вид</translation>
+    </message>
+    <message>
+        <source>Playback</source>
+        <translation>Воспроизведение</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Громкость</translation>
+    </message>
+    <message>
+        <source>DVD Control</source>
+        <translation>Управление DVD</translation>
+    </message>
+    <message>
+        <source>Titles</source>
+        <translation>Разделы</translation>
+    </message>
+    <message>
+        <source>Chapters</source>
+        <translation>Главы</translation>
+    </message>
+    <message>
+        <source>Audio Language</source>
+        <translation>Язык звука</translation>
+    </message>
+    <message>
+        <source>Subtitle Language</source>
+        <translation>Язык субтитров</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>Включены</translation>
+    </message>
+    <message>
+        <source>Video Angle</source>
+        <translation>Ракурс видео</translation>
+    </message>
+    <message>
+        <source>Audio Control</source>
+        <translation>Управление звуком</translation>
+    </message>
+    <message>
+        <source>Filters</source>
+        <translation>Фильтры</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Видео</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Аудио</translation>
+    </message>
+    <message>
+        <source>Subtitles</source>
+        <translation>Субтитры</translation>
+    </message>
+    <message>
+        <source>Editions</source>
+        <translation>Редакции</translation>
+    </message>
+    <message>
+        <source>Tracks</source>
+        <translation>Треки</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Справка</translation>
+    </message>
+    <message>
+        <source>Check for updates</source>
+        <translation>Проверить обновления</translation>
+    </message>
+    <message>
+        <source>About...</source>
+        <translation>О программе...</translation>
+    </message>
+</context>
+<context>
+    <name>TControlPanel</name>
+    <message>
+        <source>Stop</source>
+        <translation>Стоп</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>Предыдущий</translation>
+    </message>
+    <message>
+        <source>Play/Pause</source>
+        <translation>Воспр/Пауза</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Следующий</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>Без звука</translation>
+    </message>
+    <message>
+        <source>Equalizer</source>
+        <translation>Эквалайзер</translation>
+    </message>
+    <message>
+        <source>Color Control</source>
+        <translation>Настройка цвета</translation>
+    </message>
+    <message>
+        <source>Playlist</source>
+        <translation>Плейлист</translation>
+    </message>
+    <message>
+        <source>Right click to set default sound playback device</source>
+        <translation>Правый щелчок — выбрать устройство воспроизведения по умолчанию</translation>
+    </message>
+    <message>
+        <source>Right click to set default sound recording device</source>
+        <translation>Правый щелчок — выбрать устройство записи по умолчанию</translation>
+    </message>
+</context>
+<context>
+    <name>TInfoPanel</name>
+    <message>
+        <source>File Information</source>
+        <translation>Информация о файле</translation>
+    </message>
+</context>
+<context>
+    <name>TVideoArea</name>
+    <message>
+        <source>Main Menu</source>
+        <translation>Главное меню</translation>
+    </message>
+</context>
+<context>
+    <name>TMarquee</name>
+    <message>
+        <source>You cannot enter characters which are control codes themselves!</source>
+        <translation>Нельзя вводить символы, которые сами являются управляющими кодами!</translation>
+    </message>
+</context>
 </TS>

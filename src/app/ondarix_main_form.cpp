@@ -1,30 +1,164 @@
 #include "app/ondarix_main_form.h"
 
+#include "app/control_panel.h"
+#include "app/main_commands.h"
+#include "app/main_keyboard.h"
+#include "app/main_menu.h"
+#include "app/main_stored_state.h"
+#include "app/open_commands.h"
+#include "app/picture_button.h"
+#include "app/skin_style_sheet.h"
+#include "app/skin_table.h"
+#include "app/video_area.h"
 #include "platform/store/settings_store.h"
 #include "platform/texts/language_manager.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QLoggingCategory>
+#include <QMenu>
 #include <QScreen>
+#include <QVBoxLayout>
 
 namespace {
 Q_LOGGING_CATEGORY(lcMain, "ondarix.main")
+// The designed client area: the full layout's control panel under a 160-pixel video area.
 constexpr QSize kDesignedClient(462, 314);
+const QString kGlobal = QStringLiteral("Global");
+
+QFont DesignedFont()
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")});
+    font.setPointSize(8);
+    return font;
+}
 } // namespace
 
 TOndarixMainForm::TOndarixMainForm(QWidget* parent) : TOndarixForm(QString(), parent, Qt::Window)
 {
     setObjectName(QStringLiteral("TOndarixMainForm"));
+    setFont(DesignedFont());
+    VideoRenderer = new TVideoArea(this);
+    sPanel1 = new TControlPanel(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(VideoRenderer, 1);
+    layout->addWidget(sPanel1);
+
+    fCommands = new TMainCommands(this);
+    fMenu = new TMainMenu(*fCommands, this);
+    fKeyboard = new TMainKeyboard(*this, *fCommands);
+
+    // The window never gets narrower than designed nor lower than the full control panel.
+    setMinimumSize(kDesignedClient.width(), TControlPanel::kFullHeight);
     resize(kDesignedClient);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     if (ReadSetting(QStringLiteral("Language"), QStringLiteral("LangID")).isEmpty())
         WriteSetting(QStringLiteral("Language"), QStringLiteral("LangID"), QString::number(TLanguageManager::Instance().CurrentLanguage()));
+    RestoreMainWindowState(*this, *fCommands, *sPanel1);
+    ConnectCommands();
+    ConnectButtons();
     FinishCreate();
 }
 
-void TOndarixMainForm::RetranslateUi() { setWindowTitle(QStringLiteral("Ondarix")); }
+TOndarixMainForm::~TOndarixMainForm() = default;
+
+void TOndarixMainForm::RetranslateUi()
+{
+    setWindowTitle(QStringLiteral("Ondarix"));
+    fCommands->Retranslate(TLanguageManager::Instance().CurrentLanguage());
+    fMenu->Retranslate();
+    sPanel1->Retranslate();
+    VideoRenderer->Retranslate();
+    SetStateHints(*sPanel1);
+}
+
+void TOndarixMainForm::ConnectCommands()
+{
+    fCommands->Connect(TCommandId::miaExit, [this] { close(); });
+    fCommands->Connect(TCommandId::miaOpenFile, [this] { miaOpenFileExecute(); });
+    fCommands->Connect(TCommandId::miaFreeScale, [this] { miaFreeScaleExecute(); });
+    fCommands->Connect(TCommandId::miaAlwaysOnTop, [this] { miaAlwaysOnTopExecute(); });
+}
+
+void TOndarixMainForm::ConnectButtons()
+{
+    // Buttons that stand for a command run it and follow its enabled state.
+    const struct {
+        TPictureButton* button;
+        TCommandId command;
+    } buttons[] = {
+        {sPanel1->sbAudioMixer, TCommandId::miaAudioMixer}, {sPanel1->sbpBoost, TCommandId::miaBoost},
+        {sPanel1->sbpEQ, TCommandId::miaEqualizer},         {sPanel1->sbColorControl, TCommandId::miaColor},
+        {sPanel1->sbpRepeat, TCommandId::miaRepeat},        {sPanel1->sbPlaylist, TCommandId::miaPlayList},
+    };
+    for (const auto& b : buttons) {
+        QAction* action = fCommands->Action(b.command);
+        connect(b.button, &QToolButton::clicked, action, &QAction::trigger);
+        const auto follow = [button = b.button, action] { button->setEnabled(action->isEnabled()); };
+        connect(action, &QAction::changed, b.button, follow);
+        follow();
+    }
+    connect(VideoRenderer->sbMainMenu, &QToolButton::clicked, this, [this] {
+        const QWidget* button = VideoRenderer->sbMainMenu;
+        PopupMainMenu(button->mapToGlobal(QPoint(button->width() - fMenu->Root()->sizeHint().width(), button->height())));
+    });
+}
+
+void TOndarixMainForm::SetFullLayout(bool full) { sPanel1->SetFullLayout(full); }
+
+bool TOndarixMainForm::ApplySkin(const QString& name)
+{
+    const auto skin = FindSkin(name);
+    if (!skin) return false;
+    fSkinName = name;
+    qApp->setStyleSheet(SkinStyleSheet(*skin));
+    sPanel1->ApplySkin(*skin);
+    return true;
+}
+
+void TOndarixMainForm::PopupMainMenu(const QPoint& globalPos) { fMenu->Root()->popup(globalPos); }
+
+void TOndarixMainForm::contextMenuEvent(QContextMenuEvent* event) { PopupMainMenu(event->globalPos()); }
+
+void TOndarixMainForm::showEvent(QShowEvent* event)
+{
+    if (!fSkinApplied) {
+        fSkinApplied = true;
+        ApplySkin(ReadSetting(kGlobal, QStringLiteral("Skin")));
+    }
+    TOndarixForm::showEvent(event);
+}
+
+void TOndarixMainForm::miaOpenFileExecute()
+{
+    const QStringList files =
+        QFileDialog::getOpenFileNames(this, QString(), ReadSetting(kGlobal, QStringLiteral("OpenFilePath")), OpenDialogFilter(), nullptr,
+                                      QFileDialog::DontResolveSymlinks);
+    OpenChosenFiles(files, *this);
+}
+
+void TOndarixMainForm::miaFreeScaleExecute()
+{
+    // The action has toggled its check mark already.
+    const bool on = fCommands->Action(TCommandId::miaFreeScale)->isChecked();
+    WriteSetting(kGlobal, QStringLiteral("FreeScale"), on ? QStringLiteral("True") : QStringLiteral("False"));
+}
+
+void TOndarixMainForm::miaAlwaysOnTopExecute()
+{
+    const bool on = fCommands->Action(TCommandId::miaAlwaysOnTop)->isChecked();
+    const bool visible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    // Changing the flag hides a shown window.
+    if (visible) show();
+    WriteSetting(kGlobal, QStringLiteral("AlwaysOnTop"), on ? QStringLiteral("True") : QStringLiteral("False"));
+}
 
 void TOndarixMainForm::BringToFront()
 {

@@ -3,11 +3,35 @@
 #include "app/batch_target.h"
 #include "platform/ui/ondarix_form.h"
 
-// The main window. Owns the player's state; the other windows are shown from it.
+#include <QString>
+
+class TControlPanel;
+class TMainCommands;
+class TMainKeyboard;
+class TMainMenu;
+class TVideoArea;
+
+// The main window: the video area above, the control panel below, the commands with their
+// popup menu and keyboard. Owns the player's state; the other windows are shown from it.
 class TOndarixMainForm : public TOndarixForm, public IBatchTarget {
     Q_OBJECT
 public:
     explicit TOndarixMainForm(QWidget* parent = nullptr);
+    ~TOndarixMainForm() override;
+
+    TMainCommands& Commands() const { return *fCommands; }
+    TMainMenu& MainMenu() const { return *fMenu; }
+    TControlPanel& ControlPanel() const { return *sPanel1; }
+    TVideoArea& VideoArea() const { return *VideoRenderer; }
+
+    // The layout for audio and streams (information panel, control panel 154 high) or the
+    // compact one (54 high) used when nothing or a video plays. The engine switches it.
+    void SetFullLayout(bool full);
+    // Applies a skin by name; an unknown name changes nothing and returns false.
+    bool ApplySkin(const QString& name);
+    const QString& SkinName() const { return fSkinName; }
+    // Opens the main popup menu at a point on the screen.
+    void PopupMainMenu(const QPoint& globalPos);
 
     // Restores and raises the window, as a second start of the program asks.
     void BringToFront();
@@ -31,10 +55,24 @@ public:
 protected:
     void RetranslateUi() override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     bool FormCloseQuery() const;
+    void ConnectCommands();
+    void ConnectButtons();
+    void miaOpenFileExecute();
+    void miaFreeScaleExecute();
+    void miaAlwaysOnTopExecute();
 
+    TVideoArea* VideoRenderer;
+    TControlPanel* sPanel1;
+    TMainCommands* fCommands;
+    TMainMenu* fMenu;
+    TMainKeyboard* fKeyboard;
+    QString fSkinName;
+    bool fSkinApplied = false;
     bool fClosed = false;
     bool fForceClose = false;
 };

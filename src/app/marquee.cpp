@@ -1,0 +1,213 @@
+#include "app/marquee.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+TMarquee::TMarquee(QWidget* parent) : QWidget(parent), fMotion([this](const QString& s) { return fontMetrics().horizontalAdvance(s); })
+{
+    resize(217, 21);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    fTimer.setInterval(fScrollDelay);
+    connect(&fTimer, &QTimer::timeout, this, &TMarquee::TimerTick);
+}
+
+QString TMarquee::ControlCodeRefusal() { return tr("You cannot enter characters which are control codes themselves!"); }
+
+QString TMarquee::Cleaned(const QString& text) const
+{
+    if (!fStripControlCodes) return text;
+    QString cleaned;
+    cleaned.reserve(text.size());
+    for (const QChar ch : text) {
+        if (ch.unicode() >= 32) cleaned += ch;
+        else if (fNewControlCode.unicode() != 0) cleaned += fNewControlCode;
+    }
+    return cleaned;
+}
+
+void TMarquee::SetScrollText(const QString& text)
+{
+    const QString cleaned = Cleaned(text);
+    if (cleaned == fText) return;
+    fTimer.stop();
+    fStarted = false;
+    fText = cleaned;
+    AdjustHeight();
+    UpdateTimer();
+    update();
+}
+
+void TMarquee::SetActive(bool active)
+{
+    if (active == fActive) return;
+    fActive = active;
+    UpdateTimer();
+}
+
+void TMarquee::UpdateTimer()
+{
+    const bool run = fActive && isEnabled() && isVisible() && !fText.isEmpty();
+    if (run == fTimer.isActive()) return;
+    if (run) {
+        fTimer.start(fScrollDelay);
+    } else {
+        fTimer.stop();
+        fStarted = false;
+        update();
+    }
+}
+
+void TMarquee::SetAutoCenter(bool center)
+{
+    fAutoCenter = center;
+    update();
+}
+
+void TMarquee::SetAutoSizeHeight(bool autoSize)
+{
+    fAutoSizeHeight = autoSize;
+    AdjustHeight();
+}
+
+void TMarquee::SetBorderStyle(TBorderStyle style)
+{
+    fBorderStyle = style;
+    update();
+}
+
+void TMarquee::SetColor(const QColor& color)
+{
+    fColor = color;
+    update();
+}
+
+bool TMarquee::SetNewControlCode(QChar code)
+{
+    if (code.unicode() >= 1 && code.unicode() <= 31) return false;
+    fNewControlCode = code;
+    return true;
+}
+
+void TMarquee::SetScrollAmount(int pixels) { fScrollAmount = qBound(1, pixels, 20); }
+
+void TMarquee::SetScrollDelay(int milliseconds)
+{
+    fScrollDelay = qMax(1, milliseconds);
+    fTimer.setInterval(fScrollDelay);
+}
+
+void TMarquee::SetScrollStyle(TScrollStyle style)
+{
+    if (style == fScrollStyle) return;
+    fScrollStyle = style;
+    fStarted = false;
+    update();
+}
+
+void TMarquee::SetStripControlCodes(bool strip)
+{
+    fStripControlCodes = strip;
+    if (strip) SetScrollText(fText);
+}
+
+QString TMarquee::CurrentOutput() const { return fStarted ? fMotion.Part() : QString(); }
+
+void TMarquee::AdjustHeight()
+{
+    if (!fAutoSizeHeight) return;
+    // A line's height in this font, whatever the text (an empty text measures as "Xg" would).
+    setFixedHeight(fontMetrics().height() + 2 + (fBorderStyle == TBorderStyle::bsSingle ? 2 : 0));
+}
+
+QRect TMarquee::LineRect() const
+{
+    // A single border is drawn as a sunken one-pixel edge inside the control.
+    return fBorderStyle == TBorderStyle::bsSingle ? rect().adjusted(1, 1, -1, -1) : rect();
+}
+
+int TMarquee::LineY() const
+{
+    const QRect line = LineRect();
+    return line.top() + (fAutoCenter ? (line.height() - fontMetrics().height()) / 2 : 0);
+}
+
+void TMarquee::TimerTick()
+{
+    if (fInTick || !fTimer.isActive()) return;
+    fInTick = true;
+    if (!fStarted) {
+        fMotion.Start(fScrollStyle, fText, LineRect().width());
+        fStarted = true;
+    }
+    fMotion.Step(fScrollAmount);
+    repaint();
+    fInTick = false;
+}
+
+void TMarquee::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), fColor);
+    const QRect line = LineRect();
+    if (fBorderStyle == TBorderStyle::bsSingle) {
+        painter.setPen(fColor.darker(160));
+        painter.drawLine(rect().topLeft(), rect().topRight());
+        painter.drawLine(rect().topLeft(), rect().bottomLeft());
+        painter.setPen(fColor.lighter(130));
+        painter.drawLine(rect().bottomLeft(), rect().bottomRight());
+        painter.drawLine(rect().topRight(), rect().bottomRight());
+    }
+    painter.setClipRect(line);
+    painter.setPen(palette().color(QPalette::WindowText));
+    const int baseline = LineY() + fontMetrics().ascent();
+    if (fStarted) {
+        painter.drawText(line.left() + fMotion.X(), baseline, fMotion.Part());
+        return;
+    }
+    // Still: as much of the text as reaches the right edge, centred.
+    QString part;
+    for (qsizetype i = 0; i < fText.size() && fontMetrics().horizontalAdvance(part) < line.width(); ++i) part += fText.at(i);
+    painter.drawText(line.left() + (line.width() - fontMetrics().horizontalAdvance(part)) / 2, baseline, part);
+}
+
+void TMarquee::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange) UpdateTimer();
+    if (event->type() == QEvent::FontChange) {
+        AdjustHeight();
+        fStarted = false;
+        update();
+    }
+    QWidget::changeEvent(event);
+}
+
+void TMarquee::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    UpdateTimer();
+}
+
+void TMarquee::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    UpdateTimer();
+}
+
+void TMarquee::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The line is laid out for the new width from the next tick on.
+    fStarted = false;
+}
+
+void TMarquee::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
+}
+
+void TMarquee::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) emit doubleClicked();
+}

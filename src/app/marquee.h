@@ -1,0 +1,87 @@
+#pragma once
+
+#include "app/marquee_motion.h"
+
+#include <QColor>
+#include <QTimer>
+#include <QWidget>
+
+// A one-line text that scrolls, bounces or blinks, driven by its own timer. The timer runs only
+// while the control is active, enabled and visible and has a text; otherwise the line is drawn
+// still, centred.
+class TMarquee : public QWidget {
+    Q_OBJECT
+public:
+    enum class TBorderStyle { bsNone, bsSingle };
+
+    explicit TMarquee(QWidget* parent = nullptr);
+
+    bool Active() const { return fActive; }
+    void SetActive(bool active);
+    bool AutoCenter() const { return fAutoCenter; }
+    void SetAutoCenter(bool center);
+    bool AutoSizeHeight() const { return fAutoSizeHeight; }
+    void SetAutoSizeHeight(bool autoSize);
+    TBorderStyle BorderStyle() const { return fBorderStyle; }
+    void SetBorderStyle(TBorderStyle style);
+    QColor Color() const { return fColor; }
+    void SetColor(const QColor& color);
+    QChar NewControlCode() const { return fNewControlCode; }
+    // Codes 1 to 31 are refused (returns false, nothing changes): a replacement that is itself a
+    // control code would leave the text unclean. Code 0 removes control codes instead.
+    bool SetNewControlCode(QChar code);
+    static QString ControlCodeRefusal();
+    int ScrollAmount() const { return fScrollAmount; }
+    void SetScrollAmount(int pixels); // 1 to 20
+    int ScrollDelay() const { return fScrollDelay; }
+    void SetScrollDelay(int milliseconds); // at least 1
+    TScrollStyle ScrollStyle() const { return fScrollStyle; }
+    void SetScrollStyle(TScrollStyle style);
+    const QString& ScrollText() const { return fText; }
+    void SetScrollText(const QString& text);
+    bool StripControlCodes() const { return fStripControlCodes; }
+    void SetStripControlCodes(bool strip);
+    // What the last tick drew; empty while not animating.
+    QString CurrentOutput() const;
+
+    bool IsScrolling() const { return fTimer.isActive(); }
+    // One animation step, as the timer runs it.
+    void TimerTick();
+
+signals:
+    void clicked();
+    void doubleClicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    QString Cleaned(const QString& text) const;
+    void AdjustHeight();
+    void UpdateTimer();
+    QRect LineRect() const;
+    int LineY() const;
+
+    QTimer fTimer;
+    TMarqueeMotion fMotion;
+    QString fText;
+    bool fActive = false;
+    bool fAutoCenter = true;
+    bool fAutoSizeHeight = false;
+    TBorderStyle fBorderStyle = TBorderStyle::bsSingle;
+    QColor fColor = Qt::white;
+    QChar fNewControlCode = QChar(u' ');
+    int fScrollAmount = 1;
+    int fScrollDelay = 50;
+    TScrollStyle fScrollStyle = TScrollStyle::ssScroll;
+    bool fStripControlCodes = true;
+    // Whether the running animation has taken its initial state.
+    bool fStarted = false;
+    bool fInTick = false;
+};

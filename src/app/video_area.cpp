@@ -1,0 +1,31 @@
+#include "app/video_area.h"
+
+#include "app/logo_picture.h"
+#include "app/picture_button.h"
+
+namespace {
+constexpr int kMenuButton = 20;
+constexpr int kMenuMargin = 4;
+} // namespace
+
+TVideoArea::TVideoArea(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("VideoRenderer"));
+    setAutoFillBackground(true);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+    ImageLogo = new TLogoPicture(this);
+    sbMainMenu = new TPictureButton(QStringLiteral("sbMainMenu"), TPicture::MainMenu, this);
+    sbMainMenu->setIconSize({14, 14});
+}
+
+void TVideoArea::Retranslate() { sbMainMenu->setToolTip(tr("Main Menu")); }
+
+void TVideoArea::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    ImageLogo->setGeometry(rect());
+    sbMainMenu->setGeometry(width() - kMenuButton - kMenuMargin, kMenuMargin, kMenuButton, kMenuButton);
+    sbMainMenu->raise();
+}
