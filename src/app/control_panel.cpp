@@ -24,6 +24,10 @@ QLabel* TimeLabel(const QString& name, QWidget* parent)
     auto* label = new QLabel(QStringLiteral("00:00:00"), parent);
     label->setObjectName(name);
     label->setAlignment(Qt::AlignCenter);
+    // Eight characters in 44 pixels: a narrow face where Tahoma is missing.
+    QFont font = label->font();
+    font.setStretch(QFont::SemiCondensed);
+    label->setFont(font);
     return label;
 }
 
