@@ -1,7 +1,9 @@
 #include "app/ondarix_application.h"
 
 #include "app/ondarix_main_form.h"
+#include "app/popup_list_ex.h"
 #include "app/termination_signals.h"
+#include "app/window_commands.h"
 #include "lists/open_url_form.h"
 #include "lists/playlist_form.h"
 #include "lists/url_form.h"
@@ -38,6 +40,7 @@ TOndarixApplication::~TOndarixApplication()
     fPlaylistForm.reset();
     fOptionsForm.reset();
     fMainForm.reset();
+    fPopupList.reset();
 }
 
 void TOndarixApplication::CreateWindows()
@@ -52,6 +55,7 @@ void TOndarixApplication::CreateWindows()
                               TTaskDialogIcon::Error);
     });
 
+    fPopupList = std::make_unique<TPopupListEx>();
     fMainForm = std::make_unique<TOndarixMainForm>();
     SetTaskDialogTopmostWindow(fMainForm.get());
     fOptionsForm = std::make_unique<TOptionsForm>();
@@ -65,6 +69,8 @@ void TOndarixApplication::CreateWindows()
     fAboutForm = std::make_unique<TAboutForm>();
     fUpdateForm = std::make_unique<TUpdateForm>();
     fMP3TagForm = std::make_unique<TMP3TagForm>();
+    ConnectWindowCommands(*fMainForm, {fOptionsForm.get(), fPlaylistForm.get(), fBookForm.get(), fProcAmpForm.get(), fEqForm.get(),
+                                       fAboutForm.get(), fUpdateForm.get()});
 
     fBatchOpener = std::make_unique<TBatchOpener>(*fMainForm, fBatchClock);
 

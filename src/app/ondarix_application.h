@@ -14,6 +14,7 @@ class TMP3TagForm;
 class TOndarixMainForm;
 class TOpenUrlForm;
 class TOptionsForm;
+class TPopupListEx;
 class TPlaylistForm;
 class TProcAmpForm;
 class TPropForm;
@@ -39,6 +40,8 @@ public:
     TOndarixMainForm& MainForm() const { return *fMainForm; }
 
 private:
+    // Watches every popup menu from before the first window exists.
+    std::unique_ptr<TPopupListEx> fPopupList;
     std::unique_ptr<TOndarixMainForm> fMainForm;
     std::unique_ptr<TOptionsForm> fOptionsForm;
     std::unique_ptr<TPlaylistForm> fPlaylistForm;

@@ -1,0 +1,20 @@
+#pragma once
+
+class QWidget;
+class TOndarixMainForm;
+
+// The secondary windows that the main window's commands and menu entries show.
+struct TWindowSet {
+    QWidget* options;
+    QWidget* playlist;
+    QWidget* bookmarks;
+    QWidget* colorControl;
+    QWidget* equalizer;
+    QWidget* about;
+    QWidget* update;
+};
+
+// Connects Playlist and Equalizer (show, or close when shown), Options... and Color Control
+// (modal), Edit Bookmarks..., "About..." and "Check for updates" (modal, not over the full-screen
+// video) and Open DVD... (which closes the playlist).
+void ConnectWindowCommands(TOndarixMainForm& main, const TWindowSet& windows);
