@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
@@ -143,6 +144,18 @@ TEST(MediaGraph, SplitterListsStreamsInPinOrderAndSwitchesAudio)
     EXPECT_EQ(names.filter(QStringLiteral("S: ")).size(), 1);
     EXPECT_TRUE(splitter->StreamInfo(firstAudio).enabled);
     EXPECT_FALSE(splitter->StreamInfo(firstAudio + 1).enabled);
+    EXPECT_EQ(splitter->StreamInfo(0).kind, TStreamKind::Video) << "numbered video, audio, subtitles";
+    EXPECT_EQ(splitter->StreamInfo(3).kind, TStreamKind::Subtitle);
+
+    ASSERT_EQ(splitter->MarkerCount(), 2);
+    double seconds = -1;
+    QString name;
+    ASSERT_EQ(splitter->MarkerTime(2, &seconds), hr::S_OK);
+    ASSERT_EQ(splitter->MarkerName(2, &name), hr::S_OK);
+    EXPECT_DOUBLE_EQ(seconds, 1.5);
+    EXPECT_EQ(name, QStringLiteral("Middle"));
+    EXPECT_EQ(splitter->MarkerTime(3, &seconds), hr::E_INVALIDARG);
+    EXPECT_EQ(splitter->MarkerTime(0, &seconds), hr::E_INVALIDARG);
 
     ASSERT_EQ(graph.RenderPin(splitter, 0), hr::S_OK);
     ASSERT_EQ(graph.RenderPin(splitter, 1), hr::S_OK);
@@ -163,6 +176,49 @@ TEST(MediaGraph, SplitterListsStreamsInPinOrderAndSwitchesAudio)
     if (measure) {
         EXPECT_NEAR(monitor.Stop(0.5).frequency, 1000.0, 80.0) << "the second audio stream is heard";
     }
+}
+
+TEST(MediaGraph, EditionsAreListedAfterTheStreamsAndChooseTheChapters)
+{
+    const QString editions = WriteText("editions.xml", R"(<?xml version="1.0"?>
+<Chapters>
+ <EditionEntry>
+  <ChapterAtom><ChapterTimeStart>00:00:00.000</ChapterTimeStart><ChapterDisplay><ChapterString>Start</ChapterString></ChapterDisplay></ChapterAtom>
+  <ChapterAtom><ChapterTimeStart>00:00:01.000</ChapterTimeStart><ChapterDisplay><ChapterString>Second</ChapterString></ChapterDisplay></ChapterAtom>
+ </EditionEntry>
+ <EditionEntry>
+  <ChapterAtom><ChapterTimeStart>00:00:00.000</ChapterTimeStart><ChapterDisplay><ChapterString>Cut start</ChapterString></ChapterDisplay></ChapterAtom>
+  <ChapterAtom><ChapterTimeStart>00:00:00.500</ChapterTimeStart><ChapterDisplay><ChapterString>Cut middle</ChapterString></ChapterDisplay></ChapterAtom>
+  <ChapterAtom><ChapterTimeStart>00:00:02.000</ChapterTimeStart><ChapterDisplay><ChapterString>Cut end</ChapterString></ChapterDisplay></ChapterAtom>
+ </EditionEntry>
+</Chapters>
+)");
+    const QString file = Media().Path("editions.mkv");
+    QProcess mkvmerge;
+    mkvmerge.start(QStringLiteral("mkvmerge"), {"-q", "-o", file, "--chapters", editions, "--no-chapters", MultiStreamMkv()});
+    ASSERT_TRUE(mkvmerge.waitForFinished(60000));
+    ASSERT_LT(mkvmerge.exitCode(), 2) << mkvmerge.readAllStandardOutput().toStdString(); // 1 is warnings only
+
+    TMediaGraph graph;
+    TSplitterFilter* splitter = AddSplitter(graph);
+    ASSERT_EQ(graph.LoadSource(splitter, file), hr::S_OK);
+    ASSERT_EQ(splitter->StreamCount(), 6) << "four streams and two editions";
+    const auto first = splitter->StreamInfo(4);
+    const auto second = splitter->StreamInfo(5);
+    EXPECT_EQ(first.kind, TStreamKind::Edition);
+    EXPECT_TRUE(first.name.startsWith(u"E:"));
+    EXPECT_TRUE(first.mediaType.isEmpty());
+    EXPECT_TRUE(first.enabled);
+    EXPECT_FALSE(second.enabled);
+    EXPECT_EQ(splitter->MarkerCount(), 2);
+
+    ASSERT_EQ(splitter->EnableStream(5), hr::S_OK);
+    EXPECT_TRUE(splitter->StreamInfo(5).enabled);
+    ASSERT_EQ(splitter->MarkerCount(), 3);
+    QString name;
+    splitter->MarkerName(3, &name);
+    EXPECT_EQ(name, QStringLiteral("Cut end"));
+    EXPECT_EQ(splitter->EnableStream(6), hr::E_INVALIDARG);
 }
 
 TEST(MediaGraph, IncompatiblePinsRefuseToConnect)

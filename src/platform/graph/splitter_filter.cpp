@@ -38,7 +38,12 @@ QString TagString(const GstTagList* tags, const char* tag)
     return text;
 }
 
-GstPadProbeReturn HoldData(GstPad*, GstPadProbeInfo*, gpointer) { return GST_PAD_PROBE_OK; }
+GstPadProbeReturn HoldData(GstPad*, GstPadProbeInfo*, gpointer primed)
+{
+    // The stream's first buffer is here: every event before it (format, chapters) has passed.
+    static_cast<std::atomic<bool>*>(primed)->store(true);
+    return GST_PAD_PROBE_OK;
+}
 GstPadProbeReturn DropData(GstPad*, GstPadProbeInfo*, gpointer) { return GST_PAD_PROBE_DROP; }
 
 } // namespace
@@ -104,8 +109,13 @@ HResult TSplitterFilter::Load(const QString& fileName)
 bool TSplitterFilter::StreamsComplete() const
 {
     if (!fNoMorePads && (fExpectedStreams <= 0 || int(fStreams.size()) < fExpectedStreams)) return false;
-    for (const TStream& s : fStreams)
+    // Every stream must know its format; audio and video must also have their first buffer
+    // waiting, so chapters and tags sent ahead of it are known. Subtitles are sparse: their first
+    // cue may be minutes in, so their format is enough.
+    for (const TStream& s : fStreams) {
         if (!gst_pad_has_current_caps(s.parserPad.get())) return false;
+        if (s.kind != TStreamKind::Subtitle && !s.primed->load()) return false;
+    }
     return true;
 }
 
@@ -166,9 +176,9 @@ void TSplitterFilter::AddStream(GstPad* pad)
     gst_pad_link(queueSrc, selectorSink);
 
     TStream stream{*kind, TGstPtr<GstPad>::Ref(pad), TGstPtr<GstPad>(selectorSink), TGstPtr<GstPad>(queueSrc), 0,
-                   TGstPtr<GstStream>(gst_pad_get_stream(pad))};
+                   TGstPtr<GstStream>(gst_pad_get_stream(pad)), std::make_unique<std::atomic<bool>>(false)};
     // Buffers wait until the graph runs; events pass, so every pin knows its format at once.
-    gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, WatchCaps, this, nullptr);
+    gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, WatchEvents, this, nullptr);
     // The kind's first stream is enabled until one flagged as the default comes along.
     const bool preferred = stream.info && (gst_stream_get_stream_flags(stream.info.get()) & GST_STREAM_FLAG_SELECT);
     GstPad* active = nullptr;
@@ -178,18 +188,24 @@ void TSplitterFilter::AddStream(GstPad* pad)
     std::lock_guard lock(fMutex);
     if (!fStarted)
         stream.blockProbe = gst_pad_add_probe(queueSrc, GstPadProbeType(GST_PAD_PROBE_TYPE_BLOCK | GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST),
-                                              HoldData, nullptr, nullptr);
+                                              HoldData, stream.primed.get(), nullptr);
     fStreams.push_back(std::move(stream));
     fChanged.notify_all();
 }
 
-GstPadProbeReturn TSplitterFilter::WatchCaps(GstPad*, GstPadProbeInfo* info, gpointer self)
+GstPadProbeReturn TSplitterFilter::WatchEvents(GstPad*, GstPadProbeInfo* info, gpointer self)
 {
-    if (GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) == GST_EVENT_CAPS) {
-        auto* splitter = static_cast<TSplitterFilter*>(self);
+    auto* splitter = static_cast<TSplitterFilter*>(self);
+    GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+    if (GST_EVENT_TYPE(event) == GST_EVENT_TOC) {
+        GstToc* toc = nullptr;
+        gst_event_parse_toc(event, &toc, nullptr);
         std::lock_guard lock(splitter->fMutex);
-        splitter->fChanged.notify_all();
+        if (toc && splitter->fChapters.EditionCount() == 0) splitter->fChapters.Read(toc);
+        if (toc) gst_toc_unref(toc);
     }
+    std::lock_guard lock(splitter->fMutex);
+    splitter->fChanged.notify_all();
     return GST_PAD_PROBE_OK;
 }
 
@@ -226,6 +242,13 @@ void TSplitterFilter::OnBusMessage(GstMessage* message)
             fExpectedStreams = int(gst_stream_collection_get_size(collection));
             gst_object_unref(collection);
         }
+    } else if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_TOC) {
+        GstToc* toc = nullptr;
+        gst_message_parse_toc(message, &toc, nullptr);
+        if (toc) {
+            if (fChapters.EditionCount() == 0) fChapters.Read(toc);
+            gst_toc_unref(toc);
+        }
     } else if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR && fError.isEmpty()) {
         GError* error = nullptr;
         gst_message_parse_error(message, &error, nullptr);
@@ -235,17 +258,30 @@ void TSplitterFilter::OnBusMessage(GstMessage* message)
     fChanged.notify_all();
 }
 
+std::vector<size_t> TSplitterFilter::OrderedStreams() const
+{
+    std::vector<size_t> order(fStreams.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return fStreams[a].kind < fStreams[b].kind; });
+    return order;
+}
+
 int TSplitterFilter::StreamCount() const
 {
     std::lock_guard lock(fMutex);
-    return int(fStreams.size());
+    return int(fStreams.size()) + ListedEditions();
 }
 
 TSplitterFilter::TStreamInfo TSplitterFilter::StreamInfo(int index) const
 {
     std::lock_guard lock(fMutex);
-    if (index < 0 || size_t(index) >= fStreams.size()) return {};
-    const TStream& s = fStreams[size_t(index)];
+    if (index < 0) return {};
+    if (size_t(index) >= fStreams.size()) {
+        const int edition = index - int(fStreams.size());
+        if (edition >= ListedEditions()) return {};
+        return {TStreamKind::Edition, {}, QStringLiteral("E: Edition %1").arg(edition + 1), edition == fChapters.CurrentEdition()};
+    }
+    const TStream& s = fStreams[OrderedStreams()[size_t(index)]];
     GstPad* active = nullptr;
     g_object_get(fSelectors[size_t(s.kind)], "active-pad", &active, nullptr);
     const bool enabled = active == s.selectorPad.get();
@@ -259,8 +295,15 @@ TSplitterFilter::TStreamInfo TSplitterFilter::StreamInfo(int index) const
 HResult TSplitterFilter::EnableStream(int index)
 {
     std::lock_guard lock(fMutex);
-    if (index < 0 || size_t(index) >= fStreams.size()) return hr::E_INVALIDARG;
-    const TStream& s = fStreams[size_t(index)];
+    if (index < 0) return hr::E_INVALIDARG;
+    if (size_t(index) >= fStreams.size()) {
+        const int edition = index - int(fStreams.size());
+        if (edition >= ListedEditions()) return hr::E_INVALIDARG;
+        if (edition == fChapters.CurrentEdition()) return hr::S_FALSE;
+        fChapters.SelectEdition(edition);
+        return hr::S_OK;
+    }
+    const TStream& s = fStreams[OrderedStreams()[size_t(index)]];
     GstElement* selector = fSelectors[size_t(s.kind)];
     GstPad* active = nullptr;
     g_object_get(selector, "active-pad", &active, nullptr);
@@ -268,6 +311,41 @@ HResult TSplitterFilter::EnableStream(int index)
     if (active) gst_object_unref(active);
     if (already) return hr::S_FALSE;
     g_object_set(selector, "active-pad", s.selectorPad.get(), nullptr);
+    return hr::S_OK;
+}
+
+int TSplitterFilter::MarkerCount() const
+{
+    std::lock_guard lock(fMutex);
+    return fChapters.MarkerCount();
+}
+
+int TSplitterFilter::CurrentMarker() const
+{
+    gint64 position = 0;
+    GstElement* pipeline = GST_ELEMENT(GST_ELEMENT_PARENT(Element()));
+    if (!pipeline || !gst_element_query_position(pipeline, GST_FORMAT_TIME, &position)) position = 0;
+    std::lock_guard lock(fMutex);
+    return fChapters.CurrentMarker(double(position) / GST_SECOND);
+}
+
+HResult TSplitterFilter::MarkerTime(int marker, double* seconds) const
+{
+    if (!seconds) return hr::E_POINTER;
+    std::lock_guard lock(fMutex);
+    const auto* chapter = fChapters.Marker(marker);
+    if (!chapter) return hr::E_INVALIDARG;
+    *seconds = chapter->seconds;
+    return hr::S_OK;
+}
+
+HResult TSplitterFilter::MarkerName(int marker, QString* name) const
+{
+    if (!name) return hr::E_POINTER;
+    std::lock_guard lock(fMutex);
+    const auto* chapter = fChapters.Marker(marker);
+    if (!chapter) return hr::E_INVALIDARG;
+    *name = chapter->name;
     return hr::S_OK;
 }
 

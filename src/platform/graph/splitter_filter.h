@@ -2,14 +2,17 @@
 
 #include "platform/graph/graph_filter.h"
 #include "platform/graph/result_codes.h"
+#include "platform/graph/toc_chapters.h"
 
 #include <QString>
 #include <array>
+#include <atomic>
+#include <memory>
 #include <condition_variable>
 #include <mutex>
 #include <vector>
 
-enum class TStreamKind { Video = 0, Audio = 1, Subtitle = 2 };
+enum class TStreamKind { Video = 0, Audio = 1, Subtitle = 2, Edition = 3 };
 
 // A source that opens a file and offers one output pin per kind of stream, ordered video,
 // audio, subtitle; several streams of a kind share their pin and one of them is enabled at a
@@ -31,16 +34,26 @@ public:
     HResult Load(const QString& fileName);
     const QString& FileName() const { return fFileName; }
 
+    // Streams are numbered video first, then audio, then subtitles, then the editions (listed
+    // only when there are several).
     struct TStreamInfo {
         TStreamKind kind = TStreamKind::Audio;
-        QString mediaType; // "audio/mpeg"
-        QString name;      // with its kind prefix: "A: English (aac)"
+        QString mediaType; // "audio/mpeg"; empty for an edition
+        QString name;      // with its kind prefix: "A: English (aac)", "E: Edition 2"
         bool enabled = false;
     };
     int StreamCount() const;
     TStreamInfo StreamInfo(int index) const;
-    // Makes the stream the one its pin carries. S_FALSE when it already is.
+    // Makes the stream the one its pin carries, or the edition the chapters come from.
+    // S_FALSE when it already is.
     HResult EnableStream(int index);
+
+    // Chapter markers of the chosen edition, counted from 1.
+    int MarkerCount() const;
+    // The marker being played: 0 before the first chapter.
+    int CurrentMarker() const;
+    HResult MarkerTime(int marker, double* seconds) const;
+    HResult MarkerName(int marker, QString* name) const;
 
     GstCaps* PinCaps(TPinDirection direction, int index) const override;
     void Starting() override;
@@ -55,9 +68,13 @@ private:
         TGstPtr<GstPad> blockedPad;  // queue output whose buffers are held until the graph starts
         gulong blockProbe = 0;
         TGstPtr<GstStream> info;     // tags (title, language, codec) and flags
+        std::unique_ptr<std::atomic<bool>> primed; // its first buffer is held at blockedPad
     };
     static QString Describe(const TStream& stream);
-    static GstPadProbeReturn WatchCaps(GstPad* pad, GstPadProbeInfo* info, gpointer self);
+    // Indices into fStreams in the order the streams are numbered; call under fMutex.
+    std::vector<size_t> OrderedStreams() const;
+    int ListedEditions() const { return fChapters.EditionCount() > 1 ? fChapters.EditionCount() : 0; }
+    static GstPadProbeReturn WatchEvents(GstPad* pad, GstPadProbeInfo* info, gpointer self);
 
     static void PadAdded(GstElement* element, GstPad* pad, gpointer self);
     static void NoMorePads(GstElement* element, gpointer self);
@@ -74,6 +91,7 @@ private:
     std::condition_variable fChanged;
     std::vector<TStream> fStreams;
     std::array<GstElement*, 3> fSelectors{};
+    TTocChapters fChapters;
     int fExpectedStreams = -1;
     bool fNoMorePads = false;
     QString fError;

@@ -3,6 +3,7 @@
 #include "platform/graph/filter_class_ids.h"
 
 #include <QMetaObject>
+#include <QPainter>
 #include <gst/video/video.h>
 #include <numeric>
 
@@ -10,6 +11,7 @@ TVideoRendererFilter::TVideoRendererFilter()
     : TGraphFilter(filter_class::kVideoRenderer, TFilterRole::VideoRenderer, gst_bin_new("VideoRenderer"))
 {
     GstElement* balance = gst_util::Make("videobalance");
+    fProcessor.emplace(balance);
     GstElement* convert = gst_util::Make("videoconvert");
     fSink = gst_util::Make("appsink");
     GstCaps* caps = gst_caps_from_string("video/x-raw, format=(string)BGRx");
@@ -88,6 +90,43 @@ QSize TVideoRendererFilter::AspectRatio() const
     return fAspect;
 }
 
+namespace {
+
+// Runs `use` on a QImage wrapping the mapped frame; the image is valid only during the call.
+template <typename TUse>
+bool WithFrame(GstSample* sample, TUse&& use)
+{
+    GstVideoInfo info;
+    GstVideoFrame frame;
+    if (!gst_video_info_from_caps(&info, gst_sample_get_caps(sample)) ||
+        !gst_video_frame_map(&frame, &info, gst_sample_get_buffer(sample), GST_MAP_READ))
+        return false;
+    const QImage image(static_cast<const uchar*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0)), GST_VIDEO_FRAME_WIDTH(&frame),
+                       GST_VIDEO_FRAME_HEIGHT(&frame), GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0), QImage::Format_RGB32);
+    use(image);
+    gst_video_frame_unmap(&frame);
+    return true;
+}
+
+} // namespace
+
+bool TVideoRendererFilter::DrawFrame(QPainter& painter, const QRectF& target, const QRectF& source) const
+{
+    GstSample* sample = nullptr;
+    {
+        std::lock_guard lock(fMutex);
+        if (fSample) sample = gst_sample_ref(fSample);
+    }
+    if (!sample) return false;
+    const bool drawn = WithFrame(sample, [&](const QImage& image) {
+        const QRectF pixels(source.x() * image.width(), source.y() * image.height(), source.width() * image.width(),
+                            source.height() * image.height());
+        painter.drawImage(target, image, pixels);
+    });
+    gst_sample_unref(sample);
+    return drawn;
+}
+
 QImage TVideoRendererFilter::CurrentImage() const
 {
     GstSample* sample = nullptr;
@@ -97,15 +136,7 @@ QImage TVideoRendererFilter::CurrentImage() const
     }
     if (!sample) return {};
     QImage image;
-    GstVideoInfo info;
-    GstVideoFrame frame;
-    if (gst_video_info_from_caps(&info, gst_sample_get_caps(sample)) &&
-        gst_video_frame_map(&frame, &info, gst_sample_get_buffer(sample), GST_MAP_READ)) {
-        image = QImage(static_cast<const uchar*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0)), GST_VIDEO_FRAME_WIDTH(&frame),
-                       GST_VIDEO_FRAME_HEIGHT(&frame), GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0), QImage::Format_RGB32)
-                    .copy();
-        gst_video_frame_unmap(&frame);
-    }
+    WithFrame(sample, [&](const QImage& frame) { image = frame.copy(); });
     gst_sample_unref(sample);
     return image;
 }

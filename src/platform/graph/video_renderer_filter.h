@@ -1,12 +1,16 @@
 #pragma once
 
 #include "platform/graph/graph_filter.h"
+#include "platform/graph/video_processor.h"
 
 #include <QImage>
 #include <QObject>
 #include <QSize>
 #include <atomic>
 #include <mutex>
+#include <optional>
+
+class QPainter;
 
 // The video window's renderer. It stays in the graph for the program's whole life; a connected
 // input means the open medium has video. Frames arrive on a streaming thread and only the
@@ -23,6 +27,10 @@ public:
     QSize AspectRatio() const;
     // The newest frame, or a null image before the first one.
     QImage CurrentImage() const;
+    // Draws the part `source` (normalised to the frame) of the newest frame into `target`,
+    // without copying the frame. False when there is no frame yet.
+    bool DrawFrame(QPainter& painter, const QRectF& target, const QRectF& source) const;
+    TVideoProcessor& Processor() { return *fProcessor; }
     quint64 FramesRendered() const { return fFramesRendered.load(); }
     // Forgets the frame and the size of the previous medium.
     void Reset();
@@ -38,6 +46,7 @@ private:
     void TakeSample(GstSample* sample);
 
     GstElement* fSink = nullptr;
+    std::optional<TVideoProcessor> fProcessor;
     mutable std::mutex fMutex;
     GstSample* fSample = nullptr; // guarded by fMutex
     QSize fNativeSize;             // guarded by fMutex
