@@ -10,6 +10,13 @@ QString Css(const QColor& color)
                                 : QStringLiteral("rgba(%1, %2, %3, %4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alpha());
 }
 
+// `share` of b mixed into a.
+QColor Mix(const QColor& a, const QColor& b, qreal share)
+{
+    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * share, a.greenF() + (b.greenF() - a.greenF()) * share,
+                            a.blueF() + (b.blueF() - a.blueF()) * share);
+}
+
 QColor WithAlpha(QColor color, int alpha)
 {
     color.setAlpha(alpha);
@@ -23,7 +30,7 @@ QString SkinStyleSheet(const TSkin& skin)
     const QColor panel = skin.meterBackground;
     const QColor text = skin.timeLabels;
     // Dark skins shade upwards into light, light skins keep a soft sheen at the top.
-    const QColor panelTop = skin.dark ? panel.lighter(150) : panel.lighter(104);
+    const QColor panelTop = skin.dark ? Mix(panel.lighter(150), skin.accent, 0.12) : panel.lighter(104);
     const QColor panelBottom = skin.dark ? panel.darker(115) : panel.darker(106);
     const QColor edgeDark = skin.dark ? panel.darker(180) : panel.darker(125);
     const QColor edgeLight = skin.dark ? panel.lighter(185) : panel.lighter(110);
