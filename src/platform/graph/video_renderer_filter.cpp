@@ -20,6 +20,8 @@ TVideoRendererFilter::TVideoRendererFilter()
                  "qos", FALSE, "emit-signals", TRUE, nullptr);
     gst_caps_unref(caps);
     g_signal_connect(fSink, "new-sample", G_CALLBACK(&TVideoRendererFilter::NewSample), this);
+    // A paused graph shows its frame too: the first one, and the one after each seek.
+    g_signal_connect(fSink, "new-preroll", G_CALLBACK(&TVideoRendererFilter::NewPreroll), this);
     gst_bin_add_many(GST_BIN(Element()), balance, convert, fSink, nullptr);
     gst_element_link_many(balance, convert, fSink, nullptr);
     GstPad* target = gst_element_get_static_pad(balance, "sink");
@@ -37,10 +39,14 @@ TVideoRendererFilter::~TVideoRendererFilter()
 
 bool TVideoRendererFilter::HasConnectedInput() const { return gst_pad_is_linked(Pin(TPinDirection::Input, 0)); }
 
-GstFlowReturn TVideoRendererFilter::NewSample(GstElement* sink, gpointer self)
+GstFlowReturn TVideoRendererFilter::NewPreroll(GstElement* sink, gpointer self) { return Pull(sink, "pull-preroll", self); }
+
+GstFlowReturn TVideoRendererFilter::NewSample(GstElement* sink, gpointer self) { return Pull(sink, "pull-sample", self); }
+
+GstFlowReturn TVideoRendererFilter::Pull(GstElement* sink, const char* action, gpointer self)
 {
     GstSample* pulled = nullptr;
-    g_signal_emit_by_name(sink, "pull-sample", &pulled);
+    g_signal_emit_by_name(sink, action, &pulled);
     if (!pulled) return GST_FLOW_ERROR;
     // The sink reuses its sample object: keep a sample of our own around the frame.
     GstSample* sample = gst_sample_new(gst_sample_get_buffer(pulled), gst_sample_get_caps(pulled), nullptr, nullptr);

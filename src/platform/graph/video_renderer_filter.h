@@ -43,6 +43,8 @@ signals:
 
 private:
     static GstFlowReturn NewSample(GstElement* sink, gpointer self);
+    static GstFlowReturn NewPreroll(GstElement* sink, gpointer self);
+    static GstFlowReturn Pull(GstElement* sink, const char* action, gpointer self);
     void TakeSample(GstSample* sample);
 
     GstElement* fSink = nullptr;
