@@ -31,11 +31,8 @@ TIniFile TIniFile::FromBytes(const QByteArray& bytes)
         if (!current || eq <= 0) continue;
         const QString key = line.left(eq).trimmed().toString();
         if (key.isEmpty()) continue;
-        const QString value = line.mid(eq + 1).toString();
         // A key given twice keeps its first value, as lookups would find it first.
-        bool known = false;
-        for (const Entry& e : current->entries) known = known || e.key.compare(key, Qt::CaseInsensitive) == 0;
-        if (!known) current->entries.push_back({key, value});
+        AddEntry(*current, key, line.mid(eq + 1).toString());
     }
     return ini;
 }
@@ -58,19 +55,33 @@ const TIniFile::Section* TIniFile::FindSection(const QString& name) const
     return nullptr;
 }
 
+const TIniFile::Entry* TIniFile::FindEntry(const Section& section, const QString& key)
+{
+    const auto it = section.index.constFind(key.toCaseFolded());
+    return it == section.index.constEnd() ? nullptr : &section.entries[*it];
+}
+
+bool TIniFile::AddEntry(Section& section, const QString& key, const QString& value)
+{
+    const QString folded = key.toCaseFolded();
+    if (section.index.contains(folded)) return false;
+    section.index.insert(folded, section.entries.size());
+    section.entries.push_back({key, value});
+    return true;
+}
+
 TIniFile::Section& TIniFile::SectionFor(const QString& name)
 {
     if (const Section* s = FindSection(name)) return const_cast<Section&>(*s);
-    fSections.push_back({name, {}});
+    fSections.push_back({name, {}, {}});
     return fSections.back();
 }
 
 QString TIniFile::ReadString(const QString& section, const QString& key) const
 {
-    if (const Section* s = FindSection(section))
-        for (const Entry& e : s->entries)
-            if (e.key.compare(key, Qt::CaseInsensitive) == 0) return e.value;
-    return {};
+    const Section* s = FindSection(section);
+    const Entry* e = s ? FindEntry(*s, key) : nullptr;
+    return e ? e->value : QString();
 }
 
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value)
@@ -79,13 +90,11 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     QString clean = value;
     clean.replace(u'\r', u' ').replace(u'\n', u' ');
     Section& s = SectionFor(section);
-    for (Entry& e : s.entries) {
-        if (e.key.compare(key, Qt::CaseInsensitive) == 0) {
-            e.value = clean;
-            return;
-        }
+    if (const auto it = s.index.constFind(key.toCaseFolded()); it != s.index.constEnd()) {
+        s.entries[*it].value = clean;
+        return;
     }
-    s.entries.push_back({key, clean});
+    AddEntry(s, key, clean);
 }
 
 bool TIniFile::SectionExists(const QString& section) const { return FindSection(section) != nullptr; }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QHash>
 #include <QStringList>
 #include <vector>
 
@@ -28,10 +29,14 @@ private:
     struct Section {
         QString name;
         std::vector<Entry> entries;
+        QHash<QString, size_t> index; // case-folded key -> position in entries
     };
 
     const Section* FindSection(const QString& name) const;
     Section& SectionFor(const QString& name);
+    static const Entry* FindEntry(const Section& section, const QString& key);
+    // Appends the key unless the section has it already; returns whether it was added.
+    static bool AddEntry(Section& section, const QString& key, const QString& value);
 
     std::vector<Section> fSections;
 };
