@@ -1,10 +1,12 @@
 #include "app/ondarix_main_form.h"
 
 #include "app/control_panel.h"
+#include "app/info_panel.h"
 #include "app/main_commands.h"
 #include "app/main_keyboard.h"
 #include "app/main_menu.h"
 #include "app/main_stored_state.h"
+#include "app/marquee.h"
 #include "app/open_commands.h"
 #include "app/picture_button.h"
 #include "app/skin_style_sheet.h"
@@ -104,6 +106,7 @@ void TOndarixMainForm::ConnectButtons()
         connect(action, &QAction::changed, b.button, follow);
         follow();
     }
+    connect(sPanel1->sPanel4->mMarquee, &TMarquee::clicked, this, &TOndarixMainForm::mMarqueeClick);
     connect(VideoRenderer->sbMainMenu, &QToolButton::clicked, this, [this] {
         const QWidget* button = VideoRenderer->sbMainMenu;
         PopupMainMenu(button->mapToGlobal(QPoint(button->width() - fMenu->Root()->sizeHint().width(), button->height())));
@@ -158,6 +161,15 @@ void TOndarixMainForm::miaAlwaysOnTopExecute()
     // Changing the flag hides a shown window.
     if (visible) show();
     WriteSetting(kGlobal, QStringLiteral("AlwaysOnTop"), on ? QStringLiteral("True") : QStringLiteral("False"));
+}
+
+void TOndarixMainForm::mMarqueeClick()
+{
+    // The options window shows the same choice as "Disable marquee" and reads it from here.
+    TMarquee& marquee = *sPanel1->sPanel4->mMarquee;
+    const bool disable = marquee.Active();
+    marquee.SetActive(!disable);
+    WriteSetting(kGlobal, QStringLiteral("Marquee"), disable ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void TOndarixMainForm::BringToFront()

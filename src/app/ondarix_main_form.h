@@ -65,6 +65,7 @@ private:
     void miaOpenFileExecute();
     void miaFreeScaleExecute();
     void miaAlwaysOnTopExecute();
+    void mMarqueeClick();
 
     TVideoArea* VideoRenderer;
     TControlPanel* sPanel1;

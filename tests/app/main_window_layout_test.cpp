@@ -220,3 +220,21 @@ TEST(LedLabel, ShowsTheTimeIntegerAsHoursMinutesSeconds)
         EXPECT_EQ(led.DisplayText(), QString::fromLatin1(c.text));
     }
 }
+
+TEST(MainWindowLayout, AClickOnTheTitleLineSwitchesScrollingAndStoresTheChoice)
+{
+    TTempDataHome home;
+    TOndarixMainForm form;
+    form.SetFullLayout(true);
+    form.show();
+    TMarquee& marquee = *form.ControlPanel().sPanel4->mMarquee;
+    EXPECT_FALSE(marquee.Active()) << "inactive as designed";
+    marquee.SetScrollText(QStringLiteral("Station - Song"));
+    const QString key = QStringLiteral("Marquee");
+    QTest::mouseClick(&marquee, Qt::LeftButton);
+    EXPECT_TRUE(marquee.IsScrolling());
+    EXPECT_EQ(ReadSetting(QStringLiteral("Global"), key), QStringLiteral("0"));
+    QTest::mouseClick(&marquee, Qt::LeftButton);
+    EXPECT_FALSE(marquee.IsScrolling());
+    EXPECT_EQ(ReadSetting(QStringLiteral("Global"), key), QStringLiteral("1"));
+}
