@@ -25,6 +25,28 @@ QColor WithAlpha(QColor color, int alpha)
 
 } // namespace
 
+QPalette SkinPalette(const TSkin& skin)
+{
+    const QColor window = skin.meterBackground;
+    const QColor text = skin.dark ? QColor(226, 228, 232) : QColor(30, 34, 38);
+    const QColor base = skin.dark ? window.darker(135) : QColor(255, 255, 255);
+    QPalette palette(skin.dark ? window.lighter(125) : window, window);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::AlternateBase, skin.dark ? base.lighter(115) : window);
+    palette.setColor(QPalette::Highlight, skin.accent);
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Link, skin.accent);
+    palette.setColor(QPalette::ToolTipBase, skin.dark ? window.lighter(125) : QColor(252, 252, 252));
+    palette.setColor(QPalette::ToolTipText, text);
+    palette.setColor(QPalette::PlaceholderText, WithAlpha(text, 120));
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, WithAlpha(text, 110));
+    return palette;
+}
+
 QString SkinStyleSheet(const TSkin& skin)
 {
     const QColor panel = skin.meterBackground;
@@ -40,7 +62,7 @@ QString SkinStyleSheet(const TSkin& skin)
     const QColor listText = skin.listText;
 
     QString sheet = QStringLiteral(R"(
-TOndarixForm, QDialog { background-color: %1; color: %2; }
+TOndarixForm { background-color: %1; }
 #sPanel1 { background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %3, stop:1 %4); border-top: 1px solid %5; }
 #sPanel2, #sPanel3 { background: transparent; }
 #sPanel4 { background-color: black; border: 1px solid %5; border-radius: 3px; }

@@ -3,6 +3,8 @@
 #include "app/logo_picture.h"
 #include "app/picture_button.h"
 
+#include <QPainter>
+
 namespace {
 constexpr int kMenuButton = 20;
 constexpr int kMenuMargin = 4;
@@ -11,16 +13,16 @@ constexpr int kMenuMargin = 4;
 TVideoArea::TVideoArea(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("VideoRenderer"));
-    setAutoFillBackground(true);
-    QPalette black = palette();
-    black.setColor(QPalette::Window, Qt::black);
-    setPalette(black);
+    // Black in every skin, as video is.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     ImageLogo = new TLogoPicture(this);
     sbMainMenu = new TPictureButton(QStringLiteral("sbMainMenu"), TPicture::MainMenu, this);
     sbMainMenu->setIconSize({14, 14});
 }
 
 void TVideoArea::Retranslate() { sbMainMenu->setToolTip(tr("Main Menu")); }
+
+void TVideoArea::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), Qt::black); }
 
 void TVideoArea::resizeEvent(QResizeEvent* event)
 {

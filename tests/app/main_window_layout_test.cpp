@@ -8,6 +8,7 @@
 #include "app/ondarix_main_form.h"
 #include "app/peak_meter.h"
 #include "app/picture_button.h"
+#include "app/skin_style_sheet.h"
 #include "app/skin_table.h"
 #include "platform/store/settings_store.h"
 #include "support/temp_env.h"
@@ -162,6 +163,21 @@ TEST(Skins, TheSeventeenSkinsAndTheirColours)
         EXPECT_EQ(skin->listBackground, c.listBack) << c.name;
     }
     EXPECT_FALSE(FindSkin(QStringLiteral("wmp 2008"))) << "names are spelt exactly";
+}
+
+TEST(Skins, EverySkinKeepsTextReadable)
+{
+    const auto contrast = [](const QColor& a, const QColor& b) { return std::abs(a.lightness() - b.lightness()); };
+    for (const QString& name : SkinNames()) {
+        const TSkin skin = *FindSkin(name);
+        const QPalette palette = SkinPalette(skin);
+        EXPECT_GT(contrast(palette.color(QPalette::Text), palette.color(QPalette::Base)), 120) << name.toStdString();
+        EXPECT_GT(contrast(palette.color(QPalette::WindowText), palette.color(QPalette::Window)), 90) << name.toStdString();
+        EXPECT_GT(contrast(skin.timeLabels, skin.meterBackground), 60) << name.toStdString();
+        if (skin.listBackground.isValid()) {
+            EXPECT_GT(contrast(skin.listText, skin.listBackground), 90) << name.toStdString();
+        }
+    }
 }
 
 TEST(Skins, FirstShowAppliesTheStoredSkinAndAnUnknownNameChangesNothing)
