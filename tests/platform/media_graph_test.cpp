@@ -1,6 +1,8 @@
 #include "platform/graph/media_graph.h"
 
 #include "platform/graph/audio_renderer_filter.h"
+#include "platform/graph/decoder_filter.h"
+#include "platform/graph/element_filter.h"
 #include "platform/graph/error_description.h"
 #include "platform/graph/filter_class_ids.h"
 #include "platform/graph/splitter_filter.h"
@@ -219,6 +221,71 @@ TEST(MediaGraph, EditionsAreListedAfterTheStreamsAndChooseTheChapters)
     splitter->MarkerName(3, &name);
     EXPECT_EQ(name, QStringLiteral("Cut end"));
     EXPECT_EQ(splitter->EnableStream(6), hr::E_INVALIDARG);
+}
+
+TEST(MediaGraph, DecodersInTheGraphAreUsedAndSubtitlesAreDrawnOnTheVideo)
+{
+    TMediaGraph graph;
+    TSplitterFilter* splitter = AddSplitter(graph);
+    ASSERT_EQ(graph.LoadSource(splitter, MultiStreamMkv()), hr::S_OK);
+    auto* videoDecoder = static_cast<TDecoderFilter*>(graph.AddFilter(
+        std::make_unique<TDecoderFilter>(filter_class::kVideoDecoder, TFilterRole::VideoDecoder, true), QStringLiteral("LAV Video Decoder")));
+    auto* audioDecoder = static_cast<TDecoderFilter*>(graph.AddFilter(
+        std::make_unique<TDecoderFilter>(filter_class::kAudioDecoder, TFilterRole::AudioDecoder, true), QStringLiteral("LAV Audio Decoder")));
+    ASSERT_NE(graph.AddFilter(MakeSubtitleFilter(), QStringLiteral("DirectVobSub")), nullptr);
+
+    // Video through the decoder into the subtitle filter, then the subtitle stream into it.
+    ASSERT_EQ(graph.ConnectPins(splitter, 0, videoDecoder, 0), hr::S_OK);
+    auto* subtitles = graph.FindFilter(QStringLiteral("DirectVobSub"));
+    ASSERT_EQ(graph.ConnectPins(videoDecoder, 0, subtitles, 0), hr::S_OK);
+    ASSERT_EQ(graph.ConnectPins(subtitles, 0, graph.FindFilter(QStringLiteral("VideoRenderer")), 0), hr::S_OK);
+    ASSERT_EQ(graph.ConnectPins(splitter, 2, subtitles, 1), hr::S_OK);
+    ASSERT_EQ(graph.RenderPin(splitter, 1), hr::S_OK);
+    EXPECT_TRUE(videoDecoder->DecoderName().startsWith(u"avdec_")) << videoDecoder->DecoderName().toStdString();
+    EXPECT_TRUE(audioDecoder->DecoderName().startsWith(u"avdec_")) << "the audio pin used the decoder already in the graph";
+    EXPECT_EQ(graph.FindFilter(QStringLiteral("Audio Decoder")), nullptr);
+
+    // The cue "Hello" shows from 0.2 s to 3 s: the lower middle of the picture differs from the
+    // same frame of a graph without the subtitle stream.
+    const auto frameAt = [](TMediaGraph& g, qint64 ms) {
+        g.Pause();
+        QTest::qWait(200);
+        const quint64 frames = g.VideoRenderer().FramesRendered();
+        g.SetPositionMs(ms);
+        QElapsedTimer timer;
+        timer.start();
+        while (g.VideoRenderer().FramesRendered() == frames && timer.elapsed() < 5000) QTest::qWait(10);
+        return g.VideoRenderer().CurrentImage();
+    };
+    const QImage withCue = frameAt(graph, 1000);
+    TMediaGraph plain;
+    TSplitterFilter* plainSplitter = AddSplitter(plain);
+    ASSERT_EQ(plain.LoadSource(plainSplitter, MultiStreamMkv()), hr::S_OK);
+    ASSERT_EQ(plain.RenderPin(plainSplitter, 0), hr::S_OK);
+    const QImage withoutCue = frameAt(plain, 1000);
+    ASSERT_FALSE(withCue.isNull());
+    ASSERT_EQ(withCue.size(), withoutCue.size());
+    int differing = 0;
+    for (int y = withCue.height() * 3 / 4; y < withCue.height(); ++y)
+        for (int x = withCue.width() / 4; x < withCue.width() * 3 / 4; ++x)
+            differing += withCue.pixel(x, y) != withoutCue.pixel(x, y);
+    EXPECT_GT(differing, 40) << "the cue's text was drawn into the picture";
+
+    QSignalSpy complete(&graph, &TMediaGraph::graphComplete);
+    ASSERT_EQ(graph.Run(), hr::S_OK);
+    ASSERT_TRUE(WaitFor(complete, 15000));
+}
+
+TEST(MediaGraph, SystemDefaultDecodersAreChosenByRank)
+{
+    TMediaGraph graph;
+    TSplitterFilter* splitter = AddSplitter(graph);
+    ASSERT_EQ(graph.LoadSource(splitter, TwoSecondMp3()), hr::S_OK);
+    ASSERT_EQ(graph.RenderPin(splitter, 0), hr::S_OK);
+    auto* decoder = dynamic_cast<TDecoderFilter*>(graph.FindFilter(QStringLiteral("Audio Decoder")));
+    ASSERT_NE(decoder, nullptr);
+    EXPECT_FALSE(decoder->DecoderName().isEmpty());
+    EXPECT_EQ(graph.FindFilter(filter_class::kAudioDecoder), nullptr);
 }
 
 TEST(MediaGraph, IncompatiblePinsRefuseToConnect)

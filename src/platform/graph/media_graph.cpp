@@ -147,9 +147,10 @@ HResult TMediaGraph::Connect(TGraphFilter* from, int output, TGraphFilter* to, i
     if (gst_pad_is_linked(source) || gst_pad_is_linked(sink)) return hr::VFW_E_ALREADY_CONNECTED;
     if (to == fVideoRenderer) ShowVideoRenderer(true);
     GstCaps* caps = from->PinCaps(TPinDirection::Output, output);
-    // Like a direct pin connection, the formats must agree before anything is linked.
+    // Formats known on both sides must agree before anything is linked; an upstream format not
+    // known yet is left to the link to check.
     GstCaps* accepted = gst_pad_query_caps(sink, nullptr);
-    const bool fits = caps && !gst_caps_is_any(caps) && gst_caps_can_intersect(caps, accepted);
+    const bool fits = !caps || gst_caps_is_any(caps) || gst_caps_can_intersect(caps, accepted);
     gst_caps_unref(accepted);
     const bool prepared = fits || to->Role() == TFilterRole::VideoDecoder || to->Role() == TFilterRole::AudioDecoder
         ? to->PrepareInput(input, caps)
