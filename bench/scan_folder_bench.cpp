@@ -13,7 +13,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
-#include <map>
+#include <string>
+#include <vector>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,7 +44,8 @@ void MakeTree(const QString& root)
     }
 }
 
-void BM_Find(benchmark::State& state)
+// `find` on the tree, its output thrown away. Seconds, or a negative value when it failed.
+double RunFind()
 {
     const QByteArray root = QFile::encodeName(gRoot);
     char* argv[] = {const_cast<char*>("find"), const_cast<char*>(root.constData()), const_cast<char*>("-type"),
@@ -51,85 +53,114 @@ void BM_Find(benchmark::State& state)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    QElapsedTimer clock;
+    clock.start();
+    pid_t pid = 0;
+    int status = 0;
+    const bool ok = posix_spawnp(&pid, "find", &actions, nullptr, argv, environ) == 0 && waitpid(pid, &status, 0) == pid &&
+                    status == 0;
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    posix_spawn_file_actions_destroy(&actions);
+    return ok ? seconds : -1;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// `find` and ScanFolder take turns on the same tree, so a change in the machine's load (it is
+// shared) touches both alike. The time shown is ScanFolder's; the counters hold both medians.
+// Argument: the event interval in milliseconds (0 handles events after every entry).
+void BM_ScanFolderAgainstFind(benchmark::State& state)
+{
+    const std::chrono::milliseconds interval(state.range(0));
+    std::vector<double> find, scan;
+    qsizetype files = 0;
     for (auto _ : state) {
-        pid_t pid = 0;
-        int status = 0;
-        if (posix_spawnp(&pid, "find", &actions, nullptr, argv, environ) != 0 || waitpid(pid, &status, 0) != pid ||
-            status != 0) {
+        const double findSeconds = RunFind();
+        if (findSeconds < 0) {
             state.SkipWithError("find failed");
             break;
         }
-    }
-    posix_spawn_file_actions_destroy(&actions);
-}
-
-// Argument: the event interval in milliseconds (0 handles events after every entry).
-void BM_ScanFolder(benchmark::State& state)
-{
-    const std::chrono::milliseconds interval(state.range(0));
-    qsizetype files = 0;
-    for (auto _ : state) {
-        QStringList list;
-        ScanFolder(gRoot, list, interval);
-        files = list.size();
-        benchmark::DoNotOptimize(list);
+        find.push_back(findSeconds);
+        QElapsedTimer clock;
+        clock.start();
+        {
+            QStringList list;
+            ScanFolder(gRoot, list, interval);
+            files = list.size();
+            benchmark::DoNotOptimize(list);
+        }
+        scan.push_back(double(clock.nsecsElapsed()) / 1e9);
+        state.SetIterationTime(scan.back());
     }
     state.counters["files"] = double(files);
+    state.counters["find_ms"] = Median(find) * 1e3;
+    state.counters["scan_ms"] = Median(scan) * 1e3;
+    state.counters["ratio"] = Median(scan) / Median(find);
 }
 
 // A zero-interval timer runs whenever the thread handles its events; the longest gap between its
-// runs is how long a click or a repaint would have waited during the scan.
+// runs is how long a click or a repaint would have waited during the scan. The median over the
+// scans, as another program taking the core away now and then would lengthen any single one.
 void BM_LongestEventWait(benchmark::State& state)
 {
-    double longest = 0;
+    std::vector<double> longest;
     for (auto _ : state) {
         QElapsedTimer clock;
-        qint64 last = 0;
+        qint64 last = 0, gap = 0;
         QTimer timer;
         QObject::connect(&timer, &QTimer::timeout, [&] {
             const qint64 now = clock.nsecsElapsed();
-            longest = std::max(longest, double(now - last) / 1e6);
+            gap = std::max(gap, now - last);
             last = now;
         });
         timer.start(0);
         QStringList list;
         clock.start();
         ScanFolder(gRoot, list);
-        longest = std::max(longest, double(clock.nsecsElapsed() - last) / 1e6);
+        longest.push_back(double(std::max(gap, clock.nsecsElapsed() - last)) / 1e6);
     }
-    state.counters["longest_wait_ms"] = longest;
+    state.counters["longest_wait_ms"] = Median(longest);
 }
 
-BENCHMARK(BM_Find)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ScanFolder)->Arg(kScanEventInterval.count())->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_LongestEventWait)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_ScanFolderAgainstFind)
+    ->Arg(kScanEventInterval.count())
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(21);
+BENCHMARK(BM_LongestEventWait)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(11);
 
+// Prints the medians and ratios after the run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs) {
-            fTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
-            if (auto it = run.counters.find("longest_wait_ms"); it != run.counters.end()) fLongestWait = it->second;
-        }
+        for (const auto& run : runs) fRuns.push_back(run);
     }
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        const double find = fTimes["BM_Find/real_time"];
-        const double scan = fTimes["BM_ScanFolder/" + std::to_string(kScanEventInterval.count()) + "/real_time"];
-        const double everyEntry = fTimes["BM_ScanFolder/0/real_time"];
-        if (find <= 0) return;
-        std::printf("100,000 files in 1,000 folders: find %.1f ms, ScanFolder %.1f ms, ratio %.2f (target <= 1.5)\n", find,
-                    scan, scan / find);
-        std::printf("events after every entry: ScanFolder %.1f ms, ratio %.2f\n", everyEntry, everyEntry / find);
-        std::printf("longest wait for events during a scan: %.1f ms\n", fLongestWait);
+        for (const auto& run : fRuns) {
+            const auto& c = run.counters;
+            if (c.count("ratio")) {
+                const bool everyEntry = run.run_name.args == "0";
+                std::printf("100,000 files in 1,000 folders, events %s: find %.1f ms, ScanFolder %.1f ms, ratio %.2f%s\n",
+                            everyEntry ? "after every entry" : ("every " + run.run_name.args + " ms").c_str(),
+                            double(c.at("find_ms")), double(c.at("scan_ms")), double(c.at("ratio")),
+                            everyEntry ? "" : " (target <= 1.5)");
+            } else if (c.count("longest_wait_ms")) {
+                std::printf("longest wait for events during a scan: %.1f ms\n", double(c.at("longest_wait_ms")));
+            }
+        }
     }
 
 private:
-    std::map<std::string, double> fTimes;
-    double fLongestWait = 0;
+    std::vector<Run> fRuns;
 };
 
 }  // namespace
