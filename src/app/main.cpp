@@ -14,13 +14,15 @@ int main(int argc, char* argv[])
     ApplyHintFontColour();
 
     const QStringList arguments = QApplication::arguments().mid(1);
+    // Before the instance listens: from then on the system may ask it to end, and that request
+    // must wait for the windows rather than kill the process.
+    TOndarixApplication ondarix;
     TSingleInstance instance;
     if (instance.Claim() == TSingleInstance::TRole::Second) {
         instance.HandOver(arguments);
         return 0;
     }
 
-    TOndarixApplication ondarix;
     ondarix.CreateWindows();
     ondarix.ListenForHandOver(*instance.Server());
     ondarix.FirstShow(arguments);

@@ -23,7 +23,7 @@
 #include <QApplication>
 #include <QSessionManager>
 
-TOndarixApplication::TOndarixApplication() = default;
+TOndarixApplication::TOndarixApplication() : fTerminationSignals(std::make_unique<TTerminationSignals>()) {}
 
 TOndarixApplication::~TOndarixApplication()
 {
@@ -74,7 +74,6 @@ void TOndarixApplication::CreateWindows()
 
     fBatchOpener = std::make_unique<TBatchOpener>(*fMainForm, fBatchClock);
 
-    fTerminationSignals = std::make_unique<TTerminationSignals>();
     QObject::connect(fTerminationSignals.get(), &TTerminationSignals::terminationRequested, fMainForm.get(),
                      [this] { fMainForm->RequestExit(true); });
     // Logging out of the desktop: store everything before the session ends the process.

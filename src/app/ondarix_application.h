@@ -27,6 +27,7 @@ class TUrlForm;
 // its placement.
 class TOndarixApplication {
 public:
+    // Takes over the termination signals at once; they close the program once its windows exist.
     TOndarixApplication();
     ~TOndarixApplication();
 
