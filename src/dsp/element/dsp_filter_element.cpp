@@ -131,12 +131,6 @@ GType DSPFilterElementType()
     return type;
 }
 
-bool Register()
-{
-    static const bool registered = gst_element_register(nullptr, kDSPFilterFactory, GST_RANK_NONE, DSPFilterElementType());
-    return registered;
-}
-
 TQxDSPFilter* FilterOfElement(GstElement* element)
 {
     if (!element || !G_TYPE_CHECK_INSTANCE_TYPE(element, DSPFilterElementType())) return nullptr;
@@ -145,9 +139,16 @@ TQxDSPFilter* FilterOfElement(GstElement* element)
 
 }  // namespace
 
+bool RegisterDSPFilter()
+{
+    if (!gst_is_initialized()) return false;
+    static const bool registered = gst_element_register(nullptr, kDSPFilterFactory, GST_RANK_NONE, DSPFilterElementType());
+    return registered;
+}
+
 TQxDSPFilterParts MakeDSPFilter()
 {
-    if (!gst_is_initialized() || !Register()) return {};
+    if (!RegisterDSPFilter()) return {};
     GstElement* element = gst_element_factory_make(kDSPFilterFactory, nullptr);
     if (!element) return {};
     TQxDSPFilter* filter = FilterOf(element);

@@ -8,6 +8,9 @@
 // The element factory name of the "DSP Filter", registered in this process on first use.
 inline constexpr const char* kDSPFilterFactory = "qxdspfilter";
 
+// Registers the element factory in this process (no plugin file); false without GStreamer.
+bool RegisterDSPFilter();
+
 // A new DSP filter element (a floating reference) with its two control interfaces, which live as
 // long as the element. Null parts when GStreamer is not initialised.
 struct TQxDSPFilterParts {

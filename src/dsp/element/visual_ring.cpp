@@ -77,8 +77,10 @@ void TQxVisualRing::Record(const std::uint8_t* data, std::int64_t length)
         fVisBufferCount += length;
         fVisBufferWrap = 0;
         fVisBufferRollOver = 0;
-        fVisBufferRollOverPos = 0;
-        fCanRollOver = false;
+        // The end of the linear phase is the ring's first wrap: the next bytes, written at its
+        // start, are mirrored from here on like after any other wrap.
+        fCanRollOver = fVisBufferCount > fVisBufferMaxBytes;
+        fVisBufferRollOverPos = fCanRollOver ? fVisBufferCount : 0;
         return;
     }
     // The oldest data moves on by as much as is added.
