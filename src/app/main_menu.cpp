@@ -3,6 +3,7 @@
 #include "app/main_commands.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMenu>
 #include <vector>
@@ -105,6 +106,9 @@ TNode MainMenuStructure()
 
 TMainMenu::TMainMenu(TMainCommands& commands, QWidget* owner) : QObject(owner), fCommands(commands)
 {
+    // The menus open at once, without sliding or fading in.
+    QApplication::setEffectEnabled(Qt::UI_AnimateMenu, false);
+    QApplication::setEffectEnabled(Qt::UI_FadeMenu, false);
     fRoot = new QMenu(owner);
     const TNode root = MainMenuStructure();
     fRoot->setObjectName(QString::fromLatin1(root.name));
