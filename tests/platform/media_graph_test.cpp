@@ -180,6 +180,32 @@ TEST(MediaGraph, SplitterListsStreamsInPinOrderAndSwitchesAudio)
     }
 }
 
+TEST(MediaGraph, SwitchingToAnAudioStreamOfAnotherCodecWhilePlaying)
+{
+    if (!TSinkMonitor::Available()) GTEST_SKIP() << "no test sound server";
+    const QString file = Media().Make("aac_ac3.mkv", {"-f", "lavfi", "-i", "sine=f=440:d=4", "-f", "lavfi", "-i", "sine=f=1000:d=4",
+                                                      "-map", "0", "-map", "1", "-c:a:0", "aac", "-c:a:1", "ac3"});
+    TMediaGraph graph;
+    TSplitterFilter* splitter = AddSplitter(graph);
+    ASSERT_EQ(graph.LoadSource(splitter, file), hr::S_OK);
+    ASSERT_EQ(graph.RenderPin(splitter, 0), hr::S_OK);
+    auto* decoder = dynamic_cast<TDecoderFilter*>(graph.FindFilter(QStringLiteral("Audio Decoder")));
+    ASSERT_NE(decoder, nullptr);
+    const QString first = decoder->DecoderName();
+
+    TSinkMonitor monitor;
+    monitor.Start();
+    QSignalSpy complete(&graph, &TMediaGraph::graphComplete);
+    ASSERT_EQ(graph.Run(), hr::S_OK);
+    QTest::qWait(1000);
+    ASSERT_EQ(splitter->EnableStream(1), hr::S_OK);
+    ASSERT_TRUE(WaitFor(complete, 10000));
+    const auto late = monitor.Stop(2.0);
+    EXPECT_NEAR(late.frequency, 1000.0, 80.0) << "the AC-3 stream is heard after the switch";
+    EXPECT_GT(late.rms, 0.02);
+    EXPECT_NE(decoder->DecoderName(), first);
+}
+
 TEST(MediaGraph, EditionsAreListedAfterTheStreamsAndChooseTheChapters)
 {
     const QString editions = WriteText("editions.xml", R"(<?xml version="1.0"?>

@@ -1,53 +1,128 @@
 #include "platform/graph/decoder_filter.h"
 
-#include <QString>
+#include <QLoggingCategory>
+
+namespace {
+Q_LOGGING_CATEGORY(lcDecoder, "ondarix.graph.decoder")
+}
 
 TDecoderFilter::TDecoderFilter(const QUuid& classId, TFilterRole role, bool ffmpegOnly)
     : TGraphFilter(classId, role, gst_bin_new(nullptr)), fFfmpegOnly(ffmpegOnly)
 {
-    fSinkGhost = gst_ghost_pad_new_no_target("sink", GST_PAD_SINK);
+    fFront = gst_util::Make("identity");
+    // Decoded frames leave in whatever layout the renderers downstream ask for.
+    fConvert = gst_util::Make(role == TFilterRole::VideoDecoder ? "videoconvert" : "audioconvert");
+    gst_bin_add_many(GST_BIN(Element()), fFront, fConvert, nullptr);
+    GstPad* frontSink = gst_element_get_static_pad(fFront, "sink");
+    GstPad* sinkGhost = gst_ghost_pad_new("sink", frontSink);
+    gst_object_unref(frontSink);
     fSrcGhost = gst_ghost_pad_new_no_target("src", GST_PAD_SRC);
-    gst_element_add_pad(Element(), fSinkGhost);
+    gst_element_add_pad(Element(), sinkGhost);
     gst_element_add_pad(Element(), fSrcGhost);
-    AddPin(TPinDirection::Input, fSinkGhost);
+    AddPin(TPinDirection::Input, sinkGhost);
     AddPin(TPinDirection::Output, fSrcGhost);
+    // Upstream asks whether a new format is acceptable before sending it: it is when some
+    // decoder takes it, whatever the decoder in use takes.
+    gst_pad_add_probe(sinkGhost, GST_PAD_PROBE_TYPE_QUERY_DOWNSTREAM, AnswerAcceptCaps, this, nullptr);
+    gst_pad_add_probe(sinkGhost, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, WatchCaps, this, nullptr);
 }
 
-bool TDecoderFilter::PrepareInput(int index, GstCaps* caps)
+GstPadProbeReturn TDecoderFilter::AnswerAcceptCaps(GstPad*, GstPadProbeInfo* info, gpointer self)
 {
-    if (index != 0 || fDecoder || !caps) return index == 0 && fDecoder;
+    GstQuery* query = GST_PAD_PROBE_INFO_QUERY(info);
+    if (GST_QUERY_TYPE(query) != GST_QUERY_ACCEPT_CAPS) return GST_PAD_PROBE_OK;
+    GstCaps* caps = nullptr;
+    gst_query_parse_accept_caps(query, &caps);
+    GstElementFactory* factory = static_cast<TDecoderFilter*>(self)->FindFactory(caps);
+    gst_query_set_accept_caps_result(query, factory != nullptr);
+    if (factory) gst_object_unref(factory);
+    return GST_PAD_PROBE_HANDLED;
+}
+
+GstElement* TDecoderFilter::MakeDecoder(GstCaps* caps) const
+{
+    GstElementFactory* factory = FindFactory(caps);
+    if (!factory) return nullptr;
+    GstElement* decoder = gst_element_factory_create(factory, nullptr);
+    gst_object_unref(factory);
+    return decoder;
+}
+
+GstElementFactory* TDecoderFilter::FindFactory(GstCaps* caps) const
+{
+    if (!caps || gst_caps_is_any(caps) || gst_caps_is_empty(caps)) return nullptr;
     const GstElementFactoryListType type = GST_ELEMENT_FACTORY_TYPE_DECODER |
         (Role() == TFilterRole::VideoDecoder ? GST_ELEMENT_FACTORY_TYPE_MEDIA_VIDEO : GST_ELEMENT_FACTORY_TYPE_MEDIA_AUDIO);
     GList* all = gst_element_factory_list_get_elements(type, GST_RANK_MARGINAL);
     GList* fitting = gst_element_factory_list_filter(all, caps, GST_PAD_SINK, FALSE);
     fitting = g_list_sort(fitting, gst_plugin_feature_rank_compare_func);
-    for (GList* item = fitting; item && !fDecoder; item = item->next) {
+    GstElementFactory* found = nullptr;
+    for (GList* item = fitting; item && !found; item = item->next) {
         auto* factory = GST_ELEMENT_FACTORY(item->data);
-        const char* name = gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory));
-        if (fFfmpegOnly && !g_str_has_prefix(name, "avdec_")) continue;
-        fDecoder = gst_element_factory_create(factory, nullptr);
+        if (fFfmpegOnly && !g_str_has_prefix(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)), "avdec_")) continue;
+        found = GST_ELEMENT_FACTORY(gst_object_ref(factory));
     }
     gst_plugin_feature_list_free(fitting);
     gst_plugin_feature_list_free(all);
-    if (!fDecoder) return false;
+    return found;
+}
 
-    // Decoded frames leave in whatever layout the renderers downstream ask for.
-    GstElement* convert = gst_element_factory_make(Role() == TFilterRole::VideoDecoder ? "videoconvert" : "audioconvert", nullptr);
-    gst_bin_add_many(GST_BIN(Element()), fDecoder, convert, nullptr);
-    gst_element_link(fDecoder, convert);
-    GstPad* sink = gst_element_get_static_pad(fDecoder, "sink");
-    GstPad* src = gst_element_get_static_pad(convert, "src");
-    gst_ghost_pad_set_target(GST_GHOST_PAD(fSinkGhost), sink);
+bool TDecoderFilter::PrepareInput(int index, GstCaps* caps)
+{
+    if (index != 0) return false;
+    std::lock_guard lock(fDecoderMutex);
+    if (fDecoder) return true;
+    fDecoder = MakeDecoder(caps);
+    if (!fDecoder) return false;
+    gst_bin_add(GST_BIN(Element()), fDecoder);
+    gst_element_link_many(fFront, fDecoder, fConvert, nullptr);
+    GstPad* src = gst_element_get_static_pad(fConvert, "src");
     gst_ghost_pad_set_target(GST_GHOST_PAD(fSrcGhost), src);
-    gst_object_unref(sink);
     gst_object_unref(src);
-    gst_element_sync_state_with_parent(convert);
+    gst_element_sync_state_with_parent(fConvert);
     gst_element_sync_state_with_parent(fDecoder);
+    gst_element_sync_state_with_parent(fFront);
     return true;
+}
+
+GstPadProbeReturn TDecoderFilter::WatchCaps(GstPad*, GstPadProbeInfo* info, gpointer self)
+{
+    GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+    if (GST_EVENT_TYPE(event) != GST_EVENT_CAPS) return GST_PAD_PROBE_OK;
+    auto* filter = static_cast<TDecoderFilter*>(self);
+    GstCaps* caps = nullptr;
+    gst_event_parse_caps(event, &caps);
+    std::lock_guard lock(filter->fDecoderMutex);
+    if (!filter->fDecoder) return GST_PAD_PROBE_OK;
+    GstPad* decoderSink = gst_element_get_static_pad(filter->fDecoder, "sink");
+    const bool accepted = gst_pad_query_accept_caps(decoderSink, caps);
+    gst_object_unref(decoderSink);
+    if (!accepted) filter->Replace(caps);
+    return GST_PAD_PROBE_OK;
+}
+
+void TDecoderFilter::Replace(GstCaps* caps)
+{
+    // Runs on the streaming thread that carries the new format, before it reaches the decoder,
+    // under fDecoderMutex.
+    GstElement* next = MakeDecoder(caps);
+    if (!next) {
+        qCWarning(lcDecoder) << "no decoder for the new format; the stream stops";
+        return;
+    }
+    GstElement* old = fDecoder;
+    gst_element_unlink_many(fFront, old, fConvert, nullptr);
+    gst_element_set_state(old, GST_STATE_NULL);
+    gst_bin_remove(GST_BIN(Element()), old);
+    gst_bin_add(GST_BIN(Element()), next);
+    gst_element_link_many(fFront, next, fConvert, nullptr);
+    gst_element_sync_state_with_parent(next);
+    fDecoder = next;
 }
 
 QString TDecoderFilter::DecoderName() const
 {
+    std::lock_guard lock(fDecoderMutex);
     if (!fDecoder) return {};
     return QString::fromUtf8(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(gst_element_get_factory(fDecoder))));
 }

@@ -2,9 +2,14 @@
 
 #include "platform/graph/graph_filter.h"
 
-// A video or audio decoder. The inner decoder element is chosen when the input is connected,
-// from the upstream format: with `ffmpegOnly` among the FFmpeg decoders (the player's own
-// decoders), otherwise among every decoder GStreamer ranks for that format.
+#include <QString>
+#include <mutex>
+
+// A video or audio decoder. The inner decoder element is chosen from the upstream format: with
+// `ffmpegOnly` among the FFmpeg decoders (the player's own decoders), otherwise among every
+// decoder GStreamer ranks for that format. When the format changes to one the decoder cannot
+// take (another audio stream with another codec was enabled), the inner decoder is replaced
+// as the new format arrives, on the streaming thread, so playback goes on.
 class TDecoderFilter : public TGraphFilter {
 public:
     TDecoderFilter(const QUuid& classId, TFilterRole role, bool ffmpegOnly);
@@ -14,8 +19,17 @@ public:
     QString DecoderName() const;
 
 private:
+    // The best decoder factory for the format (caller owns it), or null.
+    GstElementFactory* FindFactory(GstCaps* caps) const;
+    GstElement* MakeDecoder(GstCaps* caps) const;
+    static GstPadProbeReturn AnswerAcceptCaps(GstPad* pad, GstPadProbeInfo* info, gpointer self);
+    static GstPadProbeReturn WatchCaps(GstPad* pad, GstPadProbeInfo* info, gpointer self);
+    void Replace(GstCaps* caps);
+
     bool fFfmpegOnly;
+    GstElement* fFront = nullptr;   // fixed entry, so the decoder behind it can change
+    GstElement* fConvert = nullptr; // fixed exit
+    mutable std::mutex fDecoderMutex; // guards fDecoder against the swap on the streaming thread
     GstElement* fDecoder = nullptr;
-    GstPad* fSinkGhost = nullptr;
     GstPad* fSrcGhost = nullptr;
 };
