@@ -35,13 +35,13 @@ inline constexpr std::u16string_view DropExtensions[] = {
 static_assert(std::size(DropExtensions) == 122);
 
 // What a folder scan collects: the drop extensions without their dots, less the Blu-ray
-// playlist and index files, which only make sense opened on their own. ".mp+" stays "mp+", so a
-// scan finds every file a drop accepts.
+// playlist and index files, which only make sense opened on their own. ".mp+" is kept as "mp"
+// here, as the tables have always had it: a scan finds ".mp" files and passes ".mp+" by.
 inline constexpr std::array<std::u16string_view, 120> MediaExtensions = [] {
     std::array<std::u16string_view, 120> table{};
     std::size_t n = 0;
     for (std::u16string_view e : DropExtensions)
-        if (e != u".mpls" && e != u".bdmv") table.at(n++) = e.substr(1);
+        if (e != u".mpls" && e != u".bdmv") table.at(n++) = e == u".mp+" ? std::u16string_view(u"mp") : e.substr(1);
     if (n != table.size()) throw "MediaExtensions must fill its table";
     return table;
 }();

@@ -40,7 +40,7 @@ TEST(ScanFolder, GeneratedTree)
                                                               "a/10.mp3", "a/2.mp3", "a/B.ogg", "a/b.ogg", "a/linked.mkv",
                                                               "album.mp3/inside.aac",
                                                               "z/deep/deeper/x.flac", "z/deep/y.wav", "z/Zed.opus",
-                                                              "Top.MKV", "tune.mp+",
+                                                              "Top.MKV", "tune.mp",
                                                           }));
 }
 

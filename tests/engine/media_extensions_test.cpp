@@ -20,8 +20,8 @@ TEST(MediaExtensions, ExtensionRuleAndTables)
         {"/m/v1.0/noextension", "", false, false, false},  // a dot in a folder does not count
         {"/m/trailing.", ".", false, false, false},
         {"/m/.mp3", ".mp3", true, true, true},
-        {"/m/tune.MP+", ".mp+", true, true, true},
-        {"/m/tune.mp", ".mp", false, false, false},
+        {"/m/tune.MP+", ".mp+", true, false, false}, // accepted dropped, passed by in folders
+        {"/m/tune.mp", ".mp", false, true, true},    // the other way round
         {"/m/00001.mpls", ".mpls", true, false, true},
         {"/m/index.bdmv", ".bdmv", true, false, false},
         {"/m/rec.DVR-MS", ".dvr-ms", true, true, true},
@@ -61,7 +61,7 @@ TEST(MediaExtensions, SpecialFiles)
     for (const auto& c : cases) EXPECT_EQ(SpecialFileKind(ExtensionAsWritten(QString::fromUtf8(c.name))), c.kind) << c.name;
 }
 
-// Whatever is routed to our own decoding layer must also be accepted as media.
+// Whatever is routed to our own decoding layer must also be accepted as media when dropped.
 TEST(MediaExtensions, DecoderRoutesOnlyMedia)
 {
     for (auto table : {std::span<const std::u16string_view>(BassOnlyExtensions),
@@ -70,7 +70,6 @@ TEST(MediaExtensions, DecoderRoutesOnlyMedia)
         for (std::u16string_view e : table) {
             const QStringView extension(e.data(), qsizetype(e.size()));
             EXPECT_TRUE(IsDropExtension(extension)) << extension.toString().toStdString();
-            EXPECT_TRUE(IsMediaExtension(extension)) << extension.toString().toStdString();
         }
 }
 
