@@ -99,7 +99,7 @@ TEST_P(RingContent, EveryBlockHoldsTheFramesOfItsTime)
     // Before the oldest kept frame and past the newest there is nothing to give.
     std::int32_t bytes = -1;
     EXPECT_EQ(fRing.BufferAtTimeStamp(fRing.StartTime() - 1, &bytes), nullptr);
-    EXPECT_EQ(fRing.BufferAtTimeStamp(fRing.EndTime() + 10 * kTimePerFrame, &bytes), nullptr);
+    EXPECT_EQ(fRing.BufferAtTimeStamp(fRing.EndTime(), &bytes), nullptr);
     EXPECT_EQ(bytes, 0);
 }
 

@@ -110,7 +110,9 @@ const std::uint8_t* TQxVisualRing::BufferAtTimeStamp(std::int64_t time, std::int
     *bytes = 0;
     if (fVisBuffer.empty() || fLastType.Compressed() || fVisBufferStartTime < 0 || time < fVisBufferStartTime) return nullptr;
     const double offset = static_cast<double>(time - fVisBufferStartTime) / fVisBufferDivider;
-    if (offset > double(fVisBufferCount)) return nullptr;
+    // Nothing is recorded from the newest byte on: a sink that reports the end of what it was
+    // given gets no block rather than stale bytes.
+    if (offset >= double(fVisBufferCount)) return nullptr;
     std::int64_t position = static_cast<std::int64_t>(offset) + fVisBufferWrap;
     if (position > fVisBufferCount) position -= fVisBufferCount;
     position -= position % fVisModBytes;

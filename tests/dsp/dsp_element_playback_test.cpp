@@ -1,0 +1,118 @@
+#include "dsp_pipeline.h"
+#include "support/media_fixtures.h"
+#include "support/sink_monitor.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+constexpr double kSwitchSeconds = 2.5;
+constexpr double kEndSeconds = 4.0;
+
+// Frequency of channel 0 over the first 1024 frames of a 16-bit stereo block, from its zero
+// crossings: 23 ms, the stretch that starts at the time asked for.
+double LeadingFrequency(const void* block)
+{
+    std::int16_t previous = 0;
+    int crossings = 0;
+    for (int i = 0; i < 1024; ++i) {
+        std::int16_t v;
+        std::memcpy(&v, static_cast<const std::uint8_t*>(block) + i * 4, 2);
+        if (i > 0 && ((previous < 0) != (v < 0))) ++crossings;
+        previous = v;
+    }
+    return crossings / 2.0 / (1024.0 / 44100.0);
+}
+
+struct TServed {
+    double position;   // seconds, asked just after the block
+    double frequency;
+};
+
+// 440 Hz, then 2500 Hz from 2.5 s, through the element into the test sound server's null sink.
+TEST(DSPElementPlayback, ServesTheBlockBeingHeardUntilTheEnd)
+{
+    if (!TSinkMonitor::Available()) GTEST_SKIP() << "needs the test sound server";
+    const QString tones = TMediaFixtures::Instance().Make(
+        "two_tones.wav", {"-f", "lavfi", "-i",
+                          QStringLiteral("aevalsrc=0.5*sin(2*PI*if(lt(t\\,%1)\\,440\\,2500)*t):s=44100:d=%2").arg(kSwitchSeconds).arg(kEndSeconds),
+                          "-ac", "2", "-c:a", "pcm_s16le"});
+    ASSERT_FALSE(tones.isEmpty());
+    TDSPPipeline p("filesrc location=" + tones.toStdString() +
+                   " ! wavparse ! qxdspfilter name=dsp ! pulsesink device=test_sink");
+    ASSERT_TRUE(p.Valid());
+    IQxDSPFilterVisualInterface* visual = p.Visual();
+
+    // At the end of the stream the sink still has its buffered audio to play: the element
+    // serves on while it does.
+    std::atomic<int> atEndOfStream{-1};
+    struct TAsk { IQxDSPFilterVisualInterface* visual; std::atomic<int>* result; } ask{visual, &atEndOfStream};
+    GstPad* src = gst_element_get_static_pad(p.Element(), "src");
+    gst_pad_add_probe(src, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, [](GstPad*, GstPadProbeInfo* info, gpointer data) {
+        auto* a = static_cast<TAsk*>(data);
+        if (GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) == GST_EVENT_EOS) {
+            const void* buffer = nullptr;
+            std::int32_t size = 0;
+            const TDSStream* stream = nullptr;
+            a->result->store(a->visual->get_VisualData(&buffer, &size, &stream));
+        }
+        return GST_PAD_PROBE_OK;
+    }, &ask, nullptr);
+    gst_object_unref(src);
+
+    ASSERT_TRUE(p.SetState(GST_STATE_PLAYING));
+    std::vector<TServed> served;
+    GstBus* bus = gst_element_get_bus(p.Pipeline());
+    bool ended = false;
+    while (!ended) {
+        const void* buffer = nullptr;
+        std::int32_t size = 0;
+        const TDSStream* stream = nullptr;
+        const TQxResult result = visual->get_VisualData(&buffer, &size, &stream);
+        gint64 position = 0;
+        gst_element_query_position(p.Pipeline(), GST_FORMAT_TIME, &position);
+        if (result == S_OK) {
+            EXPECT_EQ(size, 65536);
+            EXPECT_EQ(stream->Frequency, 44100);
+            served.push_back({double(position) / GST_SECOND, LeadingFrequency(buffer)});
+        }
+        GstMessage* message = gst_bus_timed_pop_filtered(bus, 25 * GST_MSECOND,
+                                                         GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+        if (message) {
+            ended = true;
+            EXPECT_EQ(GST_MESSAGE_TYPE(message), GST_MESSAGE_EOS);
+            gst_message_unref(message);
+        }
+    }
+    gst_object_unref(bus);
+
+    // Everything is played: nothing more to show.
+    const void* buffer = &served;
+    std::int32_t size = -1;
+    const TDSStream* stream = nullptr;
+    EXPECT_EQ(visual->get_VisualData(&buffer, &size, &stream), S_FALSE);
+    EXPECT_EQ(buffer, nullptr);
+    EXPECT_EQ(size, 0);
+    EXPECT_EQ(atEndOfStream.load(), S_OK);
+
+    int first = 0;
+    int second = 0;
+    for (const TServed& s : served) {
+        // 30 ms either side of the switch: the position is read a moment after the block.
+        if (s.position < kSwitchSeconds - 0.03) {
+            EXPECT_LT(s.frequency, 1000) << "the second tone before it sounds, at " << s.position << " s";
+            ++first;
+        } else if (s.position > kSwitchSeconds + 0.03 && s.position < kEndSeconds - 0.03) {
+            EXPECT_NEAR(s.frequency, 2500, 100) << "at " << s.position << " s";
+            ++second;
+        }
+    }
+    EXPECT_GT(first, 10);
+    EXPECT_GT(second, 20);
+}
+
+}  // namespace
