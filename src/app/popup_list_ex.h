@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QEvent>
+#include <QList>
 #include <QObject>
+#include <QPointer>
+
+class QMenu;
 
 // Popup-menu notifications. Every popup menu of the program passes three events on to the
 // active window, synchronously and before the menu goes on: the loop entered when the first
@@ -22,5 +26,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    int fOpenMenus = 0;
+    // The menus now open, so a loop ends when the last of them closes.
+    QList<QPointer<QMenu>> fOpenMenus;
 };

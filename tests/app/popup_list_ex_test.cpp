@@ -54,4 +54,14 @@ TEST(PopupListEx, MenusTellTheActiveWindowWhenTheirLoopStartsAndEnds)
     menu.popup(QPoint(20, 20));
     QTest::keyClick(&menu, Qt::Key_Escape);
     EXPECT_EQ(window.log, (QStringList{"entered", "closed", "exited"}));
+
+    // A menu that goes away while open does not hold the next loop open.
+    window.log.clear();
+    auto* doomed = new QMenu(&window);
+    doomed->addAction(QStringLiteral("Gone"));
+    doomed->popup(QPoint(20, 20));
+    delete doomed;
+    menu.popup(QPoint(20, 20));
+    menu.hide();
+    EXPECT_EQ(window.log.mid(window.log.size() - 2), (QStringList{"closed", "exited"}));
 }
