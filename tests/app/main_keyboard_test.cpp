@@ -141,6 +141,24 @@ TEST(MainKeyboard, KeysReachTheWindowBeforeTheFocusedControl)
     EXPECT_EQ(w.focused->text(), QStringLiteral("x")) << "a key of no command stays with the control";
 }
 
+TEST(MainKeyboard, LetterKeysWorkInAnotherLayout)
+{
+    TKeyboardWindow w;
+    // With the Russian layout, the key that reads O in the Latin one types "щ" (scan code 32).
+    const int shcha = QChar(u'Щ').unicode();
+    QKeyEvent options(QEvent::KeyPress, shcha, Qt::NoModifier, 32, 0, 0, QStringLiteral("щ"));
+    QCoreApplication::sendEvent(w.focused, &options);
+    EXPECT_EQ(w.Runs(TCommandId::miaOptions), 1);
+    QKeyEvent openFile(QEvent::KeyPress, shcha, Qt::ControlModifier, 32, 0, 0, QString());
+    QCoreApplication::sendEvent(w.focused, &openFile);
+    EXPECT_EQ(w.Runs(TCommandId::miaOpenFile), 1);
+    // A letter that is Latin already is taken as it is, whatever its scan code.
+    QKeyEvent latin(QEvent::KeyPress, Qt::Key_L, Qt::NoModifier, 32, 0, 0, QStringLiteral("l"));
+    QCoreApplication::sendEvent(w.focused, &latin);
+    EXPECT_EQ(w.Runs(TCommandId::miaPlayList), 1);
+    EXPECT_EQ(w.Runs(TCommandId::miaOptions), 1);
+}
+
 TEST(MainKeyboard, EscapeClosesTheWindow)
 {
     TKeyboardWindow w;
