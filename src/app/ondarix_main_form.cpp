@@ -53,7 +53,7 @@ TOndarixMainForm::TOndarixMainForm(QWidget* parent) : TOndarixForm(QString(), pa
 
     fCommands = new TMainCommands(this);
     fMenu = new TMainMenu(*fCommands, this);
-    fKeyboard = new TMainKeyboard(*this, *fCommands);
+    new TMainKeyboard(*this, *fCommands);
 
     // The window never gets narrower than designed nor lower than the full control panel.
     setMinimumSize(kDesignedClient.width(), TControlPanel::kFullHeight);
@@ -67,8 +67,6 @@ TOndarixMainForm::TOndarixMainForm(QWidget* parent) : TOndarixForm(QString(), pa
     ConnectButtons();
     FinishCreate();
 }
-
-TOndarixMainForm::~TOndarixMainForm() = default;
 
 void TOndarixMainForm::RetranslateUi()
 {

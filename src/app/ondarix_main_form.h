@@ -7,7 +7,6 @@
 
 class TControlPanel;
 class TMainCommands;
-class TMainKeyboard;
 class TMainMenu;
 class TVideoArea;
 
@@ -17,7 +16,6 @@ class TOndarixMainForm : public TOndarixForm, public IBatchTarget {
     Q_OBJECT
 public:
     explicit TOndarixMainForm(QWidget* parent = nullptr);
-    ~TOndarixMainForm() override;
 
     TMainCommands& Commands() const { return *fCommands; }
     TMainMenu& MainMenu() const { return *fMenu; }
@@ -71,7 +69,6 @@ private:
     TControlPanel* sPanel1;
     TMainCommands* fCommands;
     TMainMenu* fMenu;
-    TMainKeyboard* fKeyboard;
     QString fSkinName;
     bool fSkinApplied = false;
     bool fClosed = false;
