@@ -76,6 +76,9 @@ int main(int argc, char* argv[])
     QTimer::singleShot(800, &app, [&] {
         QRect area = form.frameGeometry();
         if (withMenu) area = area.united(form.MainMenu().Root()->geometry());
+        // The screen counts device pixels.
+        const qreal scale = form.devicePixelRatioF();
+        area = QRect((QPointF(area.topLeft()) * scale).toPoint(), (QSizeF(area.size()) * scale).toSize());
         const QString crop = QStringLiteral("%1x%2+%3+%4").arg(area.width()).arg(area.height()).arg(area.x()).arg(area.y());
         status = QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"), crop, args[3]});
         app.exit(status);
