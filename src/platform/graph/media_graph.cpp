@@ -326,6 +326,15 @@ HResult TMediaGraph::Stop()
     return hr::S_OK;
 }
 
+HResult TMediaGraph::WaitForState(int timeoutMs) const
+{
+    switch (gst_element_get_state(fPipeline, nullptr, nullptr, GstClockTime(std::max(timeoutMs, 0)) * GST_MSECOND)) {
+    case GST_STATE_CHANGE_FAILURE: return hr::E_FAIL;
+    case GST_STATE_CHANGE_ASYNC: return hr::VFW_S_STATE_INTERMEDIATE;
+    default: return hr::S_OK;
+    }
+}
+
 qint64 TMediaGraph::PositionMs() const
 {
     gint64 position = 0;

@@ -64,6 +64,9 @@ public:
     HResult Pause();
     HResult Stop();
     TGraphState State() const { return fState; }
+    // Waits up to `timeoutMs` for the last Run or Pause to complete (every renderer has its first
+    // buffer). S_OK when it has, VFW_S_STATE_INTERMEDIATE while it has not, E_FAIL on failure.
+    HResult WaitForState(int timeoutMs) const;
 
     qint64 PositionMs() const;
     HResult SetPositionMs(qint64 position);

@@ -11,6 +11,7 @@ namespace hr {
 
 using ::S_FALSE;
 using ::S_OK;
+inline constexpr HResult VFW_S_STATE_INTERMEDIATE = 0x00040237;
 inline constexpr HResult E_NOTIMPL = HResult(0x80004001u);
 inline constexpr HResult E_NOINTERFACE = HResult(0x80004002u);
 inline constexpr HResult E_POINTER = HResult(0x80004003u);

@@ -38,12 +38,6 @@ QString TagString(const GstTagList* tags, const char* tag)
     return text;
 }
 
-GstPadProbeReturn HoldData(GstPad*, GstPadProbeInfo*, gpointer primed)
-{
-    // The stream's first buffer is here: every event before it (format, chapters) has passed.
-    static_cast<std::atomic<bool>*>(primed)->store(true);
-    return GST_PAD_PROBE_OK;
-}
 GstPadProbeReturn DropData(GstPad*, GstPadProbeInfo*, gpointer) { return GST_PAD_PROBE_DROP; }
 
 } // namespace
@@ -114,7 +108,7 @@ bool TSplitterFilter::StreamsComplete() const
     // cue may be minutes in, so their format is enough.
     for (const TStream& s : fStreams) {
         if (!gst_pad_has_current_caps(s.parserPad.get())) return false;
-        if (s.kind != TStreamKind::Subtitle && !s.primed->load()) return false;
+        if (s.kind != TStreamKind::Subtitle && !s.primed->done) return false;
     }
     return true;
 }
@@ -176,7 +170,7 @@ void TSplitterFilter::AddStream(GstPad* pad)
     gst_pad_link(queueSrc, selectorSink);
 
     TStream stream{*kind, TGstPtr<GstPad>::Ref(pad), TGstPtr<GstPad>(selectorSink), TGstPtr<GstPad>(queueSrc), 0,
-                   TGstPtr<GstStream>(gst_pad_get_stream(pad)), std::make_unique<std::atomic<bool>>(false)};
+                   TGstPtr<GstStream>(gst_pad_get_stream(pad)), std::make_unique<TPrimed>(this)};
     // Buffers wait until the graph runs; events pass, so every pin knows its format at once.
     gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, WatchEvents, this, nullptr);
     // The kind's first stream is enabled until one flagged as the default comes along.
@@ -191,6 +185,16 @@ void TSplitterFilter::AddStream(GstPad* pad)
                                               HoldData, stream.primed.get(), nullptr);
     fStreams.push_back(std::move(stream));
     fChanged.notify_all();
+}
+
+GstPadProbeReturn TSplitterFilter::HoldData(GstPad*, GstPadProbeInfo*, gpointer primed)
+{
+    // The stream's first buffer is here: every event before it (format, chapters) has passed.
+    auto* flag = static_cast<TPrimed*>(primed);
+    std::lock_guard lock(flag->owner->fMutex);
+    flag->done = true;
+    flag->owner->fChanged.notify_all();
+    return GST_PAD_PROBE_OK;
 }
 
 GstPadProbeReturn TSplitterFilter::WatchEvents(GstPad*, GstPadProbeInfo* info, gpointer self)
@@ -368,7 +372,7 @@ GstCaps* TSplitterFilter::PinCaps(TPinDirection direction, int index) const
 
 void TSplitterFilter::Starting()
 {
-    std::lock_guard lock(fMutex);
+    std::unique_lock lock(fMutex);
     if (fStarted) return;
     fStarted = true;
     // A pin nobody rendered drops its data; otherwise its stream would stop the others.
@@ -381,8 +385,12 @@ void TSplitterFilter::Starting()
         gst_object_unref(pin);
         gst_object_unref(src);
     }
+    std::vector<std::pair<GstPad*, gulong>> holds;
     for (TStream& s : fStreams) {
-        if (s.blockProbe) gst_pad_remove_probe(s.blockedPad.get(), s.blockProbe);
+        if (s.blockProbe) holds.emplace_back(s.blockedPad.get(), s.blockProbe);
         s.blockProbe = 0;
     }
+    // Released without fMutex: a held stream's probe takes it.
+    lock.unlock();
+    for (const auto& [pad, probe] : holds) gst_pad_remove_probe(pad, probe);
 }

@@ -61,6 +61,11 @@ public:
     void OnBusMessage(GstMessage* message);
 
 private:
+    struct TPrimed {
+        TSplitterFilter* owner;
+        std::atomic<bool> done{false};
+    };
+    static GstPadProbeReturn HoldData(GstPad* pad, GstPadProbeInfo* info, gpointer primed);
     struct TStream {
         TStreamKind kind;
         TGstPtr<GstPad> parserPad;   // where the stream leaves the parser; its caps are the stream's
@@ -68,7 +73,7 @@ private:
         TGstPtr<GstPad> blockedPad;  // queue output whose buffers are held until the graph starts
         gulong blockProbe = 0;
         TGstPtr<GstStream> info;     // tags (title, language, codec) and flags
-        std::unique_ptr<std::atomic<bool>> primed; // its first buffer is held at blockedPad
+        std::unique_ptr<TPrimed> primed; // its first buffer is held at blockedPad
     };
     static QString Describe(const TStream& stream);
     // Indices into fStreams in the order the streams are numbered; call under fMutex.
