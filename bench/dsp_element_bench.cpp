@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <gst/gst.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -117,8 +118,9 @@ void BM_BareNumerics(benchmark::State& state)
     constexpr std::size_t kBuffer = 16384 / sizeof(float);
     for (auto _ : state) {
         for (std::size_t i = 0; i < x.size(); i += kBuffer) {
-            amplify.Process(x.data() + i, std::int64_t(kBuffer * 4), true, kChannels, 32);
-            equalizer.Process(x.data() + i, std::int64_t(kBuffer * 4), true, kChannels, 32);
+            const auto bytes = std::int64_t(std::min(kBuffer, x.size() - i) * 4);
+            amplify.Process(x.data() + i, bytes, true, kChannels, 32);
+            equalizer.Process(x.data() + i, bytes, true, kChannels, 32);
         }
         state.PauseTiming();
         x = original;
