@@ -38,8 +38,9 @@ bool StartOurs(TMediaGraph& graph, const QString& file)
 GstElement* StartPlaybin(const QString& file, bool video)
 {
     GstElement* playbin = gst_element_factory_make("playbin", nullptr);
-    const QByteArray uri = gst_filename_to_uri(QFile::encodeName(file).constData(), nullptr);
-    g_object_set(playbin, "uri", uri.constData(), nullptr);
+    gchar* uri = gst_filename_to_uri(QFile::encodeName(file).constData(), nullptr);
+    g_object_set(playbin, "uri", uri, nullptr);
+    g_free(uri);
     if (video) {
         // The same kind of sink our video renderer draws from.
         GstElement* sink = gst_element_factory_make("appsink", nullptr);
