@@ -85,6 +85,42 @@ TEST(MediaGraph, Mp3PlaysToTheEndWithEventsOnTheUiThread)
     EXPECT_EQ(eventThread, QThread::currentThread());
 }
 
+TEST(MediaGraph, EveryCommonFormatSeeksChangesRateAndEnds)
+{
+    const struct {
+        const char* name;
+        QStringList codec;
+        bool video;
+    } formats[] = {
+        {"clip.mp4", {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:d=3", "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac"}, true},
+        {"tone.ogg", {"-c:a", "libvorbis"}, false},
+        {"tone.wav", {}, false},
+        {"tone.mp3", {"-c:a", "libmp3lame"}, false},
+    };
+    for (const auto& f : formats) {
+        const QString file = Media().Make(QString::fromLatin1(f.name), QStringList{"-f", "lavfi", "-i", "sine=f=440:d=3"} + f.codec);
+        ASSERT_FALSE(file.isEmpty()) << f.name;
+        TMediaGraph graph;
+        TSplitterFilter* splitter = AddSplitter(graph);
+        ASSERT_EQ(graph.LoadSource(splitter, file), hr::S_OK) << f.name;
+        for (int pin = 0; pin < splitter->PinCount(TPinDirection::Output); ++pin) ASSERT_EQ(graph.RenderPin(splitter, pin), hr::S_OK) << f.name;
+        EXPECT_EQ(graph.VideoRenderer().HasConnectedInput(), f.video) << f.name;
+        ASSERT_EQ(graph.Pause(), hr::S_OK);
+        ASSERT_EQ(graph.WaitForState(5000), hr::S_OK) << f.name;
+        EXPECT_NEAR(double(graph.DurationMs()), 3000.0, 100.0) << f.name;
+        ASSERT_EQ(graph.SetPositionMs(1000), hr::S_OK) << f.name;
+        graph.WaitForState(5000);
+        EXPECT_NEAR(double(graph.PositionMs()), 1000.0, 60.0) << f.name;
+        QSignalSpy complete(&graph, &TMediaGraph::graphComplete);
+        ASSERT_EQ(graph.Run(), hr::S_OK);
+        ASSERT_EQ(graph.SetRate(2.0), hr::S_OK);
+        QTest::qWait(300);
+        ASSERT_EQ(graph.SetRate(1.0), hr::S_OK);
+        EXPECT_EQ(graph.Rate(), 1.0);
+        ASSERT_TRUE(WaitFor(complete, 10000)) << f.name;
+    }
+}
+
 TEST(MediaGraph, SoundReachesTheSinkAndVolumeZeroSilencesIt)
 {
     if (!TSinkMonitor::Available()) GTEST_SKIP() << "no test sound server";
