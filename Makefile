@@ -24,7 +24,8 @@ export ASAN_OPTIONS := fast_unwind_on_malloc=0:detect_leaks=1
 export LSAN_OPTIONS := suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0
 endif
 ifeq ($(SANITIZE),thread)
-export TSAN_OPTIONS := second_deadlock_stack=1
+# Tests start ffmpeg and the player as child processes from threaded programs.
+export TSAN_OPTIONS := second_deadlock_stack=1:die_after_fork=0:suppressions=$(CURDIR)/scripts/tsan.supp
 endif
 
 .PHONY: all bootstrap configure build run test bench fuzz clean

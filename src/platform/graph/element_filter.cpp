@@ -2,11 +2,9 @@
 
 #include "platform/graph/filter_class_ids.h"
 
-#include <memory>
 
-TElementFilter::TElementFilter(const QUuid& classId, TFilterRole role, GstElement* element, void* controlInterface,
-                               const QUuid& controlInterfaceId)
-    : TGraphFilter(classId, role, element), fControl(controlInterface), fControlId(controlInterfaceId)
+TElementFilter::TElementFilter(const QUuid& classId, TFilterRole role, GstElement* element, TInterfaceResolver interfaces)
+    : TGraphFilter(classId, role, element), fInterfaces(std::move(interfaces))
 {
     GstIterator* pads = gst_element_iterate_pads(Element());
     GValue item = G_VALUE_INIT;
@@ -19,7 +17,7 @@ TElementFilter::TElementFilter(const QUuid& classId, TFilterRole role, GstElemen
     gst_iterator_free(pads);
 }
 
-void* TElementFilter::QueryInterface(const QUuid& iid) { return fControl && iid == fControlId ? fControl : nullptr; }
+void* TElementFilter::QueryInterface(const QUuid& iid) { return fInterfaces ? fInterfaces(iid) : nullptr; }
 
 std::unique_ptr<TElementFilter> MakeSubtitleFilter()
 {
