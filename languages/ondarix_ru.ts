@@ -422,6 +422,89 @@
         <source>Playlist</source>
         <translation>Плейлист</translation>
     </message>
+    <message>
+        <source>The playlist could not be saved as %1: %2</source>
+        <translation>Не удалось сохранить плейлист как %1: %2</translation>
+    </message>
+    <message>
+        <source>The playlist could not be saved: %1</source>
+        <translation>Не удалось сохранить плейлист: %1</translation>
+    </message>
+    <message>
+        <source>Playlist (*.pls *.m3u)</source>
+        <translation>Плейлист (*.pls *.m3u)</translation>
+    </message>
+    <message>
+        <source>Playlist (*.pls)</source>
+        <translation>Плейлист (*.pls)</translation>
+    </message>
+    <message>
+        <source>Playlist (*.m3u)</source>
+        <translation>Плейлист (*.m3u)</translation>
+    </message>
+</context>
+<context>
+    <name>TPlaylistCommands</name>
+    <message>
+        <source>Play</source>
+        <translation>Воспроизвести</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Remove all except selected file</source>
+        <translation>Удалить все, кроме выбранного файла</translation>
+    </message>
+    <message>
+        <source>Clear Playlist</source>
+        <translation>Очистить плейлист</translation>
+    </message>
+    <message>
+        <source>Refresh Playlist</source>
+        <translation>Обновить плейлист</translation>
+    </message>
+    <message>
+        <source>Add File(s)...</source>
+        <translation>Добавить файл(ы)...</translation>
+    </message>
+    <message>
+        <source>Add Folder...</source>
+        <translation>Добавить папку...</translation>
+    </message>
+    <message>
+        <source>Open Playlist</source>
+        <translation>Открыть плейлист</translation>
+    </message>
+    <message>
+        <source>Save Playlist As...</source>
+        <translation>Сохранить плейлист как...</translation>
+    </message>
+    <message>
+        <source>Save Playlist Automatically</source>
+        <translation>Сохранять плейлист автоматически</translation>
+    </message>
+    <message>
+        <source>Get Playback Time</source>
+        <translation>Получить время воспроизведения</translation>
+    </message>
+    <message>
+        <source>File Metadata</source>
+        <translation>Метаданные файла</translation>
+    </message>
+    <message>
+        <source>File Location</source>
+        <translation>Расположение файла</translation>
+    </message>
+    <message>
+        <source>File Information</source>
+        <translation>Информация о файле</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
 </context>
 <context>
     <name>TBookForm</name>
