@@ -18,6 +18,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -375,6 +376,23 @@ TEST_F(PlaylistFormTest, AMissingFileIsMarkedAndReported)
     EXPECT_EQ(title, QStringLiteral("File not found"));
     EXPECT_EQ(text, dir.path() + "/gone.mp3");
     EXPECT_EQ(form->Model().Duration(2), QStringLiteral("(!)"));
+}
+
+TEST_F(PlaylistFormTest, KeysReachTheCommandsFromTheList)
+{
+    auto form = MakeForm(3);
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    EXPECT_TRUE(form->View().hasFocus());
+    form->SelectRow(1);
+    QTest::keyClick(&form->View(), Qt::Key_Return);
+    EXPECT_EQ(host.played, QStringList{File(1)});
+    form->SelectRow(0);
+    QTest::keyClick(&form->View(), Qt::Key_Delete);
+    EXPECT_EQ(Names(*form), (QStringList{"t1.mp3", "t2.mp3"}));
+    QTest::keyClick(&form->View(), Qt::Key_L);
+    EXPECT_FALSE(form->isVisible());
 }
 
 } // namespace
