@@ -269,8 +269,10 @@ void TPlaylistForm::AddFiles(const QStringList& files)
 {
     if (files.isEmpty()) return;
     WriteGlobalSetting("AddFilePath", QFileInfo(files.first()).absolutePath());
+    std::vector<TMediaEntry> rows;
     for (const QString& file : files)
-        if (!IsIfo(file)) fModel->Append(file);
+        if (!IsIfo(file)) rows.push_back({file, QString()});
+    fModel->Append(rows);
     SelectRow(-1);
     RowsAppended();
 }
@@ -281,7 +283,11 @@ void TPlaylistForm::AddFolder(const QString& folder)
     WriteGlobalSetting("AddFolderPath", folder);
     QStringList files;
     ScanFolder(folder, files);
-    for (const QString& file : files) fModel->Append(file);
+    // One insertion for the whole folder: views handle each insertion on its own.
+    std::vector<TMediaEntry> rows;
+    rows.reserve(size_t(files.size()));
+    for (const QString& file : files) rows.push_back({file, QString()});
+    fModel->Append(rows);
     RowsAppended();
 }
 

@@ -306,7 +306,7 @@ TEST_F(PlaylistFormTest, RefreshDropsMissingFilesAndForgetsTheNowPlayingRow)
     EXPECT_EQ(DecodeTextLines(ReadBytes(PersistedList())).size(), 3);
 }
 
-TEST_F(PlaylistFormTest, AddFilesSkipsDvdFilesAndSavesTheList)
+TEST_F(PlaylistFormTest, AddingFilesAndFolders)
 {
     WriteSetting(kGlobal, QStringLiteral("RememberItems"), QStringLiteral("True"));
     MakeTree(dir.path(), {"VIDEO_TS.IFO"});
@@ -316,6 +316,16 @@ TEST_F(PlaylistFormTest, AddFilesSkipsDvdFilesAndSavesTheList)
     EXPECT_EQ(ReadSetting(kGlobal, QStringLiteral("AddFilePath")), dir.path());
     EXPECT_EQ(DecodeTextLines(ReadBytes(PersistedList())).size(), 2);
     EXPECT_FALSE(host.previousNext.has_value());
+
+    SCOPED_TRACE("a folder: its subfolders' files first, the list saved, Next enabled behind the playing row");
+    MakeTree(dir.path(), {"folder/b.ogg", "folder/a.mp3", "folder/sub/c.wav", "folder/readme.txt"});
+    host.mediaLoaded = true;
+    form->SetPlayingIndex(1);
+    form->AddFolder(dir.path() + "/folder");
+    EXPECT_EQ(Names(*form), (QStringList{"t2.mp3", "t0.mp3", "c.wav", "a.mp3", "b.ogg"}));
+    EXPECT_EQ(ReadSetting(kGlobal, QStringLiteral("AddFolderPath")), dir.path() + "/folder");
+    EXPECT_EQ(DecodeTextLines(ReadBytes(PersistedList())).size(), 5);
+    EXPECT_EQ(host.previousNext, std::make_pair(true, true));
 }
 
 TEST_F(PlaylistFormTest, DroppedNamesJoinTheListAndStationsTheCatalog)
