@@ -1,0 +1,149 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+// A small HTTP/ICY server on 127.0.0.1 for the network tests. Each connection gets the answer of
+// the current mode. Every loop is bounded: a connection lives at most 20 s.
+class TIcyTestServer {
+public:
+    enum class TMode { Stream, StallAfterBurst, NeverAnswer, Garbage, EndlessHeader, RedirectLoop, CloseMidStream, BadMetadata };
+
+    explicit TIcyTestServer(QByteArray body) : fBody(std::move(body))
+    {
+        fListen = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fListen, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        socklen_t size = sizeof address;
+        getsockname(fListen, reinterpret_cast<sockaddr*>(&address), &size);
+        fPort = ntohs(address.sin_port);
+        listen(fListen, 8);
+        fAcceptor = std::thread([this] { Accept(); });
+    }
+    ~TIcyTestServer()
+    {
+        fStop = true;
+        fAcceptor.join();
+        for (std::thread& t : fConnections) t.join();
+        close(fListen);
+    }
+
+    int Port() const { return fPort; }
+    QString Url(const char* path = "/live") const { return QStringLiteral("http://127.0.0.1:%1%2").arg(fPort).arg(QLatin1String(path)); }
+    void SetMode(TMode mode) { fMode = mode; }
+    void SetTitle(const QByteArray& title)
+    {
+        std::lock_guard lock(fMutex);
+        fTitle = title;
+    }
+    int Connections() const { return fConnectionCount; }
+
+    static constexpr int kMetaInt = 4096;
+
+private:
+    void Accept()
+    {
+        while (!fStop) {
+            pollfd p{fListen, POLLIN, 0};
+            if (poll(&p, 1, 50) <= 0) continue;
+            const int fd = accept(fListen, nullptr, nullptr);
+            if (fd < 0) continue;
+            ++fConnectionCount;
+            fConnections.emplace_back([this, fd] { Serve(fd); });
+        }
+    }
+
+    bool Send(int fd, const QByteArray& bytes)
+    {
+        return send(fd, bytes.constData(), std::size_t(bytes.size()), MSG_NOSIGNAL) == bytes.size();
+    }
+
+    QByteArray MetaBlock()
+    {
+        QByteArray text;
+        {
+            std::lock_guard lock(fMutex);
+            text = "StreamTitle='" + fTitle + "';";
+        }
+        const int blocks = int((text.size() + 15) / 16);
+        text.resize(blocks * 16, '\0');
+        return char(blocks) + text;
+    }
+
+    void Serve(int fd)
+    {
+        using namespace std::chrono;
+        const auto until = steady_clock::now() + seconds(20);
+        char request[4096];
+        recv(fd, request, sizeof request, 0);
+        const TMode mode = fMode;
+        switch (mode) {
+        case TMode::NeverAnswer:
+            while (!fStop && steady_clock::now() < until) std::this_thread::sleep_for(milliseconds(20));
+            break;
+        case TMode::Garbage: Send(fd, QByteArray("\x01\x02garbage\xff\r\n\r\n")); break;
+        case TMode::EndlessHeader:
+            Send(fd, "HTTP/1.0 200 OK\r\n");
+            for (int i = 0; i < 2000 && !fStop && Send(fd, "X-Filler: " + QByteArray(100, 'x') + "\r\n"); ++i) {}
+            break;
+        case TMode::RedirectLoop: Send(fd, "HTTP/1.0 302 Found\r\nLocation: /again\r\n\r\n"); break;
+        default: ServeStream(fd, mode, until); break;
+        }
+        close(fd);
+    }
+
+    void ServeStream(int fd, TMode mode, std::chrono::steady_clock::time_point until)
+    {
+        using namespace std::chrono;
+        Send(fd, QByteArray("ICY 200 OK\r\nicy-name:Radio One\r\nicy-genre:Jazz\r\nicy-br:128\r\nicy-metaint:") +
+                     QByteArray::number(kMetaInt) + "\r\n\r\n");
+        // A burst of two seconds, then the stream's own pace (16000 bytes a second).
+        const qsizetype burst = 32000;
+        qsizetype sent = 0;
+        const auto started = steady_clock::now();
+        for (int block = 0; !fStop && steady_clock::now() < until && sent < fBody.size(); ++block) {
+            if (mode == TMode::CloseMidStream && sent >= burst) return;
+            if (mode == TMode::StallAfterBurst && sent >= burst) {
+                std::this_thread::sleep_for(milliseconds(20));
+                continue;
+            }
+            const auto due = started + milliseconds((sent - burst) * 1000 / 16000);
+            if (sent >= burst && steady_clock::now() < due) {
+                std::this_thread::sleep_for(milliseconds(5));
+                continue;
+            }
+            QByteArray out = fBody.mid(sent, kMetaInt);
+            sent += out.size();
+            if (mode == TMode::BadMetadata) {
+                out += block % 2 ? QByteArray("\xff", 1) + QByteArray("StreamTitle='\xc3\x28\xa0\xa1';").leftJustified(4080, '\0')
+                                 : QByteArray("\x02StreamTitle='\xfe\xff';\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 33);
+            } else {
+                out += MetaBlock();
+            }
+            if (!Send(fd, out)) return;
+        }
+    }
+
+    QByteArray fBody;
+    int fListen = -1;
+    int fPort = 0;
+    std::atomic<bool> fStop{false};
+    std::atomic<TMode> fMode{TMode::Stream};
+    std::atomic<int> fConnectionCount{0};
+    std::mutex fMutex;
+    QByteArray fTitle = "Artist - First";
+    std::thread fAcceptor;
+    std::vector<std::thread> fConnections; // the acceptor thread only, until joined
+};
