@@ -1,71 +1,25 @@
 #include "dsp/equalizer.h"
 
-#include "dsp/samples.h"
+#include "dsp/equalizer_blocks.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <numbers>
 
-namespace {
-
-// Sample formats: how a sample becomes a float and how a filtered float is written back.
-struct Unsigned8 {
-    static constexpr int kBytes = 1;
-    static float Read(const std::uint8_t* p) { return static_cast<float>(int(p[0]) - 128); }
-    static void Write(std::uint8_t* p, float v) { p[0] = static_cast<std::uint8_t>(RoundClamp(v, -128, 127) + 128); }
-};
-
-struct Signed16 {
-    static constexpr int kBytes = 2;
-    static float Read(const std::uint8_t* p) { return LoadSample<std::int16_t>(p); }
-    static void Write(std::uint8_t* p, float v)
-    {
-        StoreSample(p, static_cast<std::int16_t>(RoundClamp(v, -32768, 32767)));
-    }
-};
-
-struct Signed24 {
-    static constexpr int kBytes = 3;
-    static float Read(const std::uint8_t* p) { return static_cast<float>(ReadInt24(p)); }
-    static void Write(std::uint8_t* p, float v) { WriteInt24(p, RoundClamp(v, kInt24Min, kInt24Max)); }
-};
-
-// 32-bit integers are filtered on a 16-bit scale and rounded there, so the 15 low bits leave as zero.
-struct Signed32 {
-    static constexpr int kBytes = 4;
-    static float Read(const std::uint8_t* p) { return static_cast<float>(LoadSample<std::int32_t>(p)) / 32768.0f; }
-    static void Write(std::uint8_t* p, float v)
-    {
-        StoreSample(p, Clamp32(std::int64_t{RoundClamp(v, -65536, 65536)} * 32768));
-    }
-};
-
-struct Float32 {
-    static constexpr int kBytes = 4;
-    static float Read(const std::uint8_t* p) { return LoadSample<float>(p); }
-    static void Write(std::uint8_t* p, float v) { StoreSample(p, v); }
-};
-
-bool AllFinite(const float* v, int n)
-{
-    bool bad = false;
-    for (int i = 0; i < n; ++i) bad |= !(std::fabs(v[i]) <= FLT_MAX);
-    return !bad;
-}
-
-}  // namespace
+using namespace equalizer_blocks;
 
 TQxEqualizer::TQxEqualizer()
     : fPreviousOutput(kChannels), fBands(std::make_unique<std::array<std::atomic<float>, kChannels * kBins>>())
 {
     fFFT.SetScale(true);
     fFFT.SetReOrder(false);
-    for (auto& coeff : fCoeff) {
-        coeff = std::make_unique<TQxFFT>();
-        coeff->SetScale(true);
-        coeff->SetReOrder(false);
+    for (auto* set : {&fCoeff, &fRealCoeff}) {
+        for (auto& coeff : *set) {
+            coeff = std::make_unique<TQxFFT>();
+            coeff->SetScale(true);
+            coeff->SetReOrder(false);
+        }
     }
     for (auto& band : *fBands) band.store(2.0f, std::memory_order_relaxed);
     Flush();
@@ -76,6 +30,7 @@ void TQxEqualizer::SetFFTSize(TQxFFTSize size)
 {
     fFFT.SetFFTSize(size);
     for (auto& coeff : fCoeff) coeff->SetFFTSize(size);
+    for (auto& coeff : fRealCoeff) coeff->SetFFTSize(size);
     fFFTSize = FFTLength(size);
     fFFTSize_3_4 = 3 * fFFTSize / 4;
     fFFTSize_1_2 = fFFTSize / 2;
@@ -141,7 +96,10 @@ void TQxEqualizer::DesignKernel(int channel)
     const double span = fFFTSize_1_4 + 2;
     for (int i = 0; i <= fFFTSize_1_4; ++i)
         h[i].re = static_cast<float>(h[i].re * (0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * i / span)));
+    TComplex* real = fRealCoeff[channel]->Complex();
+    for (int i = 0; i < n; ++i) real[i] = {h[i].re, 0.0f};
     kernel.FFT();
+    fRealCoeff[channel]->FFT();
 }
 
 void TQxEqualizer::DesignKernels(int kernels)
@@ -149,32 +107,41 @@ void TQxEqualizer::DesignKernels(int kernels)
     for (int c = 0; c < kernels; ++c) DesignKernel(c);
 }
 
+// Two consecutive blocks of a channel share one transform, the first in the real parts and the
+// second in the imaginary parts: a real kernel keeps them apart. A block that is alone, or too loud
+// to share (it could overflow its partner), goes through the kernel as designed.
 template <class Format>
 void TQxEqualizer::ProcessPiece(std::uint8_t* piece, int frames, int channels)
 {
     const int n = fFFTSize;
     const int block = fFFTSize_3_4;
     const int tailLength = fFFTSize_1_4;
-    const int stride = channels * Format::kBytes;
+    const std::ptrdiff_t stride = std::ptrdiff_t(channels) * Format::kBytes;
     const bool seperate = Seperate();
     TComplex* w = fFFT.Complex();
+    float* re = &w[0].re;
+    float* im = &w[0].im;
     for (int c = 0; c < channels; ++c) {
-        const TComplex* h = fCoeff[seperate && c < kChannels ? c : 0]->Complex();
+        const int kernel = seperate && c < kChannels ? c : 0;
         float* tail = Tail(c);
         std::uint8_t* base = piece + c * Format::kBytes;
-        for (int f = 0; f < frames; f += block) {
+        for (int f = 0; f < frames;) {
             const int count = std::min(block, frames - f);
-            std::uint8_t* p = base + std::ptrdiff_t(f) * stride;
-            for (int i = 0; i < count; ++i) w[i] = {Format::Read(p + std::ptrdiff_t(i) * stride), 0.0f};
-            std::memset(static_cast<void*>(w + count), 0, (n - count) * sizeof(TComplex));
+            const int nextCount = std::min(block, frames - f - count);
+            std::uint8_t* p = base + f * stride;
+            std::uint8_t* next = p + count * stride;
+            std::memset(static_cast<void*>(w), 0, n * sizeof(TComplex));
+            bool pair = ReadBlock<Format>(p, stride, count, re) && nextCount > 0;
+            if (pair && !ReadBlock<Format>(next, stride, nextCount, im)) {
+                for (int i = 0; i < nextCount; ++i) im[2 * i] = 0.0f;
+                pair = false;
+            }
             fFFT.FFT();
-            fFFT.Kernels().Multiply(w, h, n);
+            fFFT.Kernels().Multiply(w, (pair ? fRealCoeff : fCoeff)[kernel]->Complex(), n);
             fFFT.IFFT();
-            for (int k = 0; k < tailLength; ++k) w[k].re += tail[k];
-            for (int k = 0; k < tailLength; ++k) tail[k] = w[count + k].re;
-            // A non-finite sample may spoil its own block, never the ones after it.
-            if (!AllFinite(tail, tailLength)) std::fill(tail, tail + tailLength, 0.0f);
-            for (int i = 0; i < count; ++i) Format::Write(p + std::ptrdiff_t(i) * stride, w[i].re);
+            FinishBlock<Format>(re, count, tail, tailLength, p, stride);
+            if (pair) FinishBlock<Format>(im, nextCount, tail, tailLength, next, stride);
+            f += pair ? count + nextCount : count;
         }
     }
 }

@@ -60,6 +60,8 @@ private:
 
     TQxFFT fFFT;
     std::array<std::unique_ptr<TQxFFT>, kChannels> fCoeff;
+    // The same kernels transformed from the taps alone, for two blocks sharing one transform.
+    std::array<std::unique_ptr<TQxFFT>, kChannels> fRealCoeff;
     int fFFTSize = 0;
     int fFFTSize_3_4 = 0;
     int fFFTSize_1_2 = 0;

@@ -278,6 +278,22 @@ TEST(Equalizer, NonFiniteSamplesSpoilAtMostTheirOwnBlock)
     }
 }
 
+// Blocks share transforms in pairs; a loud second block must not take the first one with it.
+TEST(Equalizer, NonFiniteSamplesSpoilNoEarlierBlock)
+{
+    const auto clean = Tone(1536 * 4, 10.0);
+    ChainEqualizer reference;
+    const auto expected = Filter(reference, clean);
+    for (const float bad : {NAN, INFINITY, 3e38f}) {
+        ChainEqualizer eq;
+        auto x = clean;
+        x[1536 + 100] = bad;
+        const auto y = Filter(eq, x);
+        for (size_t i = 0; i < 1536; ++i) ASSERT_NEAR(y[i], expected[i], 1e-5) << bad << " " << i;
+        for (size_t i = 3072; i < y.size(); ++i) ASSERT_TRUE(std::isfinite(y[i])) << bad << " " << i;
+    }
+}
+
 // The "Rock" preset through the equalizer window's mapping of sliders to bins.
 TEST(Equalizer, RockPresetResponseFollowsTheSliders)
 {
