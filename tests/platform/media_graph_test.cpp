@@ -92,7 +92,7 @@ TEST(MediaGraph, EveryCommonFormatSeeksChangesRateAndEnds)
         QStringList codec;
         bool video;
     } formats[] = {
-        {"clip.mp4", {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:d=3", "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac"}, true},
+        {"small.mp4", {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:d=3", "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac"}, true},
         {"tone.ogg", {"-c:a", "libvorbis"}, false},
         {"tone.wav", {}, false},
         {"tone.mp3", {"-c:a", "libmp3lame"}, false},
