@@ -218,7 +218,7 @@ HResult TBassSource::GetBitrate(int* ABitrate)
 HResult TBassSource::CloseBassStream()
 {
     if (!FPin) return hr::E_FAIL;
-    FPin->Decoder().Close();
+    FPin->CloseDecoder();
     return hr::S_OK;
 }
 

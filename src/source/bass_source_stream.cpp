@@ -56,6 +56,12 @@ void TBassSourceStream::OnThreadStartPlay()
     FDiscontinuity = true;
 }
 
+void TBassSourceStream::CloseDecoder()
+{
+    std::lock_guard lock(FLock);
+    FDecoder->Close();
+}
+
 void TBassSourceStream::ApplySeek(std::int64_t start, std::int64_t stop, double rate)
 {
     std::lock_guard lock(FLock);

@@ -44,6 +44,8 @@ public:
     // Fills up to kSampleBytes; S_FALSE at the end of the stream.
     HResult FillBuffer(std::uint8_t* data, TSample* sample);
     void OnThreadStartPlay();
+    // Closes the decoder's channel between two fills: the stream then ends.
+    void CloseDecoder();
     // The streaming thread's side of a seek: positions in 100-ns units.
     void ApplySeek(std::int64_t start, std::int64_t stop, double rate);
 

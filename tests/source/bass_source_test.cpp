@@ -87,6 +87,10 @@ TEST(BassSource, UnknownTypesAndMissingPinsFail)
     QString tag;
     ASSERT_EQ(source.GetCurrentTag(&tag), hr::S_OK);
     EXPECT_EQ(tag, QStringLiteral("s16.flac"));
+    ASSERT_EQ(source.CloseBassStream(), hr::S_OK);
+    std::vector<std::uint8_t> buffer(TBassSourceStream::kBufferBytes);
+    TBassSourceStream::TSample sample;
+    EXPECT_EQ(source.Pin()->FillBuffer(buffer.data(), &sample), hr::S_FALSE) << "a closed stream ends";
 }
 
 TEST(BassSource, LoadFailuresCarryTheLibrarysNumber)

@@ -2,6 +2,7 @@
 
 #include "source/bass/bass_api.h"
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -50,7 +51,8 @@ private:
         TBassSyncProc proc;
         void* user;
     };
-    TBassHandle fHandle = 0;
+    // Set when the handle is registered, which may be after the channel's threads started.
+    std::atomic<TBassHandle> fHandle{0};
 
     mutable std::mutex fTagMutex;
     std::map<std::uint32_t, std::deque<std::string>> fTags; // newest first; guarded by fTagMutex
