@@ -194,7 +194,9 @@ HResult TMediaGraph::RenderFrom(TGraphFilter* filter, int output, TRenderAttempt
 {
     GstPad* pad = filter->Pin(TPinDirection::Output, output);
     GstCaps* caps = filter->PinCaps(TPinDirection::Output, output);
-    const QString type = gst_util::MediaTypeOf(caps);
+    // The subtitle filter answers any format before it runs, but what leaves it is the video
+    // with the subtitles drawn in.
+    const QString type = filter->Role() == TFilterRole::Subtitle ? QStringLiteral("video/x-raw") : gst_util::MediaTypeOf(caps);
     if (caps) gst_caps_unref(caps);
     if (type.isEmpty()) return hr::VFW_E_CANNOT_RENDER;
     TGraphFilter* next = nullptr;

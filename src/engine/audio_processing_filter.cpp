@@ -1,0 +1,72 @@
+#include "engine/audio_processing_filter.h"
+
+#include "dsp/element/dsp_filter_element.h"
+#include "dsp/element/filter_item.h"
+#include "dsp/iqx_amplify.h"
+#include "dsp/iqx_equalizer.h"
+#include "platform/graph/element_filter.h"
+#include "platform/graph/media_graph.h"
+
+namespace {
+
+constexpr std::int32_t kUnityGain = 10000;
+
+IQxDSPFilterInterface* FindControl(TMediaGraph& graph)
+{
+    for (const auto& entry : graph.Filters())
+        if (void* control = entry.filter->QueryInterface(dsp_filter_ids::kControl)) return static_cast<IQxDSPFilterInterface*>(control);
+    return nullptr;
+}
+
+template <class TInterface>
+std::shared_ptr<TInterface> ChainItem(IQxDSPFilterInterface& control, std::int32_t index)
+{
+    std::shared_ptr<void> item;
+    if (control.get_FilterInterface(index, &item) != S_OK) return nullptr;
+    return std::static_pointer_cast<TInterface>(item);
+}
+
+void SetBoost(IQxDSPFilterInterface& control, bool boost)
+{
+    const auto amplifier = ChainItem<IQxAmplify>(control, 0);
+    if (!amplifier) return;
+    amplifier->set_Enabled(QxBool(boost));
+    if (boost) amplifier->set_Volume(0, 2 * kUnityGain);
+}
+
+} // namespace
+
+std::unique_ptr<TElementFilter> MakeDSPFilterFilter()
+{
+    const TQxDSPFilterParts parts = MakeDSPFilter();
+    if (!parts.element) return nullptr;
+    // The interfaces live as long as the element, which the filter holds.
+    auto resolver = [control = parts.control, visual = parts.visual](const QUuid& iid) -> void* {
+        if (iid == dsp_filter_ids::kControl) return control;
+        if (iid == dsp_filter_ids::kVisual) return visual;
+        return nullptr;
+    };
+    return std::make_unique<TElementFilter>(dsp_filter_ids::kClass, TFilterRole::AudioProcessor, parts.element, resolver);
+}
+
+IQxDSPFilterVisualInterface* ConfigureAudioChain(TMediaGraph& graph, bool boost, bool equalizer)
+{
+    IQxDSPFilterInterface* control = FindControl(graph);
+    if (!control) return nullptr;
+    control->set_RemoveAllFilters();
+    control->set_AddFilter(-1, std::uint8_t(TQxFilterType::ftAmplify));
+    control->set_AddFilter(-1, std::uint8_t(TQxFilterType::ftEqualizer));
+    SetBoost(*control, boost);
+    if (const auto eq = ChainItem<IQxEqualizer>(*control, 1)) eq->set_Enabled(QxBool(equalizer));
+    for (const auto& entry : graph.Filters())
+        if (void* visual = entry.filter->QueryInterface(dsp_filter_ids::kVisual)) return static_cast<IQxDSPFilterVisualInterface*>(visual);
+    return nullptr;
+}
+
+bool ApplyBoost(TMediaGraph& graph, bool boost)
+{
+    IQxDSPFilterInterface* control = FindControl(graph);
+    if (!control) return false;
+    SetBoost(*control, boost);
+    return true;
+}

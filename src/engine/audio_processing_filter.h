@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QUuid>
+#include <memory>
+
+class IQxDSPFilterVisualInterface;
+class TElementFilter;
+class TMediaGraph;
+
+// The "DSP Filter" as a filter of the media graph: it sits before the audio renderer and
+// answers its two control interfaces.
+namespace dsp_filter_ids {
+inline const QUuid kClass{QStringLiteral("{B38C58A0-1809-11D6-A458-EDAE78F1DF12}")};
+inline const QUuid kControl{QStringLiteral("{BD78EF46-1809-11D6-A458-EDAE78F1DF12}")};
+inline const QUuid kVisual{QStringLiteral("{3AA3B85E-FBD5-4D30-8D3C-B78AFC24CE57}")};
+} // namespace dsp_filter_ids
+
+inline const QString kDSPFilterName = QStringLiteral("DSP Filter");
+
+// A new filter, or null when the element cannot be made.
+std::unique_ptr<TElementFilter> MakeDSPFilterFilter();
+
+// Rebuilds the chain of the graph's first DSP filter as amplifier then equalizer: the amplifier
+// doubles the level when Boost is on, the equalizer is on as its window says. Returns the
+// filter's visual interface, or null when the graph has no DSP filter.
+IQxDSPFilterVisualInterface* ConfigureAudioChain(TMediaGraph& graph, bool boost, bool equalizer);
+
+// Turns the amplifier of the graph's DSP filter on (gain doubled) or off; false without one.
+bool ApplyBoost(TMediaGraph& graph, bool boost);

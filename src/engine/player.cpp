@@ -1,0 +1,509 @@
+#include "engine/player.h"
+
+#include "engine/audio_processing_filter.h"
+#include "engine/folder_navigation.h"
+#include "engine/media_extensions.h"
+#include "engine/playback_rate.h"
+#include "engine/player_playlist.h"
+#include "engine/player_view.h"
+#include "platform/graph/decoder_filter.h"
+#include "platform/graph/element_filter.h"
+#include "platform/graph/error_description.h"
+#include "platform/graph/filter_class_ids.h"
+#include "platform/graph/media_graph.h"
+#include "platform/graph/splitter_filter.h"
+#include "platform/graph/video_renderer_filter.h"
+#include "platform/store/settings_store.h"
+#include "platform/texts/text_helpers.h"
+
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <exception>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcPlayer, "ondarix.player")
+
+const QString kGlobal = QStringLiteral("Global");
+const QString kSplitterName = QStringLiteral("LAV Splitter Source");
+const QString kSubtitleName = QStringLiteral("DirectVobSub");
+// How long the start waits for the graph to have its first buffers, so the duration is known.
+constexpr int kStartWaitMs = 3000;
+
+QString Setting(const char* key) { return ReadSetting(kGlobal, QString::fromLatin1(key)); }
+
+// The options store the decoder choice as the list's index: "0" is our own decoder, anything
+// else (the default) lets the graph pick by rank.
+bool OwnDecoder(const char* key) { return Setting(key) == u"0"; }
+
+bool PlayFilesInFolder() { return Setting("PlayFolder") == u"True"; }
+
+qint64 JumpSize()
+{
+    bool ok = false;
+    const qint64 jump = Setting("Jump").toLongLong(&ok);
+    return ok && jump > 0 ? jump : 5000;
+}
+
+bool SoundFontAvailable()
+{
+    const QString path = Setting("SoundFontPath");
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+} // namespace
+
+TPlayer::TPlayer(IPlayerView& view, IPlayerPlaylist& playlist, QObject* parent)
+    : QObject(parent), fView(view), fPlaylist(&playlist), fGraph(std::make_unique<TMediaGraph>())
+{
+    connect(fGraph.get(), &TMediaGraph::graphComplete, this, &TPlayer::GraphComplete);
+    connect(fGraph.get(), &TMediaGraph::graphPaused, this, [this] { fPausedSeen = true; });
+}
+
+TPlayer::~TPlayer() = default;
+
+void TPlayer::SetResume(bool resume)
+{
+    fResume = resume;
+    if (fMediaLoaded) return;
+    // The remembered file can be resumed by Play while nothing is open.
+    fControls.playPause = resume;
+    fControls.playShowsPause = false;
+    Publish();
+}
+
+void TPlayer::Publish() { fView.ApplyControls(fControls); }
+
+// ---- opening -------------------------------------------------------------------------------
+
+void TPlayer::PlayFile(const QString& fileName)
+{
+    try {
+        fResume = false;
+        if (!QFileInfo(fileName).isFile()) {
+            if (const int row = fPlaylist->PlayingIndex(); row >= 0) fPlaylist->SetDuration(row, QStringLiteral("(!)"));
+            CloseClearNotCenter();
+            fView.ShowMessage("SFileNotFound", fileName, TMessageIcon::Information);
+            return;
+        }
+        if (fMediaLoaded) CloseClear();
+        std::unique_ptr<TElementFilter> dsp = MakeDSPFilterFilter();
+        if (!dsp) return Fail("SRenderFailed", hr::E_FAIL, TMessageIcon::Information);
+
+        const QString ext = FileExtension(fileName);
+        if (IsBassOnlyExtension(ext, SoundFontAvailable())) return PlayThroughBassSource(std::move(dsp));
+
+        auto* splitter = static_cast<TSplitterFilter*>(
+            fGraph->AddFilter(std::make_unique<TSplitterFilter>(TSplitterFilter::TMode::Parse), kSplitterName));
+        if (!splitter) return Fail("SReinstall", hr::E_FAIL, TMessageIcon::Error);
+        if (hr::Succeeded(fGraph->LoadSource(splitter, fileName))) {
+            fGraph->AddFilter(std::move(dsp), kDSPFilterName);
+            bool fallBack = false;
+            if (!BuildSplitterGraph(splitter, fallBack)) return;
+            if (fallBack) {
+                fGraph->ClearGraph();
+                if (!RenderWholeFile(fileName)) return;
+            }
+            return StartPlayback(fileName);
+        }
+        fGraph->ClearGraph();
+        if (IsBassFallbackExtension(ext)) return PlayThroughBassSource(std::move(dsp));
+        fGraph->AddFilter(std::move(dsp), kDSPFilterName);
+        const HResult rendered = fGraph->RenderFile(fileName);
+        if (hr::Failed(rendered)) return Fail("SRenderFailed", rendered, TMessageIcon::Information);
+        StartPlayback(fileName);
+    } catch (const std::exception& e) {
+        qCWarning(lcPlayer) << "opening" << fileName << "failed:" << e.what();
+        Fail("SRenderFailed", hr::E_FAIL, TMessageIcon::Information);
+    }
+}
+
+bool TPlayer::RenderWholeFile(const QString& fileName)
+{
+    std::unique_ptr<TElementFilter> dsp = MakeDSPFilterFilter();
+    if (!dsp) {
+        Fail("SRenderFailed", hr::E_FAIL, TMessageIcon::Information);
+        return false;
+    }
+    fGraph->AddFilter(std::move(dsp), kDSPFilterName);
+    const HResult rendered = fGraph->RenderFile(fileName);
+    if (hr::Failed(rendered)) {
+        Fail("SRenderFailed", rendered, TMessageIcon::Information);
+        return false;
+    }
+    return true;
+}
+
+void TPlayer::PlayThroughBassSource(std::unique_ptr<TElementFilter> dsp)
+{
+    fGraph->AddFilter(std::move(dsp), kDSPFilterName);
+    // The "Bass File Source" filter comes with the decoding layer; until then this path has no
+    // source filter to construct, which the user learns as a file that cannot be rendered.
+    Fail("SRenderFailed", hr::E_FAIL, TMessageIcon::Information);
+}
+
+bool TPlayer::BuildSplitterGraph(TSplitterFilter* splitter, bool& fallBack)
+{
+    const auto addDecoder = [this](const QUuid& classId, TFilterRole role, const QString& name) -> TGraphFilter* {
+        return fGraph->AddFilter(std::make_unique<TDecoderFilter>(classId, role, true), name);
+    };
+    TGraphFilter* videoDecoder = nullptr;
+    if (OwnDecoder("LAVVideoDecoder")) {
+        videoDecoder = addDecoder(filter_class::kVideoDecoder, TFilterRole::VideoDecoder, QStringLiteral("LAV Video Decoder"));
+        if (!videoDecoder) return Fail("SReinstall", hr::E_FAIL, TMessageIcon::Error), false;
+    }
+    if (OwnDecoder("LAVAudioDecoder") &&
+        !addDecoder(filter_class::kAudioDecoder, TFilterRole::AudioDecoder, QStringLiteral("LAV Audio Decoder")))
+        return Fail("SReinstall", hr::E_FAIL, TMessageIcon::Error), false;
+
+    const auto render = [this, splitter](int pin) { return fGraph->RenderPin(splitter, pin); };
+    switch (splitter->PinCount(TPinDirection::Output)) {
+    case 1:
+        fallBack = hr::Failed(render(0));
+        return true;
+    case 2:
+        fallBack = hr::Failed(render(0)) || hr::Failed(render(1));
+        return true;
+    case 3: {
+        // Pin 2 is the subtitle stream; with the option off it stays unconnected.
+        if (Setting("DirectVobSub") != u"0" && fGraph->AddFilter(MakeSubtitleFilter(), kSubtitleName))
+            return BuildSubtitleChain(splitter, videoDecoder);
+        for (const int pin : {0, 1}) {
+            if (const HResult result = render(pin); hr::Failed(result))
+                return Fail("SRenderFailed", result, TMessageIcon::Information), false;
+        }
+        return true;
+    }
+    default:
+        return true;
+    }
+}
+
+bool TPlayer::BuildSubtitleChain(TSplitterFilter* splitter, TGraphFilter* videoDecoder)
+{
+    TGraphFilter* subtitles = fGraph->FindFilter(kSubtitleName);
+    TGraphFilter* renderer = &fGraph->VideoRenderer();
+    const auto fail = [this](HResult result, TMessageIcon icon) {
+        Fail("SRenderFailed", result, icon);
+        return false;
+    };
+    // Rendering finds the subtitle filter on the way to the renderer; the subtitle pin is
+    // offered to it after the video and again after the audio, and may find nothing to join.
+    const auto renderInOrder = [&] {
+        for (const int pin : {0, 2, 1, 2}) {
+            const HResult result = fGraph->RenderPin(splitter, pin);
+            if (pin != 2 && hr::Failed(result)) return fail(result, TMessageIcon::Information);
+        }
+        return true;
+    };
+    if (!videoDecoder || hr::Failed(fGraph->ConnectPins(splitter, 0, videoDecoder, 0))) return renderInOrder();
+    if (hr::Failed(fGraph->ConnectPins(videoDecoder, 0, subtitles, 0))) {
+        if (const HResult result = fGraph->ConnectPins(videoDecoder, 0, renderer, 0); hr::Failed(result))
+            return fail(result, TMessageIcon::Error);
+    } else {
+        if (const HResult result = fGraph->ConnectPins(subtitles, 0, renderer, 0); hr::Failed(result)) return fail(result, TMessageIcon::Error);
+        if (const HResult result = fGraph->ConnectPins(splitter, 2, subtitles, 1); hr::Failed(result)) return fail(result, TMessageIcon::Error);
+    }
+    if (const HResult result = fGraph->RenderPin(splitter, 1); hr::Failed(result)) return fail(result, TMessageIcon::Information);
+    return true;
+}
+
+void TPlayer::RemoveUnconnectedFilters()
+{
+    const auto filters = fGraph->Filters();
+    for (auto it = filters.rbegin(); it != filters.rend(); ++it)
+        if (it->filter != &fGraph->VideoRenderer() && !it->filter->HasConnectedPin()) fGraph->RemoveFilter(it->filter);
+}
+
+void TPlayer::StartPlayback(const QString& fileName)
+{
+    const bool video = fGraph->VideoRenderer().HasConnectedInput();
+    fView.ShowMediumLayout(video);
+    const bool colorControl = video && fGraph->VideoRenderer().Processor().Capabilities() == TVideoProcessor::kAllProperties;
+    fVisual = ConfigureAudioChain(*fGraph, fView.BoostChecked(), fView.EqualizerEnabled());
+
+    fRate = 1.0;
+    fGraph->SetRate(1.0);
+    RemoveUnconnectedFilters();
+    HResult result = fGraph->Run();
+    if (hr::Succeeded(result)) result = fGraph->WaitForState(kStartWaitMs);
+    // A graph that cannot run is a file that cannot be played, not a playing one.
+    if (hr::Failed(result)) return Fail("SRenderFailed", result, TMessageIcon::Information);
+    fMediaLoaded = true;
+    if (const int row = fPlaylist->PlayingIndex(); row >= 0)
+        fPlaylist->SetDuration(row, FormatSeconds(quint32(fGraph->DurationMs() / 1000)));
+    ApplyVolume();
+
+    fControls.displayTimer = true;
+    fControls.seekBar = true;
+    fControls.playPause = true;
+    fControls.playShowsPause = true;
+    fControls.playPauseChecked = true;
+    fControls.stop = true;
+    fControls.stopChecked = false;
+    fControls.mediaCommands = true;
+    fControls.rates = true;
+    fControls.frameless = true;
+    fControls.videoCommands = video;
+    fControls.colorControl = colorControl;
+    fControls.record = false;
+    Publish();
+    fPlaylist->RefreshPreviousNext();
+
+    fView.MediumStarted(fileName);
+    WriteSetting(kGlobal, QStringLiteral("RecentFile"), fileName);
+}
+
+void TPlayer::Fail(TTextName title, HResult code, TMessageIcon icon)
+{
+    CloseClearNotCenter();
+    fView.ShowMessage(title, ErrorDescription(code), icon);
+}
+
+// ---- closing -------------------------------------------------------------------------------
+
+void TPlayer::CloseMedium()
+{
+    fGraph->VideoRenderer().Processor().Reset();
+    fControls.displayTimer = false;
+    if (fMediaLoaded) fGraph->SetPositionMs(0);
+    fGraph->ClearGraph();
+    fMediaLoaded = false;
+    fVisual = nullptr;
+    fView.ShowTimes(0, 0);
+    fView.ClearMediumDisplay();
+    fControls.seekBar = false;
+    fControls.playPause = false;
+    fControls.playShowsPause = false;
+    fControls.playPauseChecked = false;
+    fControls.stop = false;
+    fControls.stopChecked = false;
+    fControls.previous = false;
+    fControls.next = false;
+    fControls.mediaCommands = false;
+    fControls.videoCommands = false;
+    fControls.frameless = false;
+    fControls.colorControl = false;
+}
+
+void TPlayer::CloseClear()
+{
+    CloseMedium();
+    fControls.record = false;
+    Publish();
+}
+
+void TPlayer::CloseClearNotCenter()
+{
+    CloseMedium();
+    fControls.record = true;
+    fControls.rates = false;
+    Publish();
+    fPlaylist->ClearPlayingRow();
+    fView.ShowIdleLayout();
+}
+
+// ---- transport -----------------------------------------------------------------------------
+
+void TPlayer::PlayPauseCommand()
+{
+    if (fMediaLoaded) fControls.playShowsPause = fGraph->State() == TGraphState::Running;
+    else if (!fResume) return;
+    PlayClick();
+}
+
+void TPlayer::PlayClick()
+{
+    if (fResume) {
+        fResume = false;
+        const QString recent = Setting("RecentFile");
+        for (int row = 0; !recent.isEmpty() && row < fPlaylist->Count(); ++row) {
+            if (fPlaylist->FullPath(row) == recent) return fPlaylist->PlayRow(row);
+        }
+        if (fGraph->State() != TGraphState::Running) {
+            fControls.playPause = false;
+            Publish();
+            fView.ShowMessage("SFileNotFound", recent, TMessageIcon::Information);
+            return;
+        }
+    }
+    if (!fMediaLoaded) return;
+    if (!fControls.playShowsPause) {
+        const qint64 duration = fGraph->DurationMs();
+        if (duration > 0 && fGraph->PositionMs() >= duration) fGraph->SetPositionMs(0);
+        fGraph->Run();
+        ApplyVolume();
+        fControls.displayTimer = true;
+        fControls.seekBar = true;
+        fControls.stop = true;
+        fControls.playShowsPause = true;
+    } else {
+        fGraph->Pause();
+        // Silent at once: the sink may still hold a moment of sound.
+        fGraph->SetVolume(0);
+        fControls.playShowsPause = false;
+    }
+    fControls.playPauseChecked = true;
+    fControls.stopChecked = false;
+    Publish();
+}
+
+void TPlayer::Stop()
+{
+    if (!fMediaLoaded || fGraph->State() == TGraphState::Stopped) return;
+    fGraph->Stop();
+    fGraph->SetPositionMs(0);
+    fControls.playPauseChecked = false;
+    fControls.stopChecked = true;
+    fControls.playShowsPause = false;
+    Publish();
+}
+
+void TPlayer::Previous()
+{
+    const int row = fPlaylist->PlayingIndex();
+    if (row > 0) return fPlaylist->PlayRow(row - 1);
+    if (row != 0 || !PlayFilesInFolder()) return;
+    const QString current = fPlaylist->FullPath(0);
+    if (const auto file = PreviousFileInFolder(QFileInfo(current).absolutePath(), current)) {
+        fPlaylist->ReplaceByFile(*file);
+        PlayFile(*file);
+    }
+}
+
+void TPlayer::Next()
+{
+    const int row = fPlaylist->PlayingIndex();
+    if (row < fPlaylist->Count() - 1) return fPlaylist->PlayRow(row + 1);
+    if (row < 0 || !PlayFilesInFolder()) return;
+    const QString current = fPlaylist->FullPath(row);
+    if (const auto file = NextFileInFolder(QFileInfo(current).absolutePath(), current)) {
+        fPlaylist->ReplaceByFile(*file);
+        PlayFile(*file);
+    }
+}
+
+qint64 TPlayer::PositionMs() const { return fMediaLoaded ? fGraph->PositionMs() : 0; }
+qint64 TPlayer::DurationMs() const { return fMediaLoaded ? fGraph->DurationMs() : 0; }
+
+void TPlayer::SeekTo(qint64 positionMs)
+{
+    if (!fMediaLoaded) return;
+    fGraph->SetPositionMs(std::clamp<qint64>(positionMs, 0, fGraph->DurationMs()));
+}
+
+void TPlayer::JumpLeft()
+{
+    if (!fMediaLoaded) return;
+    const qint64 position = fGraph->PositionMs();
+    const qint64 jump = JumpSize();
+    if (jump < position) return void(fGraph->SetPositionMs(position - jump));
+    fGraph->SetPositionMs(0);
+    fControls.playShowsPause = true;
+    PlayClick();
+}
+
+void TPlayer::JumpRight()
+{
+    if (!fMediaLoaded) return;
+    const qint64 position = fGraph->PositionMs();
+    const qint64 duration = fGraph->DurationMs();
+    if (position + JumpSize() < duration) return void(fGraph->SetPositionMs(position + JumpSize()));
+    fGraph->SetPositionMs(duration);
+    fControls.playShowsPause = true;
+    PlayClick();
+}
+
+void TPlayer::ApplyVolume() { fGraph->SetVolume(fMuted ? 0 : fVolumeLevel * 100); }
+
+void TPlayer::SetVolumeLevel(int level)
+{
+    fVolumeLevel = std::clamp(level, 0, 100);
+    // Moving the gauge ends a mute: the picture follows the level again.
+    fMuted = false;
+    if (fMediaLoaded) ApplyVolume();
+    fView.ShowVolume(fVolumeLevel, fMuted);
+}
+
+void TPlayer::StepVolume(int delta)
+{
+    const int level = std::clamp(fVolumeLevel + delta, 0, 100);
+    if (level != fVolumeLevel) SetVolumeLevel(level);
+}
+
+void TPlayer::ToggleMute()
+{
+    fMuted = !fMuted && fVolumeLevel > 0;
+    if (fMediaLoaded) ApplyVolume();
+    fView.ShowVolume(fVolumeLevel, fMuted);
+}
+
+void TPlayer::IncreaseRate()
+{
+    const TRateStep step = IncreasedRate(fRate);
+    fRate = step.stored;
+    if (step.appliesToGraph && fMediaLoaded) fGraph->SetRate(fRate);
+}
+
+void TPlayer::DecreaseRate()
+{
+    const TRateStep step = DecreasedRate(fRate);
+    fRate = step.stored;
+    if (step.appliesToGraph && fMediaLoaded) fGraph->SetRate(fRate);
+}
+
+void TPlayer::ResetRate()
+{
+    fRate = 1.0;
+    if (fMediaLoaded) fGraph->SetRate(fRate);
+}
+
+void TPlayer::SetBoost(bool on) { ApplyBoost(*fGraph, on); }
+
+void TPlayer::SetPreviousNextEnabled(bool previous, bool next)
+{
+    fControls.previous = previous && fMediaLoaded;
+    fControls.next = next && fMediaLoaded;
+    Publish();
+}
+
+// ---- end of the medium ---------------------------------------------------------------------
+
+void TPlayer::RestartFromTop()
+{
+    fGraph->SetPositionMs(0);
+    fControls.playShowsPause = false;
+    PlayClick();
+}
+
+void TPlayer::GraphComplete()
+{
+    // Only a local file follows the repeat mode; a stream's end is the stream's.
+    if (!fControls.seekBar) return;
+    const int row = fPlaylist->PlayingIndex();
+    const int count = fPlaylist->Count();
+    const TRepeatMode mode = fView.RepeatMode();
+    if (mode == TRepeatMode::File) return RestartFromTop();
+    if (row < count - 1) return fPlaylist->PlayRow(row + 1);
+    if (mode == TRepeatMode::Playlist) {
+        if (count == 1) return RestartFromTop();
+        if (count > 1) fPlaylist->PlayRow(0);
+        return;
+    }
+    PlayAfterLastRow();
+}
+
+void TPlayer::PlayAfterLastRow()
+{
+    // Without a current row there is no folder to continue in.
+    const int row = fPlaylist->PlayingIndex();
+    if (!PlayFilesInFolder() || row < 0) return Stop();
+    const QString current = fPlaylist->FullPath(row);
+    if (const auto file = NextFileInFolder(QFileInfo(current).absolutePath(), current)) {
+        fPlaylist->ReplaceByFile(*file);
+        return PlayFile(*file);
+    }
+    // The folder's last file: the picture stays at its end, paused.
+    fControls.playShowsPause = true;
+    PlayClick();
+}

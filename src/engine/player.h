@@ -1,0 +1,111 @@
+#pragma once
+
+#include "engine/player_controls.h"
+#include "platform/graph/result_codes.h"
+#include "platform/texts/named_text_table.h"
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class IPlayerPlaylist;
+class IPlayerView;
+class IQxDSPFilterVisualInterface;
+class TElementFilter;
+class TGraphFilter;
+class TMediaGraph;
+class TSplitterFilter;
+enum class TMessageIcon;
+
+// The playback engine for local files: builds the media graph for a file, starts it, runs the
+// transport on it, follows it to its end by the repeat mode and tears it down. It keeps the
+// engine state (medium loaded, rate, resume flag, paused seen) and publishes what the controls
+// offer through the view; it never touches a widget. Everything runs on the UI thread, graph
+// events included.
+class TPlayer : public QObject {
+    Q_OBJECT
+public:
+    TPlayer(IPlayerView& view, IPlayerPlaylist& playlist, QObject* parent = nullptr);
+    ~TPlayer() override;
+
+    TMediaGraph& Graph() const { return *fGraph; }
+    // The playlist may be replaced later (the playlist window is created after the main one).
+    void SetPlaylist(IPlayerPlaylist& playlist) { fPlaylist = &playlist; }
+
+    bool MediaLoaded() const { return fMediaLoaded; }
+    double PlaybackRate() const { return fRate; }
+    bool PausedSeen() const { return fPausedSeen; }
+    void ClearPausedSeen() { fPausedSeen = false; }
+    // The first Play resumes the remembered last file.
+    bool Resume() const { return fResume; }
+    void SetResume(bool resume);
+    const TPlayerControls& Controls() const { return fControls; }
+    int VolumeLevel() const { return fVolumeLevel; }
+    bool Muted() const { return fMuted; }
+    // The visual interface of the playing medium's DSP filter, for the visualisation; null
+    // when nothing plays.
+    IQxDSPFilterVisualInterface* Visual() const { return fVisual; }
+
+    // Opens and starts a local file; the caller has made its playlist row current. A failure
+    // leaves nothing open and tells the user.
+    void PlayFile(const QString& fileName);
+    // Ends the medium before another is built.
+    void CloseClear();
+    // Ends the medium and returns everything to idle, no playlist row current.
+    void CloseClearNotCenter();
+
+    // Play/Pause as the command decides it from the graph's state.
+    void PlayPauseCommand();
+    // The Play button: plays from its "play" picture, pauses from its "pause" picture.
+    void PlayClick();
+    void Stop();
+    void Previous();
+    void Next();
+    // The seek bar and the jumps, in milliseconds.
+    void SeekTo(qint64 positionMs);
+    void JumpLeft();
+    void JumpRight();
+    qint64 PositionMs() const;
+    qint64 DurationMs() const;
+
+    // Volume 0..100 and mute; the graph hears level x 100, or nothing while muted.
+    void SetVolumeLevel(int level);
+    void StepVolume(int delta);
+    void ToggleMute();
+
+    void IncreaseRate();
+    void DecreaseRate();
+    void ResetRate();
+    void SetBoost(bool on);
+
+    // The playlist's answer to RefreshPreviousNext.
+    void SetPreviousNextEnabled(bool previous, bool next);
+    // End of the medium: what plays next follows the repeat mode.
+    void GraphComplete();
+
+private:
+    bool BuildSplitterGraph(TSplitterFilter* splitter, bool& fallBack);
+    bool BuildSubtitleChain(TSplitterFilter* splitter, TGraphFilter* videoDecoder);
+    bool RenderWholeFile(const QString& fileName);
+    void PlayThroughBassSource(std::unique_ptr<TElementFilter> dsp);
+    void StartPlayback(const QString& fileName);
+    void RemoveUnconnectedFilters();
+    void Fail(TTextName title, HResult code, TMessageIcon icon);
+    void CloseMedium();
+    void ApplyVolume();
+    void Publish();
+    void RestartFromTop();
+    void PlayAfterLastRow();
+
+    IPlayerView& fView;
+    IPlayerPlaylist* fPlaylist;
+    std::unique_ptr<TMediaGraph> fGraph;
+    IQxDSPFilterVisualInterface* fVisual = nullptr;
+    TPlayerControls fControls;
+    bool fMediaLoaded = false;
+    bool fResume = false;
+    bool fPausedSeen = false;
+    double fRate = 1.0;
+    int fVolumeLevel = 100;
+    bool fMuted = false;
+};

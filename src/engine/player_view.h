@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/player_controls.h"
+#include "engine/repeat_mode.h"
+#include "platform/texts/named_text_table.h"
+
+#include <QString>
+#include <QtGlobal>
+
+enum class TMessageIcon { Information, Error };
+
+// What the player asks of the main window. The player never touches a widget; the window
+// implements this and shows what it is told. Every call comes on the UI thread.
+class IPlayerView {
+public:
+    virtual ~IPlayerView() = default;
+
+    virtual void ApplyControls(const TPlayerControls& controls) = 0;
+    // The window follows the medium just built: video takes the compact layout sized to its
+    // picture, audio the full layout with the visualisation.
+    virtual void ShowMediumLayout(bool video) = 0;
+    // Nothing open: the compact layout with the logo.
+    virtual void ShowIdleLayout() = 0;
+    // Time labels, LEDs and seek bar at these times (both 0 when idle).
+    virtual void ShowTimes(qint64 positionMs, qint64 durationMs) = 0;
+    // Caption, title, cover and the audio-mixer hint of the closed medium go.
+    virtual void ClearMediumDisplay() = 0;
+    virtual void ShowVolume(int level, bool muted) = 0;
+    // A modal message: title from the named texts, the text beneath it.
+    virtual void ShowMessage(TTextName title, const QString& text, TMessageIcon icon) = 0;
+    // A file started: the Recent Files menu takes it.
+    virtual void MediumStarted(const QString& fileName) = 0;
+
+    // Choices the window keeps.
+    virtual bool BoostChecked() const = 0;
+    virtual bool EqualizerEnabled() const = 0;
+    virtual TRepeatMode RepeatMode() const = 0;
+};

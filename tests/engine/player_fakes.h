@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/player.h"
+#include "engine/player_playlist.h"
+#include "engine/player_view.h"
+
+#include <QStringList>
+#include <vector>
+
+// A main window that remembers what the player showed.
+class TRecordingPlayerView : public IPlayerView {
+public:
+    TPlayerControls controls;
+    QStringList messages; // "<title name>: <text>"
+    QString layout;       // "idle", "audio" or "video"
+    QStringList started;
+    int volumeLevel = -1;
+    bool muted = false;
+    TRepeatMode repeat = TRepeatMode::Off;
+    bool boost = false;
+
+    void ApplyControls(const TPlayerControls& c) override { controls = c; }
+    void ShowMediumLayout(bool video) override { layout = video ? QStringLiteral("video") : QStringLiteral("audio"); }
+    void ShowIdleLayout() override { layout = QStringLiteral("idle"); }
+    void ShowTimes(qint64, qint64) override {}
+    void ClearMediumDisplay() override {}
+    void ShowVolume(int level, bool m) override { volumeLevel = level; muted = m; }
+    void ShowMessage(TTextName title, const QString& text, TMessageIcon) override
+    {
+        messages << QString::fromLatin1(title.Entry().name.data(), qsizetype(title.Entry().name.size())) + QStringLiteral(": ") + text;
+    }
+    void MediumStarted(const QString& fileName) override { started << fileName; }
+    bool BoostChecked() const override { return boost; }
+    bool EqualizerEnabled() const override { return false; }
+    TRepeatMode RepeatMode() const override { return repeat; }
+};
+
+// A playlist of full paths whose rows the player plays.
+class TFakePlaylist : public IPlayerPlaylist {
+public:
+    QStringList rows;
+    QStringList durations;
+    int playing = -1;
+    TPlayer* player = nullptr;
+    QList<int> playedRows;
+
+    void SetRows(const QStringList& paths)
+    {
+        rows = paths;
+        durations = QStringList(paths.size(), QString());
+    }
+    int Count() const override { return int(rows.size()); }
+    int PlayingIndex() const override { return playing; }
+    QString FullPath(int row) const override { return rows.value(row); }
+    void SetDuration(int row, const QString& duration) override { durations[row] = duration; }
+    void PlayRow(int row) override
+    {
+        playing = row;
+        playedRows << row;
+        player->PlayFile(rows[row]);
+    }
+    void ReplaceByFile(const QString& fullPath) override
+    {
+        SetRows({fullPath});
+        playing = 0;
+    }
+    void ClearPlayingRow() override { playing = -1; }
+    void RefreshPreviousNext() override { player->SetPreviousNextEnabled(playing >= 1, playing < Count() - 1); }
+};

@@ -1,0 +1,338 @@
+#include "engine/player.h"
+
+#include "dsp/element/iqx_dsp_filter_interface.h"
+#include "engine/audio_processing_filter.h"
+#include "engine/playback_rate.h"
+#include "engine/player_fakes.h"
+#include "platform/graph/media_graph.h"
+#include "platform/graph/graph_filter.h"
+#include "platform/graph/video_renderer_filter.h"
+#include "platform/store/settings_store.h"
+#include "support/media_fixtures.h"
+#include "support/sink_monitor.h"
+#include "support/temp_env.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+TMediaFixtures& Media() { return TMediaFixtures::Instance(); }
+
+QString ShortMp3(const QString& name, int frequency, double seconds = 0.6)
+{
+    return Media().Tone(name, frequency, seconds, {"-c:a", "libmp3lame"});
+}
+
+// Runs the event loop until `done` holds or the time is up.
+template <class TDone>
+bool WaitUntil(TDone done, int ms = 10000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms) QTest::qWait(10);
+    return done();
+}
+
+// A player with its view and playlist, in a private data folder.
+struct TPlayerRig {
+    TTempDataHome data;
+    TRecordingPlayerView view;
+    TFakePlaylist playlist;
+    TPlayer player{view, playlist};
+
+    TPlayerRig() { playlist.player = &player; }
+    TMediaGraph& Graph() { return player.Graph(); }
+};
+
+TPlayerControls Playing()
+{
+    TPlayerControls c;
+    c.playPause = c.playShowsPause = c.playPauseChecked = true;
+    c.stop = true;
+    c.seekBar = c.displayTimer = true;
+    c.mediaCommands = c.rates = c.frameless = true;
+    c.record = false;
+    return c;
+}
+
+// What every failure and Close leave: nothing may run but opening and recording.
+const TPlayerControls kIdle{};
+
+} // namespace
+
+TEST(Player, Mp3StartsPlayingThroughTheDspFilterWithTheChainAndEveryControlOfPlayback)
+{
+    TPlayerRig rig;
+    rig.view.boost = true;
+    const QString file = ShortMp3("start.mp3", 440, 2.0);
+    rig.playlist.SetRows({file});
+    rig.playlist.PlayRow(0);
+
+    ASSERT_TRUE(rig.player.MediaLoaded()) << rig.view.messages.join(u'|').toStdString();
+    EXPECT_TRUE(rig.view.messages.isEmpty());
+    EXPECT_EQ(rig.view.controls, Playing()) << "one row: neither Previous nor Next";
+    EXPECT_EQ(rig.view.layout, QStringLiteral("audio"));
+    EXPECT_EQ(rig.playlist.durations[0], QStringLiteral("00:00:02"));
+    EXPECT_EQ(rig.view.started, QStringList{file});
+    EXPECT_EQ(ReadSetting("Global", "RecentFile"), file);
+    EXPECT_EQ(rig.player.PlaybackRate(), 1.0);
+    EXPECT_EQ(rig.Graph().State(), TGraphState::Running);
+    EXPECT_NE(rig.player.Visual(), nullptr);
+
+    // The chain is amplifier then equalizer, the amplifier doubling with Boost on.
+    TGraphFilter* dsp = rig.Graph().FindFilter(kDSPFilterName);
+    ASSERT_NE(dsp, nullptr);
+    ASSERT_TRUE(dsp->HasConnectedPin());
+    auto* control = static_cast<IQxDSPFilterInterface*>(dsp->QueryInterface(dsp_filter_ids::kControl));
+    ASSERT_NE(control, nullptr);
+    std::int32_t count = 0;
+    control->get_FilterCount(&count);
+    ASSERT_EQ(count, 2);
+    std::uint8_t types[2]{};
+    control->get_FilterType(0, &types[0]);
+    control->get_FilterType(1, &types[1]);
+    EXPECT_EQ(types[0], 1) << "amplifier first";
+    EXPECT_EQ(types[1], 2) << "equalizer second";
+    TQxBool enabled = 0;
+    control->get_EnableFilter(0, &enabled);
+    EXPECT_NE(enabled, 0);
+    // Decoders chosen by the graph: no unconnected filter is left behind.
+    for (const auto& entry : rig.Graph().Filters())
+        EXPECT_TRUE(entry.filter == &rig.Graph().VideoRenderer() || entry.filter->HasConnectedPin()) << entry.name.toStdString();
+}
+
+TEST(Player, FailuresCloseTheMediumAndLeaveEveryControlIdle)
+{
+    TPlayerRig rig;
+    const QString corrupt = Media().Path("corrupt.mp4");
+    {
+        QFile file(corrupt);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, '\x5a'));
+    }
+    const QString missing = Media().Path("gone.mp3");
+    const QString good = ShortMp3("before.mp3", 440, 2.0);
+    const struct {
+        QString file;
+        QString message;
+        QString duration;
+    } cases[] = {
+        {missing, QStringLiteral("SFileNotFound: ") + missing, QStringLiteral("(!)")},
+        {corrupt, QStringLiteral("SRenderFailed: "), QString()},
+    };
+    for (const auto& c : cases) {
+        rig.view.messages.clear();
+        rig.playlist.SetRows({good, c.file});
+        rig.playlist.PlayRow(0);
+        ASSERT_TRUE(rig.player.MediaLoaded());
+        rig.playlist.PlayRow(1);
+
+        EXPECT_FALSE(rig.player.MediaLoaded()) << c.file.toStdString();
+        ASSERT_EQ(rig.view.messages.size(), 1) << c.file.toStdString();
+        EXPECT_TRUE(rig.view.messages[0].startsWith(c.message)) << rig.view.messages[0].toStdString();
+        EXPECT_EQ(rig.view.controls, kIdle) << c.file.toStdString();
+        EXPECT_EQ(rig.view.layout, QStringLiteral("idle"));
+        EXPECT_EQ(rig.playlist.playing, -1) << "no row is current";
+        EXPECT_EQ(rig.playlist.durations[1], c.duration);
+        EXPECT_EQ(rig.Graph().Filters().size(), 1) << "only the video renderer stays";
+    }
+    EXPECT_TRUE(rig.view.messages[0].contains(u"0x")) << "the code's description follows the title";
+}
+
+TEST(Player, BassOnlyExtensionsWaitForTheBassSourceAndSayTheyCannotRender)
+{
+    TPlayerRig rig;
+    // A module file never goes to the splitter, even one that is in fact an MP3.
+    const QString module = Media().Path("tune.it");
+    QFile::copy(ShortMp3("module_inside.mp3", 440), module);
+    rig.playlist.SetRows({module});
+    rig.playlist.PlayRow(0);
+    EXPECT_FALSE(rig.player.MediaLoaded());
+    ASSERT_EQ(rig.view.messages.size(), 1);
+    EXPECT_TRUE(rig.view.messages[0].startsWith(u"SRenderFailed: "));
+    EXPECT_EQ(rig.view.controls, kIdle);
+}
+
+TEST(Player, VideoWithSubtitlesBuildsTheSubtitleChainOrLeavesThePinUnconnected)
+{
+    const QString srt = Media().Path("player_cues.srt");
+    {
+        QFile file(srt);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("1\n00:00:00,100 --> 00:00:01,500\nHello\n\n");
+    }
+    const QString mkv = Media().Make("player_subs.mkv", {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:d=2", "-f", "lavfi", "-i",
+                                                         "sine=f=440:d=2", "-i", srt, "-map", "0", "-map", "1", "-map", "2", "-c:v",
+                                                         "libx264", "-preset", "ultrafast", "-c:a", "aac", "-c:s", "srt"});
+    ASSERT_FALSE(mkv.isEmpty());
+    const struct {
+        const char* subtitles;
+        const char* videoDecoder;
+        bool subtitleFilter;
+    } cases[] = {{"0", "1", false}, {"1", "1", true}, {"1", "0", true}};
+    for (const auto& c : cases) {
+        TPlayerRig rig;
+        WriteSetting("Global", "DirectVobSub", c.subtitles);
+        WriteSetting("Global", "LAVVideoDecoder", c.videoDecoder);
+        rig.playlist.SetRows({mkv});
+        rig.playlist.PlayRow(0);
+        ASSERT_TRUE(rig.player.MediaLoaded()) << rig.view.messages.join(u'|').toStdString() << " subtitles " << c.subtitles
+                                              << ", decoder " << c.videoDecoder;
+        EXPECT_EQ(rig.view.layout, QStringLiteral("video"));
+        EXPECT_TRUE(rig.view.controls.videoCommands);
+        EXPECT_TRUE(rig.Graph().VideoRenderer().HasConnectedInput());
+        EXPECT_EQ(rig.Graph().FindFilter(QStringLiteral("DirectVobSub")) != nullptr, c.subtitleFilter)
+            << "subtitles " << c.subtitles << ", decoder " << c.videoDecoder;
+        EXPECT_EQ(rig.Graph().FindFilter(QStringLiteral("LAV Video Decoder")) != nullptr, *c.videoDecoder == '0');
+    }
+}
+
+TEST(Player, RateStepsStopAtTheirLimitsWhileTheGraphKeepsItsLastRate)
+{
+    TPlayerRig rig;
+    rig.playlist.SetRows({ShortMp3("rate.mp3", 440, 2.0)});
+    rig.playlist.PlayRow(0);
+    ASSERT_TRUE(rig.player.MediaLoaded());
+    for (int i = 0; i < 9; ++i) rig.player.DecreaseRate();
+    EXPECT_EQ(rig.player.PlaybackRate(), 0.2);
+    EXPECT_EQ(rig.Graph().Rate(), 0.2) << "the ninth step was refused, the eighth applied";
+    rig.player.IncreaseRate();
+    EXPECT_EQ(rig.player.PlaybackRate(), 0.3);
+    for (int i = 0; i < 20; ++i) rig.player.IncreaseRate();
+    EXPECT_EQ(rig.player.PlaybackRate(), 4.0);
+    EXPECT_EQ(rig.Graph().Rate(), 4.0);
+    rig.player.ResetRate();
+    EXPECT_EQ(rig.Graph().Rate(), 1.0);
+
+    const struct {
+        double from;
+        TRateStep up;
+        TRateStep down;
+    } steps[] = {
+        {1.0, {1.5, true}, {0.9, true}}, {0.2, {0.3, true}, {0.2, false}}, {0.9, {1.0, true}, {0.8, true}},
+        {4.0, {4.0, false}, {3.5, true}}, {3.5, {4.0, true}, {3.0, true}}, {1.5, {2.0, true}, {1.0, true}},
+    };
+    for (const auto& s : steps) {
+        const TRateStep up = IncreasedRate(s.from);
+        const TRateStep down = DecreasedRate(s.from);
+        EXPECT_EQ(up.stored, s.up.stored) << s.from;
+        EXPECT_EQ(up.appliesToGraph, s.up.appliesToGraph) << s.from;
+        EXPECT_EQ(down.stored, s.down.stored) << s.from;
+        EXPECT_EQ(down.appliesToGraph, s.down.appliesToGraph) << s.from;
+    }
+}
+
+TEST(Player, TransportPausesResumesStopsJumpsAndSetsTheVolume)
+{
+    TPlayerRig rig;
+    rig.playlist.SetRows({ShortMp3("transport.mp3", 440, 3.0)});
+    rig.playlist.PlayRow(0);
+    ASSERT_TRUE(rig.player.MediaLoaded());
+    TMediaGraph& graph = rig.Graph();
+
+    rig.player.PlayPauseCommand();
+    EXPECT_EQ(graph.State(), TGraphState::Paused);
+    EXPECT_FALSE(rig.view.controls.playShowsPause);
+    EXPECT_EQ(graph.Volume(), 0) << "silent while paused";
+    rig.player.PlayPauseCommand();
+    EXPECT_EQ(graph.State(), TGraphState::Running);
+    EXPECT_EQ(graph.Volume(), 10000);
+
+    rig.player.SetVolumeLevel(40);
+    EXPECT_EQ(graph.Volume(), 4000);
+    rig.player.ToggleMute();
+    EXPECT_EQ(graph.Volume(), 0);
+    EXPECT_TRUE(rig.view.muted);
+    rig.player.ToggleMute();
+    EXPECT_EQ(graph.Volume(), 4000);
+    rig.player.StepVolume(+100);
+    EXPECT_EQ(rig.player.VolumeLevel(), 100);
+    rig.player.StepVolume(-5);
+    EXPECT_EQ(graph.Volume(), 9500);
+
+    // Within a jump of the end: to the end, paused.
+    rig.player.SeekTo(1000);
+    rig.player.JumpRight();
+    graph.WaitForState(3000);
+    EXPECT_EQ(graph.State(), TGraphState::Paused);
+    EXPECT_FALSE(rig.view.controls.playShowsPause);
+    EXPECT_NEAR(double(graph.PositionMs()), double(graph.DurationMs()), 100.0);
+    // Play at the end starts again from the top.
+    rig.player.PlayClick();
+    graph.WaitForState(3000);
+    EXPECT_LT(graph.PositionMs(), 1000);
+
+    rig.player.Stop();
+    graph.WaitForState(3000);
+    EXPECT_EQ(graph.State(), TGraphState::Stopped);
+    EXPECT_EQ(graph.PositionMs(), 0);
+    EXPECT_TRUE(rig.view.controls.stopChecked);
+    EXPECT_FALSE(rig.view.controls.playPauseChecked);
+    EXPECT_TRUE(rig.view.controls.displayTimer) << "the display keeps showing position 0";
+    EXPECT_TRUE(rig.player.MediaLoaded());
+}
+
+TEST(Player, EndOfMediaFollowsTheRepeatMode)
+{
+    const QStringList rows{ShortMp3("row0.mp3", 300), ShortMp3("row1.mp3", 500), ShortMp3("row2.mp3", 700)};
+    const struct {
+        TRepeatMode mode;
+        int startRow;
+        int playlistCount;
+        int ends;                // completion events awaited
+        QList<int> expectedRows; // rows played after the first, by completion events
+        bool stopsAtTheEnd;
+    } cases[] = {
+        {TRepeatMode::Off, 0, 3, 3, {1, 2}, true},
+        {TRepeatMode::Playlist, 1, 3, 2, {2, 0}, false},
+        {TRepeatMode::Playlist, 0, 1, 2, {}, false},
+        {TRepeatMode::File, 1, 3, 2, {}, false},
+    };
+    for (const auto& c : cases) {
+        TPlayerRig rig;
+        rig.view.repeat = c.mode;
+        rig.playlist.SetRows(rows.mid(0, c.playlistCount));
+        rig.playlist.PlayRow(c.startRow);
+        ASSERT_TRUE(rig.player.MediaLoaded());
+        QSignalSpy complete(&rig.Graph(), &TMediaGraph::graphComplete);
+        // Each row lasts 0.6 s.
+        ASSERT_TRUE(WaitUntil([&] { return complete.size() >= c.ends; })) << "mode " << int(c.mode);
+        QList<int> after = rig.playlist.playedRows.mid(1);
+        EXPECT_EQ(after, c.expectedRows) << "mode " << int(c.mode);
+        if (c.stopsAtTheEnd) {
+            EXPECT_TRUE(rig.view.controls.stopChecked);
+            EXPECT_EQ(rig.Graph().State(), TGraphState::Stopped);
+        } else {
+            EXPECT_EQ(rig.Graph().State(), TGraphState::Running) << "mode " << int(c.mode);
+            EXPECT_TRUE(rig.player.MediaLoaded());
+        }
+    }
+}
+
+TEST(Player, RepeatOffAfterTheLastRowGoesOnInTheFolderWhenAskedAndPausesAtItsEnd)
+{
+    TPlayerRig rig;
+    WriteSetting("Global", "PlayFolder", "True");
+    QTemporaryDir folder;
+    const QString first = folder.filePath("a.mp3");
+    const QString second = folder.filePath("b.mp3");
+    ASSERT_TRUE(QFile::copy(ShortMp3("folder_a.mp3", 300), first));
+    ASSERT_TRUE(QFile::copy(ShortMp3("folder_b.mp3", 500), second));
+    rig.playlist.SetRows({first});
+    rig.playlist.PlayRow(0);
+    QSignalSpy complete(&rig.Graph(), &TMediaGraph::graphComplete);
+    ASSERT_TRUE(WaitUntil([&] { return complete.size() >= 2; }));
+    // The playlist became the folder's next file alone, and at the folder's end the player
+    // holds the last picture, paused.
+    EXPECT_EQ(rig.view.started, (QStringList{first, second}));
+    EXPECT_EQ(rig.playlist.rows, QStringList{second});
+    EXPECT_EQ(rig.playlist.playing, 0);
+    EXPECT_EQ(rig.Graph().State(), TGraphState::Paused);
+    EXPECT_FALSE(rig.view.controls.stopChecked);
+    EXPECT_TRUE(rig.player.MediaLoaded());
+}
