@@ -19,11 +19,13 @@ struct AVX2Vector {
     static T Add(T a, T b) { return _mm256_add_ps(a, b); }
     static T Sub(T a, T b) { return _mm256_sub_ps(a, b); }
     static T Mul(T a, T b) { return _mm256_mul_ps(a, b); }
-    static T MulI(T x) { return _mm256_addsub_ps(_mm256_setzero_ps(), Swap(x)); }
     static T MulNegI(T x)
     {
         return _mm256_xor_ps(Swap(x), _mm256_setr_ps(0.0f, -0.0f, 0.0f, -0.0f, 0.0f, -0.0f, 0.0f, -0.0f));
     }
+    // a * 1 is exact, so the fused forms round once, as the addition they replace.
+    static T AddMulI(T a, T b) { return _mm256_addsub_ps(a, Swap(b)); }
+    static T AddMulNegI(T a, T b) { return _mm256_fmsubadd_ps(a, _mm256_set1_ps(1.0f), Swap(b)); }
     static T MulW(T x, T wr, T wi) { return _mm256_fmaddsub_ps(x, wr, _mm256_mul_ps(Swap(x), wi)); }
     static T MulConjW(T x, T wr, T wi) { return _mm256_fmsubadd_ps(x, wr, _mm256_mul_ps(Swap(x), wi)); }
     static T DupRe(T x) { return _mm256_moveldup_ps(x); }

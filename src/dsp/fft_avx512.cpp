@@ -13,7 +13,6 @@ struct AVX512Vector {
 
     static T Swap(T x) { return _mm512_permute_ps(x, 0xB1); }
     static T OddSign() { return _mm512_castsi512_ps(_mm512_set1_epi64(std::int64_t(0x80000000) << 32)); }
-    static T EvenSign() { return _mm512_castsi512_ps(_mm512_set1_epi64(0x80000000)); }
 
     static T Load(const float* p) { return _mm512_loadu_ps(p); }
     static void Store(float* p, T x) { _mm512_storeu_ps(p, x); }
@@ -22,8 +21,10 @@ struct AVX512Vector {
     static T Sub(T a, T b) { return _mm512_sub_ps(a, b); }
     static T Mul(T a, T b) { return _mm512_mul_ps(a, b); }
     static T Xor(T a, T b) { return _mm512_castsi512_ps(_mm512_xor_si512(_mm512_castps_si512(a), _mm512_castps_si512(b))); }
-    static T MulI(T x) { return Xor(Swap(x), EvenSign()); }
     static T MulNegI(T x) { return Xor(Swap(x), OddSign()); }
+    // a * 1 is exact, so the fused forms round once, as the addition they replace.
+    static T AddMulI(T a, T b) { return _mm512_fmaddsub_ps(a, _mm512_set1_ps(1.0f), Swap(b)); }
+    static T AddMulNegI(T a, T b) { return _mm512_fmsubadd_ps(a, _mm512_set1_ps(1.0f), Swap(b)); }
     static T MulW(T x, T wr, T wi) { return _mm512_fmaddsub_ps(x, wr, _mm512_mul_ps(Swap(x), wi)); }
     static T MulConjW(T x, T wr, T wi) { return _mm512_fmsubadd_ps(x, wr, _mm512_mul_ps(Swap(x), wi)); }
     static T DupRe(T x) { return _mm512_moveldup_ps(x); }

@@ -5,7 +5,8 @@
 // anonymous namespace, each instantiation stays private to its file and is never merged with code
 // compiled for another processor.
 //
-// V provides: T, W, Load, Store, Add, Sub, MulI (x * i), MulNegI (x * -i), Broadcast (a real value in
+// V provides: T, W, Load, Store, Add, Sub, MulNegI (x * -i), AddMulI (a + b * i), AddMulNegI
+// (a + b * -i), each rounded once as an addition is, Broadcast (a real value in
 // every float), Mul (element-wise), MulW (x * w), MulConjW (x * conj w) where w is given as a vector
 // of duplicated real parts and one of duplicated imaginary parts, and Transpose (W rows of W complex
 // values, in place).
@@ -13,6 +14,7 @@
 #include "dsp/complex.h"
 #include "dsp/fft_plan.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -59,9 +61,13 @@ inline void LeafInverse(typename V::T* x)
             for (int j = 0; j < h; ++j) {
                 const int t = j * (16 / (2 * h));
                 auto c = x[b + j + h];
-                if (t == 4) c = V::MulI(c);
-                else if (t != 0) c = V::MulConjW(c, V::Broadcast(kLeafCos[t]), V::Broadcast(kLeafSin[t]));
                 const auto a = x[b + j];
+                if (t == 4) {
+                    x[b + j] = V::AddMulI(a, c);
+                    x[b + j + h] = V::AddMulNegI(a, c);
+                    continue;
+                }
+                if (t != 0) c = V::MulConjW(c, V::Broadcast(kLeafCos[t]), V::Broadcast(kLeafSin[t]));
                 x[b + j] = V::Add(a, c);
                 x[b + j + h] = V::Sub(a, c);
             }
@@ -98,7 +104,9 @@ inline void LeafGroup(TComplex* data, const std::uint32_t* offsets, typename V::
     }
 }
 
-// All leaves of one size: full groups with V, the rest one at a time with the scalar type S.
+// All leaves of one size, V::W at a time; S is the one-value type. On four lanes or more the last
+// group repeats its last leaf to fill up (a leaf computed twice stores the same values twice), which
+// is cheaper than the rest one by one; on narrower vectors it is not.
 template <class V, class S, int N, bool Inverse>
 inline void Leaves(TComplex* data, const std::vector<std::uint32_t>& offsets, float scale)
 {
@@ -106,8 +114,15 @@ inline void Leaves(TComplex* data, const std::vector<std::uint32_t>& offsets, fl
     std::size_t i = 0;
     const auto vs = V::Broadcast(scale);
     for (; i + V::W <= count; i += V::W) LeafGroup<V, N, Inverse>(data, &offsets[i], vs);
-    const auto ss = S::Broadcast(scale);
-    for (; i < count; ++i) LeafGroup<S, N, Inverse>(data, &offsets[i], ss);
+    if (i == count) return;
+    if constexpr (V::W >= 4) {
+        std::uint32_t rest[V::W];
+        for (std::size_t l = 0; l < V::W; ++l) rest[l] = offsets[std::min(i + l, count - 1)];
+        LeafGroup<V, N, Inverse>(data, rest, vs);
+    } else {
+        const auto ss = S::Broadcast(scale);
+        for (; i < count; ++i) LeafGroup<S, N, Inverse>(data, &offsets[i], ss);
+    }
 }
 
 template <class V>
@@ -125,8 +140,8 @@ inline void StepForward(TComplex* data, std::uint32_t n, const float* twiddles)
         V::Store(x1 + k, V::Add(b, d));
         const auto t1 = V::Sub(a, c);
         const auto t2 = V::Sub(b, d);
-        const auto u1 = V::Add(t1, V::MulNegI(t2));
-        const auto u3 = V::Add(t1, V::MulI(t2));
+        const auto u1 = V::AddMulNegI(t1, t2);
+        const auto u3 = V::AddMulI(t1, t2);
         V::Store(x2 + k, V::MulW(u1, V::Load(tw.w1re + k), V::Load(tw.w1im + k)));
         V::Store(x3 + k, V::MulW(u3, V::Load(tw.w3re + k), V::Load(tw.w3im + k)));
     }
@@ -146,11 +161,11 @@ inline void StepInverse(TComplex* data, std::uint32_t n, const float* twiddles)
         const auto z1 = V::MulConjW(V::Load(x2 + k), V::Load(tw.w1re + k), V::Load(tw.w1im + k));
         const auto z3 = V::MulConjW(V::Load(x3 + k), V::Load(tw.w3re + k), V::Load(tw.w3im + k));
         const auto s = V::Add(z1, z3);
-        const auto d = V::MulI(V::Sub(z1, z3));
+        const auto d = V::Sub(z1, z3);
         V::Store(x0 + k, V::Add(e0, s));
         V::Store(x2 + k, V::Sub(e0, s));
-        V::Store(x1 + k, V::Add(e1, d));
-        V::Store(x3 + k, V::Sub(e1, d));
+        V::Store(x1 + k, V::AddMulI(e1, d));
+        V::Store(x3 + k, V::AddMulNegI(e1, d));
     }
 }
 

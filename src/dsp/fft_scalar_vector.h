@@ -18,8 +18,9 @@ struct ScalarVector {
     static T Add(T a, T b) { return {a.re + b.re, a.im + b.im}; }
     static T Sub(T a, T b) { return {a.re - b.re, a.im - b.im}; }
     static T Mul(T a, T b) { return {a.re * b.re, a.im * b.im}; }
-    static T MulI(T x) { return {-x.im, x.re}; }
     static T MulNegI(T x) { return {x.im, -x.re}; }
+    static T AddMulI(T a, T b) { return {a.re - b.im, a.im + b.re}; }
+    static T AddMulNegI(T a, T b) { return {a.re + b.im, a.im - b.re}; }
     static T MulW(T x, T wr, T wi) { return {x.re * wr.re - x.im * wi.re, x.im * wr.re + x.re * wi.re}; }
     static T MulConjW(T x, T wr, T wi) { return {x.re * wr.re + x.im * wi.re, x.im * wr.re - x.re * wi.re}; }
     static T DupRe(T x) { return {x.re, x.re}; }

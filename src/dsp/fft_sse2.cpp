@@ -23,8 +23,9 @@ struct SSE2Vector {
     static T Add(T a, T b) { return _mm_add_ps(a, b); }
     static T Sub(T a, T b) { return _mm_sub_ps(a, b); }
     static T Mul(T a, T b) { return _mm_mul_ps(a, b); }
-    static T MulI(T x) { return _mm_xor_ps(Swap(x), SignMask(true)); }
     static T MulNegI(T x) { return _mm_xor_ps(Swap(x), SignMask(false)); }
+    static T AddMulI(T a, T b) { return _mm_add_ps(a, _mm_xor_ps(Swap(b), SignMask(true))); }
+    static T AddMulNegI(T a, T b) { return _mm_add_ps(a, MulNegI(b)); }
     static T MulW(T x, T wr, T wi)
     {
         return _mm_add_ps(_mm_mul_ps(x, wr), _mm_xor_ps(_mm_mul_ps(Swap(x), wi), SignMask(true)));
