@@ -69,7 +69,9 @@ public:
             const std::string name = run.benchmark_name();
             const auto slash = name.find('/');
             const std::string arg = name.substr(slash + 1);
-            (name.rfind("BM_Ours", 0) == 0 ? ours : fftw)[arg] = run.GetAdjustedRealTime();
+            // CPU time: on a shared machine the wall time also counts the waits for a core, which
+            // differ between the two benchmarks of a pair.
+            (name.rfind("BM_Ours", 0) == 0 ? ours : fftw)[arg] = run.GetAdjustedCPUTime();
         }
     }
     void Finalize() override
@@ -77,7 +79,7 @@ public:
         ConsoleReporter::Finalize();
         for (const auto& [n, t] : ours) {
             if (!fftw.count(n)) continue;
-            std::printf("complex forward N=%s: ours %.0f ns, FFTW %.0f ns, ratio %.2f\n", n.c_str(), t, fftw[n],
+            std::printf("complex forward N=%s: ours %.0f ns, FFTW %.0f ns CPU, ratio %.2f\n", n.c_str(), t, fftw[n],
                         t / fftw[n]);
         }
     }
