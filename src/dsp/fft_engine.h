@@ -8,8 +8,8 @@
 // V provides: T, W, Load, Store, Add, Sub, MulNegI (x * -i), AddMulI (a + b * i), AddMulNegI
 // (a + b * -i), each rounded once as an addition is, Broadcast (a real value in
 // every float), Mul (element-wise), MulW (x * w), MulConjW (x * conj w) where w is given as a vector
-// of duplicated real parts and one of duplicated imaginary parts, and Transpose (W rows of W complex
-// values, in place).
+// of duplicated real parts and one of duplicated imaginary parts, DupRe and DupIm (those two from
+// interleaved complex values), and Transpose (W rows of W complex values, in place).
 
 #include "dsp/complex.h"
 #include "dsp/fft_plan.h"
@@ -142,8 +142,9 @@ inline void StepForward(TComplex* data, std::uint32_t n, const float* twiddles)
         const auto t2 = V::Sub(b, d);
         const auto u1 = V::AddMulNegI(t1, t2);
         const auto u3 = V::AddMulI(t1, t2);
-        V::Store(x2 + k, V::MulW(u1, V::Load(tw.w1re + k), V::Load(tw.w1im + k)));
-        V::Store(x3 + k, V::MulW(u3, V::Load(tw.w3re + k), V::Load(tw.w3im + k)));
+        const auto w1 = V::Load(tw.w1 + k), w3 = V::Load(tw.w3 + k);
+        V::Store(x2 + k, V::MulW(u1, V::DupRe(w1), V::DupIm(w1)));
+        V::Store(x3 + k, V::MulW(u3, V::DupRe(w3), V::DupIm(w3)));
     }
 }
 
@@ -158,8 +159,9 @@ inline void StepInverse(TComplex* data, std::uint32_t n, const float* twiddles)
     float* x3 = x2 + 2 * q;
     for (std::uint32_t k = 0; k < 2 * q; k += 2 * V::W) {
         const auto e0 = V::Load(x0 + k), e1 = V::Load(x1 + k);
-        const auto z1 = V::MulConjW(V::Load(x2 + k), V::Load(tw.w1re + k), V::Load(tw.w1im + k));
-        const auto z3 = V::MulConjW(V::Load(x3 + k), V::Load(tw.w3re + k), V::Load(tw.w3im + k));
+        const auto w1 = V::Load(tw.w1 + k), w3 = V::Load(tw.w3 + k);
+        const auto z1 = V::MulConjW(V::Load(x2 + k), V::DupRe(w1), V::DupIm(w1));
+        const auto z3 = V::MulConjW(V::Load(x3 + k), V::DupRe(w3), V::DupIm(w3));
         const auto s = V::Add(z1, z3);
         const auto d = V::Sub(z1, z3);
         V::Store(x0 + k, V::Add(e0, s));

@@ -18,7 +18,7 @@ void Schedule(TQxFFTPlan& plan, std::uint32_t offset, std::uint32_t n)
         else if (n == 8) plan.leaves8.push_back(offset);
         return;   // 2 and 4 only occur as whole transforms, handled by length
     }
-    plan.steps.push_back({offset, n, TQxTwiddles::For(n).w1re});
+    plan.steps.push_back({offset, n, TQxTwiddles::For(n).w1});
     Schedule(plan, offset, n / 2);
     Schedule(plan, offset + n / 2, n / 4);
     Schedule(plan, offset + 3 * n / 4, n / 4);
@@ -40,7 +40,7 @@ TQxFFTPlan Build(int n)
 }
 
 struct TwiddleStore {
-    // Per level: w1re, w1im, w3re, w3im, each 2q floats.
+    // Per level: w1, w3, each q complex values.
     std::array<std::vector<float>, kLevels + 1> data;
 
     TwiddleStore()
@@ -49,19 +49,15 @@ struct TwiddleStore {
             const int n = 1 << level;
             const int q = n / 4;
             auto& v = data[level];
-            v.resize(8 * static_cast<size_t>(q));
-            float* w1re = v.data();
-            float* w1im = w1re + 2 * q;
-            float* w3re = w1im + 2 * q;
-            float* w3im = w3re + 2 * q;
+            v.resize(4 * static_cast<size_t>(q));
+            float* w1 = v.data();
+            float* w3 = w1 + 2 * q;
             for (int k = 0; k < q; ++k) {
                 const double a = -2.0 * std::numbers::pi * k / n;
-                const auto c1 = static_cast<float>(std::cos(a)), s1 = static_cast<float>(std::sin(a));
-                const auto c3 = static_cast<float>(std::cos(3 * a)), s3 = static_cast<float>(std::sin(3 * a));
-                w1re[2 * k] = w1re[2 * k + 1] = c1;
-                w1im[2 * k] = w1im[2 * k + 1] = s1;
-                w3re[2 * k] = w3re[2 * k + 1] = c3;
-                w3im[2 * k] = w3im[2 * k + 1] = s3;
+                w1[2 * k] = static_cast<float>(std::cos(a));
+                w1[2 * k + 1] = static_cast<float>(std::sin(a));
+                w3[2 * k] = static_cast<float>(std::cos(3 * a));
+                w3[2 * k + 1] = static_cast<float>(std::sin(3 * a));
             }
         }
     }

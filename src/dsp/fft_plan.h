@@ -6,21 +6,15 @@
 #include <vector>
 
 // Twiddles of the L-butterfly of a block of n values (32 <= n <= 8192), with q = n/4: w^k and w^3k for
-// k < q, w = exp(-2 pi i / n), each part stored twice in a row so that a vector of interleaved complex
-// values multiplies by them without shuffling.
+// k < q, w = exp(-2 pi i / n), as interleaved complex values like the data. Compact, so that the
+// tables of a 2048-point transform stay in the first-level cache beside its data.
 struct TQxTwiddles {
-    const float* w1re;
-    const float* w1im;
-    const float* w3re;
-    const float* w3im;
+    const float* w1;
+    const float* w3;
 
     static TQxTwiddles For(std::uint32_t n);
-    // The same from a step's table: the four parts follow each other, 2q floats each.
-    static TQxTwiddles At(const float* table, std::uint32_t n)
-    {
-        const std::uint32_t q = n / 4;
-        return {table, table + 2 * q, table + 4 * q, table + 6 * q};
-    }
+    // The same from a step's table: w3 follows w1, 2q floats each.
+    static TQxTwiddles At(const float* table, std::uint32_t n) { return {table, table + n / 2}; }
 };
 
 // The fixed schedule of one transform length, shared by every transform of that length and built
