@@ -60,6 +60,7 @@ void TOndarixApplication::CreateWindows()
     SetTaskDialogTopmostWindow(fMainForm.get());
     fOptionsForm = std::make_unique<TOptionsForm>();
     fPlaylistForm = std::make_unique<TPlaylistForm>();
+    fMainForm->AttachPlaylist(*fPlaylistForm);
     fBookForm = std::make_unique<TBookForm>();
     fUrlForm = std::make_unique<TUrlForm>();
     fPropForm = std::make_unique<TPropForm>();
@@ -72,7 +73,7 @@ void TOndarixApplication::CreateWindows()
     ConnectWindowCommands(*fMainForm, {fOptionsForm.get(), fPlaylistForm.get(), fBookForm.get(), fProcAmpForm.get(), fEqForm.get(),
                                        fAboutForm.get(), fUpdateForm.get()});
 
-    fBatchOpener = std::make_unique<TBatchOpener>(*fMainForm, fBatchClock);
+    fBatchOpener = std::make_unique<TBatchOpener>(fMainForm->BatchTarget(), fBatchClock);
 
     QObject::connect(fTerminationSignals.get(), &TTerminationSignals::terminationRequested, fMainForm.get(),
                      [this] { fMainForm->RequestExit(true); });
@@ -93,4 +94,5 @@ void TOndarixApplication::FirstShow(const QStringList& arguments)
 {
     fMainForm->show();
     if (!arguments.value(0).isEmpty()) fBatchOpener->OpenStartupName(arguments.first());
+    else fMainForm->PrepareResume();
 }

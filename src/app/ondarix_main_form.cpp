@@ -9,6 +9,8 @@
 #include "app/marquee.h"
 #include "app/open_commands.h"
 #include "app/picture_button.h"
+#include "app/playback_controller.h"
+#include "app/playlist_bridge.h"
 #include "app/skin_style_sheet.h"
 #include "app/skin_table.h"
 #include "app/video_area.h"
@@ -63,9 +65,24 @@ TOndarixMainForm::TOndarixMainForm(QWidget* parent) : TOndarixForm(QString(), pa
     if (ReadSetting(QStringLiteral("Language"), QStringLiteral("LangID")).isEmpty())
         WriteSetting(QStringLiteral("Language"), QStringLiteral("LangID"), QString::number(TLanguageManager::Instance().CurrentLanguage()));
     RestoreMainWindowState(*this, *fCommands, *sPanel1);
+    fPlayback = new TPlaybackController(*this, *fCommands, *sPanel1, *VideoRenderer);
     ConnectCommands();
     ConnectButtons();
     FinishCreate();
+}
+
+TOndarixMainForm::~TOndarixMainForm() = default;
+
+void TOndarixMainForm::AttachPlaylist(TPlaylistForm& playlist)
+{
+    fBridge = std::make_unique<TPlaylistBridge>(playlist, fPlayback->Player(), this);
+}
+
+IBatchTarget& TOndarixMainForm::BatchTarget() const { return *fBridge; }
+
+void TOndarixMainForm::PrepareResume()
+{
+    if (fBridge) fBridge->PrepareResume();
 }
 
 void TOndarixMainForm::RetranslateUi()
@@ -142,7 +159,7 @@ void TOndarixMainForm::miaOpenFileExecute()
     const QStringList files =
         QFileDialog::getOpenFileNames(this, QString(), ReadSetting(kGlobal, QStringLiteral("OpenFilePath")), OpenDialogFilter(), nullptr,
                                       QFileDialog::DontResolveSymlinks);
-    OpenChosenFiles(files, *this);
+    if (fBridge) OpenChosenFiles(files, *fBridge);
 }
 
 void TOndarixMainForm::miaFreeScaleExecute()
@@ -209,16 +226,5 @@ void TOndarixMainForm::CloseSequence()
     if (fClosed) return;
     fClosed = true;
     qCInfo(lcMain) << "closing";
+    fPlayback->StoreState();
 }
-
-// The playlist window, the radio catalog and DVD playback are built by their own windows; until
-// they are connected a handed-over name is only logged.
-void TOndarixMainForm::ClearPlaylist() {}
-void TOndarixMainForm::AppendPlaylistFile(const QString& path) { qCInfo(lcMain) << "file to open:" << path; }
-int TOndarixMainForm::PlaylistCount() const { return 0; }
-void TOndarixMainForm::PlayPlaylistRow(int) {}
-void TOndarixMainForm::PlayDvdFolder(const QString& folder) { qCInfo(lcMain) << "DVD folder to open:" << folder; }
-void TOndarixMainForm::ImportAsx(const QString& path) { qCInfo(lcMain) << "ASX list to open:" << path; }
-void TOndarixMainForm::ImportPls(const QString& path) { qCInfo(lcMain) << "PLS list to open:" << path; }
-void TOndarixMainForm::ImportM3u(const QString& path) { qCInfo(lcMain) << "M3U list to open:" << path; }
-void TOndarixMainForm::ImportXspf(const QString& path) { qCInfo(lcMain) << "XSPF list to open:" << path; }

@@ -1,26 +1,39 @@
 #pragma once
 
-#include "app/batch_target.h"
 #include "platform/ui/ondarix_form.h"
 
 #include <QString>
+#include <memory>
 
+class IBatchTarget;
 class TControlPanel;
 class TMainCommands;
 class TMainMenu;
+class TPlaybackController;
+class TPlaylistBridge;
+class TPlaylistForm;
 class TVideoArea;
 
 // The main window: the video area above, the control panel below, the commands with their
 // popup menu and keyboard. Owns the player's state; the other windows are shown from it.
-class TOndarixMainForm : public TOndarixForm, public IBatchTarget {
+class TOndarixMainForm : public TOndarixForm {
     Q_OBJECT
 public:
     explicit TOndarixMainForm(QWidget* parent = nullptr);
+    ~TOndarixMainForm() override;
 
     TMainCommands& Commands() const { return *fCommands; }
     TMainMenu& MainMenu() const { return *fMenu; }
     TControlPanel& ControlPanel() const { return *sPanel1; }
     TVideoArea& VideoArea() const { return *VideoRenderer; }
+    TPlaybackController& Playback() const { return *fPlayback; }
+
+    // Joins the playlist window and the player; the playlist window is created after this one.
+    void AttachPlaylist(TPlaylistForm& playlist);
+    // Where opened names go: the playlist, once attached.
+    IBatchTarget& BatchTarget() const;
+    // First show without a name to open: Play may resume the remembered last file.
+    void PrepareResume();
 
     // The layout for audio and streams (information panel, control panel 154 high) or the
     // compact one (54 high) used when nothing or a video plays. The engine switches it.
@@ -38,17 +51,6 @@ public:
     void RequestExit(bool force);
     // Stores what the main window keeps between runs. Runs once, from the first close.
     void CloseSequence();
-
-    // IBatchTarget: the playlist, radio catalog and DVD player connect here.
-    void ClearPlaylist() override;
-    void AppendPlaylistFile(const QString& path) override;
-    int PlaylistCount() const override;
-    void PlayPlaylistRow(int index) override;
-    void PlayDvdFolder(const QString& folder) override;
-    void ImportAsx(const QString& path) override;
-    void ImportPls(const QString& path) override;
-    void ImportM3u(const QString& path) override;
-    void ImportXspf(const QString& path) override;
 
 protected:
     void RetranslateUi() override;
@@ -69,6 +71,8 @@ private:
     TControlPanel* sPanel1;
     TMainCommands* fCommands;
     TMainMenu* fMenu;
+    TPlaybackController* fPlayback;
+    std::unique_ptr<TPlaylistBridge> fBridge;
     QString fSkinName;
     bool fSkinApplied = false;
     bool fClosed = false;

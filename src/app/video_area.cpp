@@ -22,12 +22,28 @@ TVideoArea::TVideoArea(QWidget* parent) : QWidget(parent)
 
 void TVideoArea::Retranslate() { sbMainMenu->setToolTip(tr("Main Menu")); }
 
+void TVideoArea::SetVideoWindow(QWidget* video)
+{
+    fVideo = video;
+    fVideo->setParent(this);
+    fVideo->setGeometry(rect());
+    fVideo->hide();
+}
+
+void TVideoArea::ShowVideo(bool video)
+{
+    if (fVideo) fVideo->setVisible(video);
+    ImageLogo->setVisible(!video);
+    sbMainMenu->raise();
+}
+
 void TVideoArea::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), Qt::black); }
 
 void TVideoArea::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     ImageLogo->setGeometry(rect());
+    if (fVideo) fVideo->setGeometry(rect());
     sbMainMenu->setGeometry(width() - kMenuButton - kMenuMargin, kMenuMargin, kMenuButton, kMenuButton);
     sbMainMenu->raise();
 }

@@ -16,8 +16,14 @@ public:
     TPictureButton* sbMainMenu;
 
     void Retranslate();
+    // The video window fills the area; while it shows, the logo does not.
+    void SetVideoWindow(QWidget* video);
+    void ShowVideo(bool video);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    QWidget* fVideo = nullptr;
 };

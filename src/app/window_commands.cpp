@@ -2,6 +2,7 @@
 
 #include "app/main_commands.h"
 #include "app/main_menu.h"
+#include "app/batch_target.h"
 #include "app/ondarix_main_form.h"
 #include "platform/store/settings_store.h"
 #include "platform/texts/named_texts.h"
@@ -46,7 +47,7 @@ void OpenDvd(TOndarixMainForm& main, QWidget* playlist)
     if (folder.isEmpty()) return;
     WriteSetting(global, QStringLiteral("OpenDVDPath"), folder);
     if (playlist->isVisible()) playlist->close();
-    main.PlayDvdFolder(folder);
+    main.BatchTarget().PlayDvdFolder(folder);
 }
 
 } // namespace

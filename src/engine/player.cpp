@@ -51,10 +51,24 @@ bool SoundFontAvailable()
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
+class TEmptyPlaylist : public IPlayerPlaylist {
+public:
+    int Count() const override { return 0; }
+    int PlayingIndex() const override { return -1; }
+    QString FullPath(int) const override { return {}; }
+    void SetDuration(int, const QString&) override {}
+    void PlayRow(int) override {}
+    void ReplaceByFile(const QString&) override {}
+    void ClearPlayingRow() override {}
+    void RefreshPreviousNext() override {}
+};
+
+TEmptyPlaylist gEmptyPlaylist;
+
 } // namespace
 
-TPlayer::TPlayer(IPlayerView& view, IPlayerPlaylist& playlist, QObject* parent)
-    : QObject(parent), fView(view), fPlaylist(&playlist), fGraph(std::make_unique<TMediaGraph>())
+TPlayer::TPlayer(IPlayerView& view, QObject* parent)
+    : QObject(parent), fView(view), fPlaylist(&gEmptyPlaylist), fGraph(std::make_unique<TMediaGraph>())
 {
     connect(fGraph.get(), &TMediaGraph::graphComplete, this, &TPlayer::GraphComplete);
     connect(fGraph.get(), &TMediaGraph::graphPaused, this, [this] { fPausedSeen = true; });
@@ -218,7 +232,6 @@ void TPlayer::RemoveUnconnectedFilters()
 void TPlayer::StartPlayback(const QString& fileName)
 {
     const bool video = fGraph->VideoRenderer().HasConnectedInput();
-    fView.ShowMediumLayout(video);
     const bool colorControl = video && fGraph->VideoRenderer().Processor().Capabilities() == TVideoProcessor::kAllProperties;
     fVisual = ConfigureAudioChain(*fGraph, fView.BoostChecked(), fView.EqualizerEnabled());
 
@@ -229,6 +242,8 @@ void TPlayer::StartPlayback(const QString& fileName)
     if (hr::Succeeded(result)) result = fGraph->WaitForState(kStartWaitMs);
     // A graph that cannot run is a file that cannot be played, not a playing one.
     if (hr::Failed(result)) return Fail("SRenderFailed", result, TMessageIcon::Information);
+    // The picture's size is known once the first frame has arrived.
+    fView.ShowMediumLayout(video);
     fMediaLoaded = true;
     if (const int row = fPlaylist->PlayingIndex(); row >= 0)
         fPlaylist->SetDuration(row, FormatSeconds(quint32(fGraph->DurationMs() / 1000)));
@@ -423,6 +438,12 @@ void TPlayer::SetVolumeLevel(int level)
     fMuted = false;
     if (fMediaLoaded) ApplyVolume();
     fView.ShowVolume(fVolumeLevel, fMuted);
+}
+
+void TPlayer::RestoreVolume(int level, bool muted)
+{
+    fVolumeLevel = std::clamp(level, 0, 100);
+    fMuted = muted;
 }
 
 void TPlayer::StepVolume(int delta)

@@ -25,11 +25,12 @@ enum class TMessageIcon;
 class TPlayer : public QObject {
     Q_OBJECT
 public:
-    TPlayer(IPlayerView& view, IPlayerPlaylist& playlist, QObject* parent = nullptr);
+    // Until a playlist is set the player steps through an empty one.
+    explicit TPlayer(IPlayerView& view, QObject* parent = nullptr);
     ~TPlayer() override;
 
     TMediaGraph& Graph() const { return *fGraph; }
-    // The playlist may be replaced later (the playlist window is created after the main one).
+    // The playlist window is created after the main one; it must outlive the player's use of it.
     void SetPlaylist(IPlayerPlaylist& playlist) { fPlaylist = &playlist; }
 
     bool MediaLoaded() const { return fMediaLoaded; }
@@ -70,6 +71,8 @@ public:
 
     // Volume 0..100 and mute; the graph hears level x 100, or nothing while muted.
     void SetVolumeLevel(int level);
+    // The level and mute the window restored at start; nothing is shown back.
+    void RestoreVolume(int level, bool muted);
     void StepVolume(int delta);
     void ToggleMute();
 

@@ -43,9 +43,13 @@ struct TPlayerRig {
     TTempDataHome data;
     TRecordingPlayerView view;
     TFakePlaylist playlist;
-    TPlayer player{view, playlist};
+    TPlayer player{view};
 
-    TPlayerRig() { playlist.player = &player; }
+    TPlayerRig()
+    {
+        playlist.player = &player;
+        player.SetPlaylist(playlist);
+    }
     TMediaGraph& Graph() { return player.Graph(); }
 };
 

@@ -1,0 +1,358 @@
+#include "app/playback_controller.h"
+
+#include "app/control_panel.h"
+#include "app/gauge_bar.h"
+#include "app/info_panel.h"
+#include "app/led_label.h"
+#include "app/main_commands.h"
+#include "app/main_stored_state.h"
+#include "app/picture_button.h"
+#include "app/snapshot.h"
+#include "app/video_area.h"
+#include "app/video_window_geometry.h"
+#include "engine/player.h"
+#include "platform/graph/media_graph.h"
+#include "platform/graph/video_renderer_filter.h"
+#include "platform/graph/video_window.h"
+#include "platform/store/settings_store.h"
+#include "platform/texts/named_texts.h"
+#include "platform/texts/text_helpers.h"
+#include "platform/ui/task_dialog.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QToolTip>
+#include <QWheelEvent>
+#include <QWidget>
+
+namespace {
+
+const QString kGlobal = QStringLiteral("Global");
+constexpr int kDisplayIntervalMs = 200;
+constexpr int kVolumeStep = 5;
+// Close File gives the window the designed width and this height.
+constexpr int kClosedHeight = 353;
+constexpr int kDesignedWidth = 462;
+
+QString TimeText(qint64 ms) { return FormatSeconds(quint32(std::max<qint64>(ms, 0) / 1000)); }
+
+TPicture VolumePicture(int level, bool muted)
+{
+    if (muted || level == 0) return TPicture::Muted;
+    return level <= 50 ? TPicture::VolumeLow : TPicture::VolumeHigh;
+}
+
+} // namespace
+
+TPlaybackController::TPlaybackController(QWidget& window, TMainCommands& commands, TControlPanel& panel, TVideoArea& videoArea)
+    : QObject(&window), fWindow(window), fCommands(commands), fPanel(panel), fVideoArea(videoArea),
+      fPlayer(new TPlayer(*this, this)), fFullSize(window.size())
+{
+    fVideoWindow = new TVideoWindow(fPlayer->Graph().VideoRenderer());
+    fVideoArea.SetVideoWindow(fVideoWindow);
+    fTimer.setInterval(kDisplayIntervalMs);
+    connect(&fTimer, &QTimer::timeout, this, &TPlaybackController::TimerTimer);
+    fPanel.TrackBar->installEventFilter(this);
+    fPanel.TrackBar->setMouseTracking(true);
+    fPanel.SoundLevel->installEventFilter(this);
+    fWindow.installEventFilter(this);
+    ConnectCommands();
+    ConnectButtons();
+    fPlayer->RestoreVolume(fPanel.SoundLevel->Position(), fPanel.sbVolume->Picture() == TPicture::Muted);
+    ApplyControls(fPlayer->Controls());
+    ShowIdleLayout();
+}
+
+TPlaybackController::~TPlaybackController()
+{
+    // The graph goes before the widgets that show it.
+    fTimer.stop();
+    fPlayer->Graph().ClearGraph();
+}
+
+void TPlaybackController::Connect(TCommandId id, void (TPlayer::*operation)())
+{
+    fCommands.Connect(id, [this, operation] { (fPlayer->*operation)(); });
+}
+
+void TPlaybackController::ConnectCommands()
+{
+    using enum TCommandId;
+    Connect(miaPlayPause, &TPlayer::PlayPauseCommand);
+    Connect(miaStop, &TPlayer::Stop);
+    Connect(miaPrev, &TPlayer::Previous);
+    Connect(miaNext, &TPlayer::Next);
+    Connect(miaVolMute, &TPlayer::ToggleMute);
+    Connect(miaDecRate, &TPlayer::DecreaseRate);
+    Connect(miaIncRate, &TPlayer::IncreaseRate);
+    Connect(miaResetRate, &TPlayer::ResetRate);
+    Connect(miaJumpLeft, &TPlayer::JumpLeft);
+    Connect(miaJumpRight, &TPlayer::JumpRight);
+    fCommands.Connect(miaVolUp, [this] { fPlayer->StepVolume(kVolumeStep); });
+    fCommands.Connect(miaVolDown, [this] { fPlayer->StepVolume(-kVolumeStep); });
+    fCommands.Connect(miaClose, [this] { CloseFile(); });
+    fCommands.Connect(miaBoost, [this] { miaBoostExecute(); });
+    fCommands.Connect(miaRepeat, [this] { miaRepeatExecute(); });
+    // The menu's two repeat modes carry fixed English hints; Off has its named one.
+    fCommands.Connect(miaRepFile, [this] { SetRepeat(miaRepFile, QStringLiteral("Repeat File")); });
+    fCommands.Connect(miaRepPlaylist, [this] { SetRepeat(miaRepPlaylist, QStringLiteral("Repeat Playlist")); });
+    fCommands.Connect(miaRepDisable, [this] { SetRepeat(miaRepDisable, NamedText("SRepeatOff")); });
+    fCommands.Connect(miaSnapshot, [this] { SaveSnapshot(fPlayer->Graph().VideoRenderer().CurrentImage(), fWindow.windowTitle()); });
+    fCommands.Connect(miaBoss, [this] {
+        if (fPlayer->MediaLoaded() && fPlayer->Controls().playShowsPause) fPlayer->PlayClick();
+        fWindow.showMinimized();
+    });
+}
+
+void TPlaybackController::ConnectButtons()
+{
+    connect(fPanel.sbPlay, &QToolButton::clicked, this, [this] { fPlayer->PlayClick(); });
+    connect(fPanel.sbVolume, &QToolButton::clicked, this, [this] { fPlayer->ToggleMute(); });
+    const struct {
+        TPictureButton* button;
+        TCommandId command;
+    } buttons[] = {{fPanel.sbStop, TCommandId::miaStop}, {fPanel.sbPrev, TCommandId::miaPrev}, {fPanel.sbNext, TCommandId::miaNext}};
+    for (const auto& b : buttons) connect(b.button, &QToolButton::clicked, fCommands.Action(b.command), &QAction::trigger);
+}
+
+// ---- what the player publishes -----------------------------------------------------------------
+
+void TPlaybackController::ApplyControls(const TPlayerControls& c)
+{
+    using enum TCommandId;
+    const auto set = [this](TCommandId id, bool enabled) { fCommands.Action(id)->setEnabled(enabled); };
+    set(miaPlayPause, c.playPause);
+    fCommands.Action(miaPlayPause)->setChecked(c.playPauseChecked);
+    fPanel.sbPlay->setEnabled(c.playPause);
+    fPanel.sbPlay->SetPicture(c.playShowsPause ? TPicture::Pause : TPicture::Play);
+    set(miaStop, c.stop);
+    fCommands.Action(miaStop)->setChecked(c.stopChecked);
+    fPanel.sbStop->setEnabled(c.stop);
+    set(miaPrev, c.previous);
+    fPanel.sbPrev->setEnabled(c.previous);
+    set(miaNext, c.next);
+    fPanel.sbNext->setEnabled(c.next);
+    fPanel.TrackBar->setEnabled(c.seekBar);
+    for (const TCommandId id : {miaAddBook, miaMediaInfo, miaFileLocation, miaJumpLeft, miaJumpRight}) set(id, c.mediaCommands);
+    for (const TCommandId id : {miaDecRate, miaIncRate, miaResetRate}) set(id, c.rates);
+    set(miaFrameMode, c.frameless);
+    for (const TCommandId id : {miaFullScreen, miaSnapshot, miaPanScan, miaScale}) set(id, c.videoCommands);
+    if (!c.videoCommands) fCommands.Action(miaFullScreen)->setChecked(false);
+    set(miaColor, c.colorControl);
+    fPanel.sbRec->setEnabled(c.record);
+    if (c.displayTimer && !fTimer.isActive()) fTimer.start();
+    if (!c.displayTimer) fTimer.stop();
+}
+
+void TPlaybackController::SetFullLayout(bool full)
+{
+    if (fPanel.FullLayout() && !full) fFullSize = fWindow.size();
+    fPanel.SetFullLayout(full);
+    // The LEDs of the information panel show the times in the full layout.
+    fPanel.lbTime->setVisible(!full);
+    fPanel.lbTimeStop->setVisible(!full);
+}
+
+void TPlaybackController::ShowMediumLayout(bool video)
+{
+    if (fWindow.isMaximized()) fWindow.showNormal();
+    fVideoArea.ShowVideo(video);
+    if (!video) {
+        if (!fPanel.FullLayout()) {
+            SetFullLayout(true);
+            fWindow.resize(fFullSize);
+        }
+        return;
+    }
+    SetFullLayout(false);
+    if (fCommands.Action(TCommandId::miaFreeScale)->isChecked()) return;
+    const TVideoRendererFilter& renderer = fPlayer->Graph().VideoRenderer();
+    const bool frameless = fCommands.Action(TCommandId::miaFrameMode)->isChecked();
+    const QSize client = VideoClientSize(renderer.NativeSize(), renderer.AspectRatio(), frameless ? 0 : TControlPanel::kCompactHeight);
+    const QScreen* screen = fWindow.screen();
+    if (!screen || client.isEmpty()) return;
+    const QRect placed(CentredTopLeft(screen->geometry(), client), client);
+    fWindow.setGeometry(FitToWorkArea(placed, screen->availableGeometry()));
+}
+
+void TPlaybackController::ShowIdleLayout()
+{
+    if (fWindow.isMaximized() || fWindow.isMinimized()) fWindow.showNormal();
+    fVideoArea.ShowVideo(false);
+    SetFullLayout(false);
+}
+
+void TPlaybackController::ShowTimes(qint64 positionMs, qint64 durationMs)
+{
+    fPanel.lbTime->setText(TimeText(positionMs));
+    fPanel.lbTimeStop->setText(TimeText(durationMs));
+    fPanel.sPanel4->lbTimeCurrLed->SetValue(TLedLabel::ValueOfMilliseconds(quint32(std::max<qint64>(positionMs, 0))));
+    fPanel.sPanel4->lbTimeStopLed->SetValue(TLedLabel::ValueOfMilliseconds(quint32(std::max<qint64>(durationMs, 0))));
+    if (positionMs == 0 && durationMs == 0) fPanel.TrackBar->SetPosition(0);
+}
+
+void TPlaybackController::ClearMediumDisplay()
+{
+    fWindow.setWindowTitle(QString());
+    fPanel.sbAudioMixer->setToolTip(QString());
+}
+
+void TPlaybackController::ShowVolume(int level, bool muted)
+{
+    fPanel.SoundLevel->SetPosition(level);
+    fPanel.sbVolume->SetPicture(VolumePicture(level, muted));
+}
+
+void TPlaybackController::ShowMessage(TTextName title, const QString& text, TMessageIcon icon)
+{
+    ShowOndarixTaskDialog(&fWindow, QMessageBox::Ok, text, NamedText(title),
+                          icon == TMessageIcon::Error ? TTaskDialogIcon::Error : TTaskDialogIcon::Information);
+}
+
+void TPlaybackController::MediumStarted(const QString&) {}
+
+bool TPlaybackController::BoostChecked() const { return fCommands.Action(TCommandId::miaBoost)->isChecked(); }
+
+// The equalizer window has no bands to apply yet: the equalizer stays off.
+bool TPlaybackController::EqualizerEnabled() const { return false; }
+
+TRepeatMode TPlaybackController::RepeatMode() const
+{
+    if (fCommands.Action(TCommandId::miaRepFile)->isChecked()) return TRepeatMode::File;
+    if (fCommands.Action(TCommandId::miaRepPlaylist)->isChecked()) return TRepeatMode::Playlist;
+    return TRepeatMode::Off;
+}
+
+// ---- commands the shell answers itself -------------------------------------------------------
+
+void TPlaybackController::CloseFile()
+{
+    fPlayer->CloseClearNotCenter();
+    fWindow.resize(kDesignedWidth, kClosedHeight);
+    if (const QScreen* screen = fWindow.screen()) fWindow.move(CentredTopLeft(screen->geometry(), fWindow.frameGeometry().size()));
+}
+
+void TPlaybackController::StoreState() const
+{
+    WriteSetting(kGlobal, QStringLiteral("VolumeLevel"), QString::number(fPlayer->VolumeLevel()));
+}
+
+void TPlaybackController::SetRepeat(TCommandId mode, const QString& hint)
+{
+    const struct {
+        TCommandId command;
+        const char* value;
+        TPicture picture;
+    } modes[] = {
+        {TCommandId::miaRepDisable, "RDisable", TPicture::RepeatOff},
+        {TCommandId::miaRepFile, "RFile", TPicture::RepeatFile},
+        {TCommandId::miaRepPlaylist, "RPlaylist", TPicture::RepeatPlaylist},
+    };
+    for (const auto& m : modes) {
+        if (m.command != mode) continue;
+        fCommands.Action(mode)->setChecked(true);
+        fPanel.sbpRepeat->SetPicture(m.picture);
+        fPanel.sbpRepeat->setToolTip(hint);
+        WriteSetting(kGlobal, QStringLiteral("Repeat"), QString::fromLatin1(m.value));
+    }
+}
+
+void TPlaybackController::miaRepeatExecute()
+{
+    switch (RepeatMode()) {
+    case TRepeatMode::Off: return SetRepeat(TCommandId::miaRepFile, NamedText("SRepeatFile"));
+    case TRepeatMode::File: return SetRepeat(TCommandId::miaRepPlaylist, NamedText("SRepeatPlaylist"));
+    case TRepeatMode::Playlist: return SetRepeat(TCommandId::miaRepDisable, NamedText("SRepeatOff"));
+    }
+}
+
+void TPlaybackController::miaBoostExecute()
+{
+    // The action has toggled its check mark already.
+    const bool on = BoostChecked();
+    fPanel.sbpBoost->SetPicture(on ? TPicture::BoostOn : TPicture::BoostOff);
+    SetStateHints(fPanel);
+    WriteSetting(kGlobal, QStringLiteral("Boost"), on ? QStringLiteral("1") : QStringLiteral("0"));
+    fPlayer->SetBoost(on);
+}
+
+// ---- the position display --------------------------------------------------------------------
+
+void TPlaybackController::TimerTimer()
+{
+    const int range = fPanel.TrackBar->width();
+    fPanel.TrackBar->SetMaximum(range);
+    if (fSeeking) return;
+    const qint64 position = fPlayer->PositionMs();
+    const qint64 duration = fPlayer->DurationMs();
+    // A zero duration leaves the bar where it is.
+    if (duration > 0) fPanel.TrackBar->SetPosition(int((position * range + duration / 2) / duration));
+    ShowTimes(position, duration);
+}
+
+qint64 TPlaybackController::TimeAtTrackBar(int x) const
+{
+    const int width = std::max(1, fPanel.TrackBar->width());
+    return fPlayer->DurationMs() * std::clamp(x, 0, width) / width;
+}
+
+bool TPlaybackController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == fPanel.TrackBar) return TrackBarMouse(event);
+    if (watched == fPanel.SoundLevel) return SoundLevelMouse(event);
+    if (watched == &fWindow && event->type() == QEvent::Wheel) {
+        const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
+        if (delta != 0) fPlayer->StepVolume(delta > 0 ? kVolumeStep : -kVolumeStep);
+        return true;
+    }
+    return false;
+}
+
+bool TPlaybackController::TrackBarMouse(QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (!fPlayer->MediaLoaded()) return false;
+    const int x = int(mouse->position().x());
+    const qint64 time = TimeAtTrackBar(x);
+    const bool video = fPlayer->Graph().VideoRenderer().HasConnectedInput();
+    const bool held = mouse->buttons() & Qt::LeftButton;
+    QToolTip::showText(mouse->globalPosition().toPoint() - QPoint(22, fPanel.TrackBar->height() + 18), TimeText(time), fPanel.TrackBar);
+    if (!fPanel.TrackBar->isEnabled()) return false;
+    if ((type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) || (type == QEvent::MouseMove && held)) {
+        fPanel.TrackBar->SetPosition(std::clamp(x, 0, fPanel.TrackBar->width()));
+        // Video shows the picture at the new place at once; audio moves only the bar until the
+        // button goes up, so the sound does not stutter.
+        if (video) fPlayer->SeekTo(time);
+        else {
+            fSeeking = true;
+            ShowTimes(time, fPlayer->DurationMs());
+        }
+        return true;
+    }
+    if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton && fSeeking) {
+        fSeeking = false;
+        fPlayer->SeekTo(time);
+        return true;
+    }
+    return false;
+}
+
+bool TPlaybackController::SoundLevelMouse(QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const bool press = type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton;
+    const bool drag = type == QEvent::MouseMove && (mouse->buttons() & Qt::LeftButton);
+    if (type == QEvent::MouseButtonRelease) QToolTip::hideText();
+    if (!press && !drag) return false;
+    const int width = std::max(1, fPanel.SoundLevel->width());
+    const int level = std::clamp(int((mouse->position().x() * 100 + width / 2) / width), 0, 100);
+    fPlayer->SetVolumeLevel(level);
+    const QString hint = QString::number(level >= 99 ? 100 : level) + QStringLiteral(" %");
+    QToolTip::showText(mouse->globalPosition().toPoint() - QPoint(14, fPanel.SoundLevel->height() + 18), hint, fPanel.SoundLevel);
+    return true;
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "engine/player_view.h"
+
+#include <QObject>
+#include <QSize>
+#include <QTimer>
+
+class QAction;
+class TControlPanel;
+class TMainCommands;
+class TPlayer;
+class TVideoArea;
+class TVideoWindow;
+enum class TCommandId;
+
+// The main window's side of playback: it owns the player, shows what the player publishes on
+// the commands, buttons, gauges, labels and LEDs, sizes the window for each medium, runs the
+// 200-ms position display and turns the transport commands and controls into player calls.
+// Everything runs on the UI thread.
+class TPlaybackController : public QObject, public IPlayerView {
+    Q_OBJECT
+public:
+    TPlaybackController(QWidget& window, TMainCommands& commands, TControlPanel& panel, TVideoArea& videoArea);
+    ~TPlaybackController() override;
+
+    TPlayer& Player() const { return *fPlayer; }
+    TVideoWindow& VideoWindow() const { return *fVideoWindow; }
+    // Close File: the idle state, then the designed size, centred.
+    void CloseFile();
+    // Stores the volume level for the next run.
+    void StoreState() const;
+    // One tick of the position display.
+    void TimerTimer();
+
+    // IPlayerView
+    void ApplyControls(const TPlayerControls& controls) override;
+    void ShowMediumLayout(bool video) override;
+    void ShowIdleLayout() override;
+    void ShowTimes(qint64 positionMs, qint64 durationMs) override;
+    void ClearMediumDisplay() override;
+    void ShowVolume(int level, bool muted) override;
+    void ShowMessage(TTextName title, const QString& text, TMessageIcon icon) override;
+    void MediumStarted(const QString& fileName) override;
+    bool BoostChecked() const override;
+    bool EqualizerEnabled() const override;
+    TRepeatMode RepeatMode() const override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ConnectCommands();
+    void ConnectButtons();
+    void Connect(TCommandId id, void (TPlayer::*operation)());
+    void SetFullLayout(bool full);
+    void SetRepeat(TCommandId mode, const QString& hint);
+    void miaRepeatExecute();
+    void miaBoostExecute();
+    // The seek bar: press, drag and release at x in its pixels.
+    bool TrackBarMouse(QEvent* event);
+    bool SoundLevelMouse(QEvent* event);
+    qint64 TimeAtTrackBar(int x) const;
+
+    QWidget& fWindow;
+    TMainCommands& fCommands;
+    TControlPanel& fPanel;
+    TVideoArea& fVideoArea;
+    TVideoWindow* fVideoWindow;
+    TPlayer* fPlayer;
+    QTimer fTimer;
+    // The window's size in the full layout, given back when audio follows video or nothing.
+    QSize fFullSize;
+    bool fSeeking = false;
+};

@@ -1,0 +1,92 @@
+#include "app/playlist_bridge.h"
+
+#include "app/open_commands.h"
+#include "engine/player.h"
+#include "lists/playlist_form.h"
+#include "lists/playlist_model.h"
+#include "platform/store/settings_store.h"
+#include "platform/texts/named_texts.h"
+#include "platform/ui/task_dialog.h"
+
+#include <QLoggingCategory>
+
+namespace {
+Q_LOGGING_CATEGORY(lcBridge, "ondarix.playlist")
+const QString kGlobal = QStringLiteral("Global");
+} // namespace
+
+TPlaylistBridge::TPlaylistBridge(TPlaylistForm& playlist, TPlayer& player, QWidget* dialogOwner)
+    : fPlaylist(playlist), fPlayer(player), fDialogOwner(dialogOwner)
+{
+    fPlayer.SetPlaylist(*this);
+    fPlaylist.SetHost(this);
+}
+
+// The playlist window may be gone by now: nothing is asked of it here.
+TPlaylistBridge::~TPlaylistBridge() = default;
+
+void TPlaylistBridge::PrepareResume()
+{
+    const QString recent = ReadSetting(kGlobal, QStringLiteral("RecentFile"));
+    const TPlaylistModel& rows = fPlaylist.Model();
+    for (int row = 0; !recent.isEmpty() && row < rows.Count(); ++row) {
+        if (rows.FullPath(row) != recent) continue;
+        fPlaylist.SelectRow(row);
+        fPlayer.SetResume(true);
+        return;
+    }
+    fPlayer.SetResume(false);
+}
+
+int TPlaylistBridge::Count() const { return fPlaylist.Model().Count(); }
+int TPlaylistBridge::PlayingIndex() const { return fPlaylist.PlayingIndex(); }
+QString TPlaylistBridge::FullPath(int row) const { return fPlaylist.Model().FullPath(row); }
+void TPlaylistBridge::SetDuration(int row, const QString& duration) { fPlaylist.SetDuration(row, duration); }
+void TPlaylistBridge::PlayRow(int row) { fPlaylist.PlayRow(row); }
+void TPlaylistBridge::ReplaceByFile(const QString& fullPath) { fPlaylist.ReplaceByFile(fullPath); }
+
+void TPlaylistBridge::ClearPlayingRow()
+{
+    fPlaylist.SetPlayingIndex(-1);
+    fPlaylist.SelectRow(-1);
+}
+
+void TPlaylistBridge::RefreshPreviousNext() { fPlaylist.UpdatePreviousNext(); }
+
+bool TPlaylistBridge::MediaLoaded() const { return fPlayer.MediaLoaded(); }
+bool TPlaylistBridge::PlayFilesInFolder() const { return ReadSetting(kGlobal, QStringLiteral("PlayFolder")) == u"True"; }
+void TPlaylistBridge::PlayFile(const QString& path) { fPlayer.PlayFile(path); }
+void TPlaylistBridge::CloseClearNotCenter() { fPlayer.CloseClearNotCenter(); }
+void TPlaylistBridge::RecentFileRemoved() { fPlayer.SetResume(false); }
+void TPlaylistBridge::SetPreviousNextEnabled(bool previous, bool next) { fPlayer.SetPreviousNextEnabled(previous, next); }
+
+// The radio catalog, the tag editor and the file information window are not built yet.
+void TPlaylistBridge::AddStations(const std::vector<TStation>& stations, bool)
+{
+    qCInfo(lcBridge) << stations.size() << "stations for the radio catalog";
+}
+void TPlaylistBridge::ShowTagEditor(const QString& path) { qCInfo(lcBridge) << "tag editor for" << path; }
+void TPlaylistBridge::ShowFileInformation(const QString& path) { qCInfo(lcBridge) << "file information for" << path; }
+bool TPlaylistBridge::FileInformationAvailable() const { return fPlayer.Controls().mediaCommands; }
+QString TPlaylistBridge::MediaFilesFilter() const { return OpenDialogFilter(); }
+
+void TPlaylistBridge::ReportWriteFailure(const QString& description)
+{
+    ShowOndarixTaskDialog(fDialogOwner, QMessageBox::Ok, description, QStringLiteral("Cannot save the playlist"), TTaskDialogIcon::Error);
+}
+
+void TPlaylistBridge::ClearPlaylist() { fPlaylist.ClearPlaylistFiles(); }
+void TPlaylistBridge::AppendPlaylistFile(const QString& path) { fPlaylist.AppendFile(path); }
+int TPlaylistBridge::PlaylistCount() const { return Count(); }
+void TPlaylistBridge::PlayPlaylistRow(int index) { fPlaylist.PlayRow(index); }
+void TPlaylistBridge::PlayDvdFolder(const QString& folder) { qCInfo(lcBridge) << "DVD folder to open:" << folder; }
+void TPlaylistBridge::ImportAsx(const QString& path) { Import(path, TPlaylistKind::Asx); }
+void TPlaylistBridge::ImportPls(const QString& path) { Import(path, TPlaylistKind::Pls); }
+void TPlaylistBridge::ImportM3u(const QString& path) { Import(path, TPlaylistKind::M3u); }
+void TPlaylistBridge::ImportXspf(const QString& path) { Import(path, TPlaylistKind::Xspf); }
+
+void TPlaylistBridge::Import(const QString& path, TPlaylistKind kind)
+{
+    if (const auto error = fPlaylist.ImportPlaylist(path, kind))
+        ShowOndarixTaskDialog(fDialogOwner, QMessageBox::Ok, path, NamedText(*error), TTaskDialogIcon::Error);
+}

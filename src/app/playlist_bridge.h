@@ -1,0 +1,68 @@
+#pragma once
+
+#include "app/batch_target.h"
+#include "engine/player_playlist.h"
+#include "lists/playlist_host.h"
+#include "lists/playlist_import.h"
+
+class QWidget;
+class TPlayer;
+class TPlaylistForm;
+
+// Where the playlist window and the player meet: the player steps through the window's rows,
+// the window reaches the player as its host, and names opened in a batch land in the window.
+// Everything runs on the UI thread.
+class TPlaylistBridge : public IPlayerPlaylist, public IPlaylistHost, public IBatchTarget {
+public:
+    // `dialogOwner` owns the messages shown for the window's reports.
+    TPlaylistBridge(TPlaylistForm& playlist, TPlayer& player, QWidget* dialogOwner);
+    ~TPlaylistBridge() override;
+
+    // First show without a name to open: the remembered last file, when the playlist holds it,
+    // is selected and the first Play resumes it.
+    void PrepareResume();
+
+    // IPlayerPlaylist
+    int Count() const override;
+    int PlayingIndex() const override;
+    QString FullPath(int row) const override;
+    void SetDuration(int row, const QString& duration) override;
+    void PlayRow(int row) override;
+    void ReplaceByFile(const QString& fullPath) override;
+    void ClearPlayingRow() override;
+    void RefreshPreviousNext() override;
+
+    // IPlaylistHost
+    bool MediaLoaded() const override;
+    bool DvdMode() const override { return false; }
+    bool StreamPlaying() const override { return false; }
+    bool PlayFilesInFolder() const override;
+    void PlayFile(const QString& path) override;
+    void CloseClearNotCenter() override;
+    void RecentFileRemoved() override;
+    void SetPreviousNextEnabled(bool previous, bool next) override;
+    void AddStations(const std::vector<TStation>& stations, bool selectLast) override;
+    void ShowTagEditor(const QString& path) override;
+    void ShowFileInformation(const QString& path) override;
+    bool FileInformationAvailable() const override;
+    QString MediaFilesFilter() const override;
+    void ReportWriteFailure(const QString& description) override;
+
+    // IBatchTarget
+    void ClearPlaylist() override;
+    void AppendPlaylistFile(const QString& path) override;
+    int PlaylistCount() const override;
+    void PlayPlaylistRow(int index) override;
+    void PlayDvdFolder(const QString& folder) override;
+    void ImportAsx(const QString& path) override;
+    void ImportPls(const QString& path) override;
+    void ImportM3u(const QString& path) override;
+    void ImportXspf(const QString& path) override;
+
+private:
+    void Import(const QString& path, TPlaylistKind kind);
+
+    TPlaylistForm& fPlaylist;
+    TPlayer& fPlayer;
+    QWidget* fDialogOwner;
+};

@@ -1,0 +1,26 @@
+#include "app/snapshot.h"
+
+#include "platform/store/settings_store.h"
+
+#include <QDir>
+#include <QImage>
+#include <QStandardPaths>
+
+QString SnapshotFileName(const QString& folder, const QString& caption, const QDateTime& when, const QString& imageType)
+{
+    const QString extension = imageType == u"1" ? QStringLiteral(".jpg") : imageType == u"2" ? QStringLiteral(".png") : QStringLiteral(".bmp");
+    const QString stem = caption.isEmpty() ? QStringLiteral("Image_") : caption + QStringLiteral("_image_");
+    return folder + stem + when.toString(QStringLiteral("yyyy.MM.dd_hh.mm.ss")) + extension;
+}
+
+QString SaveSnapshot(const QImage& frame, const QString& caption)
+{
+    if (frame.isNull()) return {};
+    const QString global = QStringLiteral("Global");
+    QString folder = ReadSetting(global, QStringLiteral("SaveImagePath"));
+    if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) + QDir::separator();
+    if (!folder.endsWith(u'/')) folder += u'/';
+    const QString name =
+        SnapshotFileName(folder, caption, QDateTime::currentDateTime(), ReadSetting(global, QStringLiteral("ImageFileType")));
+    return frame.save(name) ? name : QString();
+}

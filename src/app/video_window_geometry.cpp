@@ -1,0 +1,31 @@
+#include "app/video_window_geometry.h"
+
+namespace {
+// a x b / c rounded to the nearest integer, in 64 bits so large pictures cannot overflow.
+int MulDiv(int a, int b, int c) { return int((qint64(a) * b + c / 2) / c); }
+} // namespace
+
+QSize VideoClientSize(QSize nativeSize, QSize aspect, int panelHeight)
+{
+    const int height = nativeSize.height();
+    const int width = aspect.width() > 0 && aspect.height() > 0 ? MulDiv(height, aspect.width(), aspect.height()) : nativeSize.width();
+    return {width, height + panelHeight};
+}
+
+QPoint CentredTopLeft(const QRect& screen, QSize window)
+{
+    const int freeX = screen.width() - window.width();
+    const int freeY = screen.height() - window.height();
+    return {screen.left() + freeX - freeX / 2, screen.top() + freeY - freeY / 2};
+}
+
+QRect FitToWorkArea(const QRect& window, const QRect& workArea)
+{
+    if (workArea.width() < window.width() || workArea.height() < window.height()) return workArea;
+    QRect fitted = window;
+    if (fitted.left() < workArea.left()) fitted.moveLeft(workArea.left());
+    if (fitted.top() < workArea.top()) fitted.moveTop(workArea.top());
+    if (fitted.right() > workArea.right()) fitted.moveRight(workArea.right());
+    if (fitted.bottom() > workArea.bottom()) fitted.moveBottom(workArea.bottom());
+    return fitted;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+// Where the main window goes when a video opens.
+
+// The client area for a video: the picture's height, plus the control panel's unless it is
+// hidden (`panelHeight` 0), and the width that height has at the display aspect `ax`:`ay`.
+// Without an aspect the picture's own width is used.
+QSize VideoClientSize(QSize nativeSize, QSize aspect, int panelHeight);
+
+// The top left corner that centres `window` in `screen` (integer halves, rounded towards the
+// top left).
+QPoint CentredTopLeft(const QRect& screen, QSize window);
+
+// A window larger than the work area takes the whole work area; otherwise it is shifted inside
+// it: right so its left edge is in, down so its top is in, then left and up for the other edges.
+QRect FitToWorkArea(const QRect& window, const QRect& workArea);

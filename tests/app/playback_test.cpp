@@ -1,0 +1,249 @@
+#include "app/batch_target.h"
+#include "app/control_panel.h"
+#include "app/gauge_bar.h"
+#include "app/info_panel.h"
+#include "app/led_label.h"
+#include "app/main_commands.h"
+#include "app/ondarix_application.h"
+#include "app/ondarix_main_form.h"
+#include "app/picture_button.h"
+#include "app/playback_controller.h"
+#include "app/snapshot.h"
+#include "app/video_window_geometry.h"
+#include "engine/player.h"
+#include "lists/playlist_form.h"
+#include "lists/playlist_model.h"
+#include "platform/graph/media_graph.h"
+#include "support/media_fixtures.h"
+#include "support/temp_env.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+using enum TCommandId;
+
+// The commands Close leaves disabled, whatever was open.
+constexpr TCommandId kIdleDisabled[] = {miaPlayPause, miaStop, miaPrev, miaNext, miaAddBook, miaDecRate, miaIncRate, miaResetRate,
+                                        miaJumpLeft, miaJumpRight, miaFullScreen, miaSnapshot, miaPanScan, miaScale, miaFrameMode,
+                                        miaFileLocation, miaMediaInfo, miaColor};
+
+// Answers the next message box and keeps its title and text.
+struct TDialogAnswer {
+    QString title;
+    QString text;
+    void Arm()
+    {
+        QTimer::singleShot(0, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                title = box->text();
+                text = box->informativeText();
+                box->accept();
+            }
+        });
+    }
+};
+
+struct TPlayerApp {
+    TTempDataHome home;
+    TOndarixApplication ondarix;
+    TPlayerApp()
+    {
+        ondarix.CreateWindows();
+        ondarix.MainForm().show();
+    }
+    TOndarixMainForm& Main() { return ondarix.MainForm(); }
+    TControlPanel& Panel() { return Main().ControlPanel(); }
+    TPlayer& Player() { return Main().Playback().Player(); }
+    QAction* Action(TCommandId id) { return Main().Commands().Action(id); }
+    void Open(const QStringList& files)
+    {
+        IBatchTarget& target = Main().BatchTarget();
+        target.ClearPlaylist();
+        for (const QString& f : files) target.AppendPlaylistFile(f);
+        target.PlayPlaylistRow(0);
+    }
+    void ExpectIdle(const char* after)
+    {
+        for (const TCommandId id : kIdleDisabled) EXPECT_FALSE(Action(id)->isEnabled()) << after << ": command " << int(id);
+        EXPECT_FALSE(Action(miaPlayPause)->isChecked()) << after;
+        EXPECT_FALSE(Action(miaStop)->isChecked()) << after;
+        for (const QWidget* w : {static_cast<QWidget*>(Panel().TrackBar), static_cast<QWidget*>(Panel().sbPlay),
+                                 static_cast<QWidget*>(Panel().sbStop), static_cast<QWidget*>(Panel().sbPrev),
+                                 static_cast<QWidget*>(Panel().sbNext)})
+            EXPECT_FALSE(w->isEnabled()) << after << ": " << w->objectName().toStdString();
+        EXPECT_EQ(Panel().sbPlay->Picture(), TPicture::Play) << after;
+        EXPECT_TRUE(Panel().sbRec->isEnabled()) << after << ": device recording stays possible";
+        EXPECT_FALSE(Panel().FullLayout()) << after << ": compact layout";
+        EXPECT_TRUE(Panel().lbTime->isVisibleTo(&Main())) << after;
+        EXPECT_EQ(Panel().lbTime->text(), QStringLiteral("00:00:00")) << after;
+        EXPECT_EQ(Panel().sPanel4->lbTimeCurrLed->Value(), 0) << after;
+        EXPECT_FALSE(Player().MediaLoaded()) << after;
+    }
+};
+
+TPlaylistForm& Playlist()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* form = qobject_cast<TPlaylistForm*>(w)) return *form;
+    throw std::runtime_error("no playlist window");
+}
+
+} // namespace
+
+TEST(Playback, AnAudioFileShowsOnTheCommandsAndTheDisplayAndCloseReturnsAllToIdle)
+{
+    TPlayerApp app;
+    app.ExpectIdle("start");
+    const QString first = TMediaFixtures::Instance().Tone("app_a.mp3", 440, 3.0, {"-c:a", "libmp3lame"});
+    const QString second = TMediaFixtures::Instance().Tone("app_b.mp3", 660, 3.0, {"-c:a", "libmp3lame"});
+    app.Open({first, second});
+    ASSERT_TRUE(app.Player().MediaLoaded());
+    EXPECT_TRUE(app.Action(miaPlayPause)->isEnabled());
+    EXPECT_TRUE(app.Action(miaPlayPause)->isChecked());
+    EXPECT_EQ(app.Panel().sbPlay->Picture(), TPicture::Pause);
+    EXPECT_TRUE(app.Panel().TrackBar->isEnabled());
+    EXPECT_FALSE(app.Action(miaPrev)->isEnabled()) << "the first of two rows";
+    EXPECT_TRUE(app.Action(miaNext)->isEnabled());
+    EXPECT_TRUE(app.Panel().sbNext->isEnabled());
+    EXPECT_FALSE(app.Action(miaSnapshot)->isEnabled()) << "no video";
+    EXPECT_FALSE(app.Panel().sbRec->isEnabled());
+    EXPECT_TRUE(app.Panel().FullLayout()) << "audio shows the information panel";
+    EXPECT_FALSE(app.Panel().lbTime->isVisibleTo(&app.Main()));
+    EXPECT_EQ(Playlist().Model().Duration(0), QStringLiteral("00:00:03"));
+
+    // The display timer moves the LED and the seek bar (the test sink starts late).
+    QElapsedTimer waited;
+    waited.start();
+    while (app.Panel().sPanel4->lbTimeCurrLed->Value() < 1 && waited.elapsed() < 5000) QTest::qWait(50);
+    EXPECT_GE(app.Panel().sPanel4->lbTimeCurrLed->Value(), 1);
+    EXPECT_EQ(app.Panel().sPanel4->lbTimeStopLed->Value(), 3);
+    EXPECT_GT(app.Panel().TrackBar->Position(), 0);
+    EXPECT_EQ(app.Panel().TrackBar->Maximum(), app.Panel().TrackBar->width());
+
+    // Volume keys step by 5 and reach the graph as level x 100.
+    app.Player().SetVolumeLevel(50);
+    app.Action(miaVolDown)->trigger();
+    EXPECT_EQ(app.Panel().SoundLevel->Position(), 45);
+    EXPECT_EQ(app.Player().Graph().Volume(), 4500);
+    EXPECT_EQ(app.Panel().sbVolume->Picture(), TPicture::VolumeLow);
+    app.Action(miaVolMute)->trigger();
+    EXPECT_EQ(app.Panel().sbVolume->Picture(), TPicture::Muted);
+    EXPECT_EQ(app.Player().Graph().Volume(), 0);
+
+    app.Action(miaStop)->trigger();
+    QTest::qWait(450);
+    EXPECT_EQ(app.Panel().sPanel4->lbTimeCurrLed->Value(), 0) << "Stop returns the display to 00:00:00";
+    EXPECT_EQ(app.Panel().TrackBar->Position(), 0);
+    EXPECT_TRUE(app.Action(miaStop)->isChecked());
+
+    app.Action(miaNext)->trigger();
+    EXPECT_EQ(Playlist().PlayingIndex(), 1);
+    EXPECT_TRUE(app.Action(miaPrev)->isEnabled());
+    EXPECT_FALSE(app.Action(miaNext)->isEnabled());
+
+    app.Action(miaClose)->trigger();
+    app.ExpectIdle("Close File");
+    EXPECT_EQ(Playlist().PlayingIndex(), -1);
+    EXPECT_EQ(Playlist().SelectedIndex(), -1);
+}
+
+TEST(Playback, AMissingRowIsMarkedAndACorruptFileLeavesEverythingIdle)
+{
+    TPlayerApp app;
+    const QString good = TMediaFixtures::Instance().Tone("app_good.mp3", 440, 3.0, {"-c:a", "libmp3lame"});
+    const QString corrupt = TMediaFixtures::Instance().Path("app_corrupt.mkv");
+    {
+        QFile file(corrupt);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(8192, '\x11'));
+    }
+    const QString missing = TMediaFixtures::Instance().Path("app_gone.mp3");
+    const struct {
+        QString file;
+        QString title;
+        QString duration;
+    } cases[] = {{missing, QStringLiteral("File not found"), QStringLiteral("(!)")},
+                 {corrupt, QStringLiteral("Cannot render the file"), QString()}};
+    for (const auto& c : cases) {
+        app.Open({good, c.file});
+        ASSERT_TRUE(app.Player().MediaLoaded());
+        TDialogAnswer answer;
+        answer.Arm();
+        Playlist().PlayRow(1);
+        EXPECT_EQ(answer.title, c.title);
+        if (c.file == missing) EXPECT_EQ(answer.text, missing);
+        EXPECT_EQ(Playlist().Model().Duration(1), c.duration);
+        app.ExpectIdle(qPrintable(c.file));
+    }
+}
+
+TEST(Playback, RepeatAndBoostCommandsSetTheirPicturesAndAreStored)
+{
+    TPlayerApp app;
+    app.Action(miaRepeat)->trigger();
+    EXPECT_TRUE(app.Action(miaRepFile)->isChecked());
+    EXPECT_EQ(app.Panel().sbpRepeat->Picture(), TPicture::RepeatFile);
+    app.Action(miaRepeat)->trigger();
+    EXPECT_TRUE(app.Action(miaRepPlaylist)->isChecked());
+    EXPECT_EQ(app.Main().Playback().RepeatMode(), TRepeatMode::Playlist);
+    app.Action(miaRepDisable)->trigger();
+    EXPECT_EQ(app.Panel().sbpRepeat->Picture(), TPicture::RepeatOff);
+    app.Action(miaRepFile)->trigger();
+    EXPECT_EQ(app.Panel().sbpRepeat->toolTip(), QStringLiteral("Repeat File"));
+    app.Action(miaBoost)->trigger();
+    EXPECT_EQ(app.Panel().sbpBoost->Picture(), TPicture::BoostOn);
+
+    // A new window reads both back.
+    TOndarixMainForm again;
+    EXPECT_TRUE(again.Commands().Action(miaRepFile)->isChecked());
+    EXPECT_TRUE(again.Commands().Action(miaBoost)->isChecked());
+}
+
+TEST(VideoWindowGeometry, TheWindowTakesThePictureSizeAtItsAspectAndStaysOnTheWorkArea)
+{
+    const struct {
+        QSize native;
+        QSize aspect;
+        int panel;
+        QSize client;
+    } sizes[] = {
+        {{720, 576}, {16, 9}, 54, {1024, 630}},
+        {{720, 576}, {16, 9}, 0, {1024, 576}},
+        {{720, 576}, {4, 3}, 54, {768, 630}},
+        {{320, 240}, {}, 54, {320, 294}},
+    };
+    for (const auto& s : sizes) EXPECT_EQ(VideoClientSize(s.native, s.aspect, s.panel), s.client) << s.native.width() << "x" << s.aspect.width();
+
+    EXPECT_EQ(CentredTopLeft({0, 0, 1280, 800}, {1024, 630}), QPoint(128, 85));
+    EXPECT_EQ(CentredTopLeft({0, 0, 1280, 800}, {1025, 631}), QPoint(128, 85)) << "odd halves round towards the top left";
+
+    const QRect work(0, 30, 1280, 770);
+    const struct {
+        QRect window;
+        QRect fitted;
+    } fits[] = {
+        {{100, 100, 400, 300}, {100, 100, 400, 300}},
+        {{-50, 10, 400, 300}, {0, 30, 400, 300}},
+        {{1000, 600, 400, 300}, {880, 500, 400, 300}},
+        {{0, 0, 1400, 300}, work},
+    };
+    for (const auto& f : fits) EXPECT_EQ(FitToWorkArea(f.window, work), f.fitted);
+}
+
+TEST(Snapshot, NamesFollowTheCaptionTheTimeAndTheChosenFormat)
+{
+    const QDateTime when(QDate(2024, 3, 5), QTime(7, 8, 9));
+    EXPECT_EQ(SnapshotFileName("/p/", "Movie", when, "0"), QStringLiteral("/p/Movie_image_2024.03.05_07.08.09.bmp"));
+    EXPECT_EQ(SnapshotFileName("/p/", "", when, "1"), QStringLiteral("/p/Image_2024.03.05_07.08.09.jpg"));
+    EXPECT_EQ(SnapshotFileName("/p/", "", when, "2"), QStringLiteral("/p/Image_2024.03.05_07.08.09.png"));
+    EXPECT_EQ(SnapshotFileName("/p/", "", when, "9"), QStringLiteral("/p/Image_2024.03.05_07.08.09.bmp"));
+}
