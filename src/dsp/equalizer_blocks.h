@@ -8,51 +8,50 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace equalizer_blocks {
 
 // Sample formats: how a sample becomes a float and how a filtered float is written back. Bounded
 // formats cannot hold a value large enough to overflow a transform that another block shares.
+// Integer formats round and limit a filtered value to kLo..kHi and store the result with Store.
 struct Unsigned8 {
     static constexpr int kBytes = 1;
     static constexpr bool kBounded = true;
+    static constexpr std::int32_t kLo = -128, kHi = 127;
     static float Read(const std::uint8_t* p) { return static_cast<float>(int(p[0]) - 128); }
-    static void Write(std::uint8_t* p, float v) { p[0] = static_cast<std::uint8_t>(RoundClamp(v, -128, 127) + 128); }
+    static void Store(std::uint8_t* p, std::int32_t v) { p[0] = static_cast<std::uint8_t>(v + 128); }
 };
 
 struct Signed16 {
     static constexpr int kBytes = 2;
     static constexpr bool kBounded = true;
+    static constexpr std::int32_t kLo = -32768, kHi = 32767;
     static float Read(const std::uint8_t* p) { return LoadSample<std::int16_t>(p); }
-    static void Write(std::uint8_t* p, float v)
-    {
-        StoreSample(p, static_cast<std::int16_t>(RoundClamp(v, -32768, 32767)));
-    }
+    static void Store(std::uint8_t* p, std::int32_t v) { StoreSample(p, static_cast<std::int16_t>(v)); }
 };
 
 struct Signed24 {
     static constexpr int kBytes = 3;
     static constexpr bool kBounded = true;
+    static constexpr std::int32_t kLo = kInt24Min, kHi = kInt24Max;
     static float Read(const std::uint8_t* p) { return static_cast<float>(ReadInt24(p)); }
-    static void Write(std::uint8_t* p, float v) { WriteInt24(p, RoundClamp(v, kInt24Min, kInt24Max)); }
+    static void Store(std::uint8_t* p, std::int32_t v) { WriteInt24(p, v); }
 };
 
 // 32-bit integers are filtered on a 16-bit scale and rounded there, so the 15 low bits leave as zero.
 struct Signed32 {
     static constexpr int kBytes = 4;
     static constexpr bool kBounded = true;
+    static constexpr std::int32_t kLo = -65536, kHi = 65536;
     static float Read(const std::uint8_t* p) { return static_cast<float>(LoadSample<std::int32_t>(p)) / 32768.0f; }
-    static void Write(std::uint8_t* p, float v)
-    {
-        StoreSample(p, Clamp32(std::int64_t{RoundClamp(v, -65536, 65536)} * 32768));
-    }
+    static void Store(std::uint8_t* p, std::int32_t v) { StoreSample(p, Clamp32(std::int64_t{v} * 32768)); }
 };
 
 struct Float32 {
     static constexpr int kBytes = 4;
     static constexpr bool kBounded = false;
     static float Read(const std::uint8_t* p) { return LoadSample<float>(p); }
-    static void Write(std::uint8_t* p, float v) { StoreSample(p, v); }
 };
 
 // |x| bits of 2^100: a block of such values, transformed, filtered and transformed back, stays far
@@ -80,6 +79,26 @@ bool ReadBlock(const std::uint8_t* p, std::ptrdiff_t stride, int count, float* d
     return worst < kTameLimitBits;
 }
 
+// Writes `count` filtered values (every other float of `y`) back as samples `stride` bytes apart.
+template <class Format>
+void WriteBlock(const float* y, int count, std::uint8_t* p, std::ptrdiff_t stride)
+{
+    if constexpr (std::is_same_v<Format, Float32>) {
+        for (int i = 0; i < count; ++i) StoreSample(p + i * stride, y[2 * i]);
+    } else {
+        int i = 0;
+#if defined(__SSE2__)
+        for (; i + 4 <= count; i += 4) {
+            const __m128 v = _mm_shuffle_ps(_mm_loadu_ps(y + 2 * i), _mm_loadu_ps(y + 2 * i + 4), _MM_SHUFFLE(2, 0, 2, 0));
+            alignas(16) std::int32_t r[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(r), RoundClamp4(v, Format::kLo, Format::kHi));
+            for (int l = 0; l < 4; ++l) Format::Store(p + (i + l) * stride, r[l]);
+        }
+#endif
+        for (; i < count; ++i) Format::Store(p + i * stride, RoundClamp(y[2 * i], Format::kLo, Format::kHi));
+    }
+}
+
 // Overlap-add of one filtered block (every other float of `y`, changed in place), its new tail, and
 // the write-back of `count` samples.
 template <class Format>
@@ -93,7 +112,7 @@ void FinishBlock(float* y, int count, float* tail, int tailLength, std::uint8_t*
     }
     // A non-finite sample may spoil its own block, never the ones after it.
     if (worst >= 0x7F800000u) std::memset(tail, 0, tailLength * sizeof(float));
-    for (int i = 0; i < count; ++i) Format::Write(p + i * stride, y[2 * i]);
+    WriteBlock<Format>(y, count, p, stride);
 }
 
 }  // namespace equalizer_blocks

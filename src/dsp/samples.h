@@ -64,3 +64,12 @@ inline std::int32_t RoundClamp(float v, std::int32_t lo, std::int32_t hi)
 #endif
     return std::clamp(r, lo, hi);
 }
+
+#if defined(__SSE2__)
+// RoundClamp of four values at once, for limits that a float holds exactly (|limit| <= 2^24).
+inline __m128i RoundClamp4(__m128 v, std::int32_t lo, std::int32_t hi)
+{
+    const __m128 limited = _mm_min_ps(_mm_max_ps(v, _mm_set1_ps(static_cast<float>(lo))), _mm_set1_ps(static_cast<float>(hi)));
+    return _mm_cvtps_epi32(_mm_and_ps(limited, _mm_cmpord_ps(v, v)));   // NaN lanes become 0
+}
+#endif

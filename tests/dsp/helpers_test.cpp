@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -54,5 +55,21 @@ TEST(Samples, ReadWriteAndClamp)
     EXPECT_EQ(RoundClamp(NAN, -10, 10), 0);
     EXPECT_FLOAT_EQ(Magnitude({3, -4}), 5.0f);
 }
+
+#if defined(__SSE2__)
+TEST(Samples, RoundClampOfFourEqualsRoundClamp)
+{
+    const float values[] = {2.5f, 3.5f, -2.5f, -0.5f, 0.49999997f, 1e30f, -1e30f, NAN, INFINITY, -INFINITY,
+                            32766.5f, 32767.4f, -32768.6f, -32767.5f, 8388606.5f, -8388608.0f};
+    const std::int32_t limits[][2] = {{-128, 127}, {-32768, 32767}, {-8388608, 8388607}, {-65536, 65536}};
+    for (const auto& limit : limits) {
+        for (size_t i = 0; i < std::size(values); i += 4) {
+            alignas(16) std::int32_t r[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(r), RoundClamp4(_mm_loadu_ps(&values[i]), limit[0], limit[1]));
+            for (int l = 0; l < 4; ++l) EXPECT_EQ(r[l], RoundClamp(values[i + l], limit[0], limit[1])) << values[i + l];
+        }
+    }
+}
+#endif
 
 }  // namespace
