@@ -10,6 +10,7 @@
 #include "app/snapshot.h"
 #include "app/video_area.h"
 #include "app/video_window_geometry.h"
+#include "app/visualisation.h"
 #include "engine/player.h"
 #include "platform/graph/media_graph.h"
 #include "platform/graph/video_renderer_filter.h"
@@ -48,7 +49,8 @@ TPicture VolumePicture(int level, bool muted)
 
 TPlaybackController::TPlaybackController(QWidget& window, TMainCommands& commands, TControlPanel& panel, TVideoArea& videoArea)
     : QObject(&window), fWindow(window), fCommands(commands), fPanel(panel), fVideoArea(videoArea),
-      fPlayer(new TPlayer(*this, this)), fFullSize(window.size())
+      fPlayer(new TPlayer(*this, this)), fVisualisation(new TVisualisation(*panel.sPanel4->pbVisual, *fPlayer, this)),
+      fFullSize(window.size())
 {
     fVideoWindow = new TVideoWindow(fPlayer->Graph().VideoRenderer());
     fVideoArea.SetVideoWindow(fVideoWindow);
@@ -77,6 +79,15 @@ void TPlaybackController::Connect(TCommandId id, void (TPlayer::*operation)())
     fCommands.Connect(id, [this, operation] { (fPlayer->*operation)(); });
 }
 
+void TPlaybackController::ConnectRate(TCommandId id, void (TPlayer::*operation)())
+{
+    // The analysers read sound at its own rate only: any rate command turns them off.
+    fCommands.Connect(id, [this, operation] {
+        fVisualisation->SetMode(TVisualType::None);
+        (fPlayer->*operation)();
+    });
+}
+
 void TPlaybackController::ConnectCommands()
 {
     using enum TCommandId;
@@ -85,9 +96,9 @@ void TPlaybackController::ConnectCommands()
     Connect(miaPrev, &TPlayer::Previous);
     Connect(miaNext, &TPlayer::Next);
     Connect(miaVolMute, &TPlayer::ToggleMute);
-    Connect(miaDecRate, &TPlayer::DecreaseRate);
-    Connect(miaIncRate, &TPlayer::IncreaseRate);
-    Connect(miaResetRate, &TPlayer::ResetRate);
+    ConnectRate(miaDecRate, &TPlayer::DecreaseRate);
+    ConnectRate(miaIncRate, &TPlayer::IncreaseRate);
+    ConnectRate(miaResetRate, &TPlayer::ResetRate);
     Connect(miaJumpLeft, &TPlayer::JumpLeft);
     Connect(miaJumpRight, &TPlayer::JumpRight);
     fCommands.Connect(miaVolUp, [this] { fPlayer->StepVolume(kVolumeStep); });
@@ -153,6 +164,7 @@ void TPlaybackController::SetFullLayout(bool full)
     // The LEDs of the information panel show the times in the full layout.
     fPanel.lbTime->setVisible(!full);
     fPanel.lbTimeStop->setVisible(!full);
+    fVisualisation->SetActive(full);
 }
 
 void TPlaybackController::ShowMediumLayout(bool video)
@@ -237,6 +249,7 @@ void TPlaybackController::CloseFile()
 void TPlaybackController::StoreState() const
 {
     WriteSetting(kGlobal, QStringLiteral("VolumeLevel"), QString::number(fPlayer->VolumeLevel()));
+    fVisualisation->StoreMode();
 }
 
 void TPlaybackController::SetRepeat(TCommandId mode, const QString& hint)

@@ -12,6 +12,7 @@ class TMainCommands;
 class TPlayer;
 class TVideoArea;
 class TVideoWindow;
+class TVisualisation;
 enum class TCommandId;
 
 // The main window's side of playback: it owns the player, shows what the player publishes on
@@ -26,9 +27,10 @@ public:
 
     TPlayer& Player() const { return *fPlayer; }
     TVideoWindow& VideoWindow() const { return *fVideoWindow; }
+    TVisualisation& Visualisation() const { return *fVisualisation; }
     // Close File: the idle state, then the designed size, centred.
     void CloseFile();
-    // Stores the volume level for the next run.
+    // Stores the volume level and the visualisation mode for the next run.
     void StoreState() const;
     // One tick of the position display.
     void TimerTimer();
@@ -53,6 +55,7 @@ private:
     void ConnectCommands();
     void ConnectButtons();
     void Connect(TCommandId id, void (TPlayer::*operation)());
+    void ConnectRate(TCommandId id, void (TPlayer::*operation)());
     void SetFullLayout(bool full);
     void SetRepeat(TCommandId mode, const QString& hint);
     void miaRepeatExecute();
@@ -68,6 +71,7 @@ private:
     TVideoArea& fVideoArea;
     TVideoWindow* fVideoWindow;
     TPlayer* fPlayer;
+    TVisualisation* fVisualisation;
     QTimer fTimer;
     // The window's size in the full layout, given back when audio follows video or nothing.
     QSize fFullSize;

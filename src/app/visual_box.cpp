@@ -1,5 +1,6 @@
 #include "app/visual_box.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace {
@@ -13,9 +14,24 @@ TVisualBox::TVisualBox(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+void TVisualBox::SetFrame(const QImage& frame)
+{
+    fFrame = frame;
+    update();
+}
+
+void TVisualBox::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) emit clicked();
+}
+
 void TVisualBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    if (!fFrame.isNull()) {
+        painter.drawImage(rect(), fFrame);
+        return;
+    }
     painter.fillRect(rect(), Qt::black);
     painter.setPen(kFrameBorder);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));

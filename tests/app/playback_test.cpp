@@ -10,6 +10,8 @@
 #include "app/playback_controller.h"
 #include "app/snapshot.h"
 #include "app/video_window_geometry.h"
+#include "app/visual_box.h"
+#include "app/visualisation.h"
 #include "engine/player.h"
 #include "lists/playlist_form.h"
 #include "lists/playlist_model.h"
@@ -206,6 +208,31 @@ TEST(Playback, RepeatAndBoostCommandsSetTheirPicturesAndAreStored)
     TOndarixMainForm again;
     EXPECT_TRUE(again.Commands().Action(miaRepFile)->isChecked());
     EXPECT_TRUE(again.Commands().Action(miaBoost)->isChecked());
+}
+
+TEST(Playback, TheVisualisationCyclesByClickOnlyAtTheNormalRateAndRateCommandsTurnItOff)
+{
+    TPlayerApp app;
+    TVisualisation& visual = app.Main().Playback().Visualisation();
+    TVisualBox& box = *app.Panel().sPanel4->pbVisual;
+    visual.SetMode(TVisualType::Spectrum);
+    app.Player().IncreaseRate();
+    emit box.clicked();
+    EXPECT_EQ(visual.Mode(), TVisualType::Spectrum) << "rate 1.5";
+    app.Player().ResetRate();
+    emit box.clicked();
+    EXPECT_EQ(visual.Mode(), TVisualType::Waveform);
+    emit box.clicked();
+    EXPECT_EQ(visual.Mode(), TVisualType::None);
+    EXPECT_TRUE(box.Frame().isNull()) << "the name shows";
+    emit box.clicked();
+    EXPECT_EQ(visual.Mode(), TVisualType::Spectrum);
+    EXPECT_FALSE(box.Frame().isNull()) << "the unlit bars show";
+
+    // Any rate command turns it off, even one that changes nothing.
+    app.Action(miaResetRate)->setEnabled(true);
+    app.Action(miaResetRate)->trigger();
+    EXPECT_EQ(visual.Mode(), TVisualType::None);
 }
 
 TEST(VideoWindowGeometry, TheWindowTakesThePictureSizeAtItsAspectAndStaysOnTheWorkArea)

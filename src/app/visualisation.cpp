@@ -1,0 +1,143 @@
+#include "app/visualisation.h"
+
+#include "app/spectrum_painter.h"
+#include "app/visual_box.h"
+#include "dsp/element/iqx_dsp_filter_visual_interface.h"
+#include "dsp/spectrum.h"
+#include "dsp/waveform.h"
+#include "engine/player.h"
+#include "platform/graph/media_graph.h"
+#include "platform/store/settings_store.h"
+
+#include <QPainter>
+
+namespace {
+
+constexpr int kIntervalMs = 25;
+constexpr int kMaxY = 71;
+const QColor kWaveLine(40, 125, 219);
+const QColor kBorder(10, 43, 66);
+const QString kGlobal = QStringLiteral("Global");
+
+QImage BorderedBlack(QSize size)
+{
+    QImage image(size, QImage::Format_RGB888);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.setPen(kBorder);
+    painter.drawRect(image.rect().adjusted(0, 0, -1, -1));
+    return image;
+}
+
+TVisualType StoredMode()
+{
+    const QString stored = ReadSetting(kGlobal, QStringLiteral("Visual"));
+    if (stored == u"None") return TVisualType::None;
+    if (stored == u"Wave") return TVisualType::Waveform;
+    return TVisualType::Spectrum;
+}
+
+} // namespace
+
+TVisualisation::TVisualisation(TVisualBox& box, TPlayer& player, QObject* parent)
+    : QObject(parent), fBox(box), fPlayer(player), fMode(StoredMode()), fSpectrum(std::make_unique<TQxSpectrum>()),
+      fWaveform(std::make_unique<TQxWaveform>())
+{
+    fSpectrum->MinY = 0;
+    fSpectrum->MaxY = kMaxY;
+    fSpectrum->MixChannels = true;
+    fSpectrum->SetFFTSize(TQxFFTSize::fts1024);
+    fSpectrum->PreEmphesis = 91;
+    fSpectrum->PreEmphasisEnabled = true;
+    fSpectrum->SetSampleSkip(2);
+    fSpectrum->WindowMode = TWindowMode::wmRectangular;
+    fSpectrum->Logarithmic = false;
+    fSpectrum->OnSpectrumData = [this](void*, const TVisualBuffer& data, int, int, int points, int) {
+        if (!fPainter || fPainter->Size() != fBox.size()) fPainter = std::make_unique<TSpectrumPainter>(fBox.size());
+        fBox.SetFrame(fPainter->Frame(data[0].data(), points));
+    };
+    fWaveform->MinY = 0;
+    fWaveform->MaxY = kMaxY;
+    fWaveform->NumSamples = 512;
+    fWaveform->MixChannels = true;
+    fWaveform->SetSampleSkip(4);
+    fWaveform->OnWaveformData = [this](void*, const TVisualBuffer& data, int, int, int points, int) {
+        QImage frame = BorderedBlack(fBox.size());
+        QPainter painter(&frame);
+        painter.setPen(kWaveLine);
+        const int last = std::min(points, frame.width()) - 1;
+        for (int x = 0; x < last; ++x) painter.drawLine(x, data[0][std::size_t(x)], x + 1, data[0][std::size_t(x) + 1]);
+        painter.end();
+        fBox.SetFrame(frame);
+    };
+    fTimer.setInterval(kIntervalMs);
+    connect(&fTimer, &QTimer::timeout, this, &TVisualisation::Tick);
+    connect(&fBox, &TVisualBox::clicked, this, &TVisualisation::Click);
+    ShowIdle();
+}
+
+TVisualisation::~TVisualisation() = default;
+
+void TVisualisation::SetMode(TVisualType mode)
+{
+    fMode = mode;
+    UpdateTimer();
+    ShowIdle();
+}
+
+void TVisualisation::SetActive(bool active)
+{
+    fActive = active;
+    UpdateTimer();
+}
+
+void TVisualisation::UpdateTimer()
+{
+    if (fActive && fMode != TVisualType::None) fTimer.start();
+    else fTimer.stop();
+}
+
+void TVisualisation::StoreMode() const
+{
+    static const QString names[] = {QStringLiteral("None"), QStringLiteral("Spectrum"), QStringLiteral("Wave")};
+    WriteSetting(kGlobal, QStringLiteral("Visual"), names[int(fMode)]);
+}
+
+void TVisualisation::Click()
+{
+    // Other rates play sound the analysers would misread.
+    if (fPlayer.PlaybackRate() != 1.0) return;
+    SetMode(TVisualType((int(fMode) + 1) % 3));
+}
+
+void TVisualisation::ShowIdle()
+{
+    switch (fMode) {
+    case TVisualType::None: return fBox.SetFrame({});
+    case TVisualType::Spectrum:
+        if (!fPainter || fPainter->Size() != fBox.size()) fPainter = std::make_unique<TSpectrumPainter>(fBox.size());
+        return fBox.SetFrame(fPainter->Unlit());
+    case TVisualType::Waveform: {
+        QImage frame = BorderedBlack(fBox.size());
+        QPainter painter(&frame);
+        painter.setPen(kWaveLine);
+        painter.drawLine(0, frame.height() / 2, frame.width() - 1, frame.height() / 2);
+        painter.end();
+        return fBox.SetFrame(frame);
+    }
+    }
+}
+
+void TVisualisation::Tick()
+{
+    IQxDSPFilterVisualInterface* visual = fPlayer.Visual();
+    if (!visual || fMode == TVisualType::None) return;
+    if (fPlayer.Graph().State() != TGraphState::Running) return ShowIdle();
+    const void* buffer = nullptr;
+    std::int32_t size = 0;
+    const TDSStream* stream = nullptr;
+    // Nothing heard yet, or the end: the last frame stays.
+    if (visual->get_VisualData(&buffer, &size, &stream) != S_OK || !buffer || !stream) return;
+    if (fMode == TVisualType::Spectrum) fSpectrum->Process(buffer, size, stream->Float != 0, stream->Channels, stream->Bits);
+    else fWaveform->Process(buffer, size, stream->Float != 0, stream->Channels, stream->Bits);
+}
