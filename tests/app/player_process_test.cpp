@@ -1,0 +1,203 @@
+// The real program under a virtual display and the test sound server: what a user would hear
+// and see, measured from outside.
+#include "platform/store/settings_store.h"
+#include "support/media_fixtures.h"
+#include "support/sink_monitor.h"
+#include "support/temp_env.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// An X server of its own, on the first free display.
+class TVirtualDisplay {
+public:
+    TVirtualDisplay()
+    {
+        fServer.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+        if (!fServer.waitForStarted() || !fServer.waitForReadyRead(10000)) return;
+        fName = QStringLiteral(":") + QString::fromLatin1(fServer.readAllStandardOutput()).trimmed();
+    }
+    ~TVirtualDisplay()
+    {
+        fServer.terminate();
+        fServer.waitForFinished(5000);
+    }
+    bool Valid() const { return fName.size() > 1; }
+    const QString& Name() const { return fName; }
+
+private:
+    QProcess fServer;
+    QString fName;
+};
+
+struct TGeometry {
+    QString window;
+    QRect rect;
+};
+
+class PlayerProcess : public testing::Test {
+protected:
+    PlayerProcess() : fRuntime("XDG_RUNTIME_DIR", fRuntimeDir.path().toLocal8Bit()) {}
+
+    void SetUp() override
+    {
+        for (const char* tool : {"Xvfb", "xdotool", "import"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) GTEST_SKIP() << tool << " is not installed";
+        if (!fDisplay.Valid()) GTEST_SKIP() << "no virtual display";
+    }
+
+    void TearDown() override
+    {
+        if (!fPlayer) return;
+        fPlayer->terminate();
+        EXPECT_TRUE(fPlayer->waitForFinished(10000));
+    }
+
+    QProcessEnvironment Environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), fDisplay.Name());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        return env;
+    }
+
+    QByteArray Run(const QString& program, const QStringList& arguments) const
+    {
+        QProcess process;
+        process.setProcessEnvironment(Environment());
+        process.start(program, arguments);
+        process.waitForFinished(15000);
+        return process.readAllStandardOutput();
+    }
+
+    void StartPlayer(const QString& file)
+    {
+        fPlayer = std::make_unique<QProcess>();
+        fPlayer->setProcessEnvironment(Environment());
+        fPlayer->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        fPlayer->start(QStringLiteral(ONDARIX_EXE), {file});
+        ASSERT_TRUE(fPlayer->waitForStarted());
+    }
+
+    TGeometry Window() const
+    {
+        const QString id = QString::fromLatin1(Run("xdotool", {"search", "--sync", "--onlyvisible", "--class", "ondarix"})).section(u'\n', 0, 0);
+        const QString shell = QString::fromLatin1(Run("xdotool", {"getwindowgeometry", "--shell", id}));
+        const auto field = [&](const char* name) {
+            return QRegularExpression(QString::fromLatin1(name) + QStringLiteral("=(\\d+)")).match(shell).captured(1).toInt();
+        };
+        return {id, QRect(field("X"), field("Y"), field("WIDTH"), field("HEIGHT"))};
+    }
+
+    QImage Screen() const { return QImage::fromData(Run("import", {"-display", fDisplay.Name(), "-window", "root", "png:-"})); }
+
+    void Key(const TGeometry& window, const char* key) const
+    {
+        // Without a window manager a window takes the keyboard when it is clicked.
+        Run("xdotool", {"mousemove", "--window", window.window, "40", "40", "click", "1"});
+        QTest::qWait(200);
+        Run("xdotool", {"key", "--window", window.window, QString::fromLatin1(key)});
+    }
+
+    QTemporaryDir fRuntimeDir;
+    TScopedEnv fRuntime;
+    TTempDataHome fHome;
+    TVirtualDisplay fDisplay;
+    std::unique_ptr<QProcess> fPlayer;
+};
+
+qint64 Brightness(const QImage& image, const QRect& area)
+{
+    qint64 sum = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) sum += qGray(image.pixel(x, y));
+    return sum;
+}
+
+} // namespace
+
+TEST_F(PlayerProcess, AnAudioFileIsHeardItsDisplayMovesAndStopReturnsToTheStart)
+{
+    if (!TSinkMonitor::Available()) GTEST_SKIP() << "no test sound server";
+    // A 440-Hz tone whose loudness swells and fades twice a second, so the bars move.
+    const QString song = TMediaFixtures::Instance().Make(
+        "process_song.mp3", {"-f", "lavfi", "-i", "aevalsrc=0.5*sin(2*PI*440*t)*(0.55+0.45*sin(2*PI*2*t)):s=44100:d=10", "-c:a", "libmp3lame"});
+    ASSERT_FALSE(song.isEmpty());
+    WriteSetting("Global", "Visual", "Spectrum");
+    TSinkMonitor monitor;
+    monitor.Start();
+    StartPlayer(song);
+    const TGeometry window = Window();
+    ASSERT_FALSE(window.rect.isEmpty());
+    // The control panel is the bottom 154 pixels; the spectrum, LEDs and seek bar sit in it.
+    const QPoint panel = window.rect.bottomLeft() - QPoint(0, 153);
+    const QRect spectrum(panel + QPoint(8, 24), QSize(273, 64));
+    const QRect led(panel + QPoint(362, 32), QSize(82, 22));
+    const QRect seekBar(panel + QPoint(3, 105), QSize(362, 10));
+
+    QTest::qWait(3500);
+    const QImage first = Screen();
+    QTest::qWait(150);
+    const QImage next = Screen();
+    QTest::qWait(1500);
+    const QImage later = Screen();
+    const auto heard = monitor.Stop(2.0);
+    EXPECT_GT(heard.rms, 0.05);
+    EXPECT_NEAR(heard.frequency, 440.0, 40.0);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_NE(first.copy(spectrum), next.copy(spectrum)) << "the spectrum moves from frame to frame";
+    EXPECT_NE(first.copy(led), later.copy(led)) << "the current-time LED counts";
+    EXPECT_GT(Brightness(later, seekBar), Brightness(first, seekBar)) << "the seek bar fills";
+
+    Key(window, "ctrl+BackSpace");
+    QTest::qWait(600);
+    const QImage stopped = Screen();
+    EXPECT_LT(Brightness(stopped, seekBar), Brightness(first, seekBar)) << "Stop empties the seek bar";
+    QTest::qWait(600);
+    EXPECT_EQ(stopped.copy(led), Screen().copy(led)) << "the time stands still at the start";
+}
+
+TEST_F(PlayerProcess, APalWidescreenVideoTakesItsSizeAndASnapshotIsSaved)
+{
+    const QString video = TMediaFixtures::Instance().Make(
+        "process_pal.mp4", {"-f", "lavfi", "-i", "testsrc=size=720x576:rate=25:d=6", "-f", "lavfi", "-i", "sine=f=440:d=6", "-vf",
+                            "setdar=16/9", "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac"});
+    ASSERT_FALSE(video.isEmpty());
+    QTemporaryDir snapshots;
+    WriteSetting("Global", "SaveImagePath", snapshots.path() + "/");
+    WriteSetting("Global", "ImageFileType", "2");
+    StartPlayer(video);
+    TGeometry window;
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        QTest::qWait(100);
+        window = Window();
+    } while (window.rect.width() != 1024 && waited.elapsed() < 10000);
+    // 576 rows at 16:9 are 1024 wide; the compact control panel adds 54.
+    EXPECT_EQ(window.rect.size(), QSize(1024, 576 + 54));
+
+    Key(window, "F5");
+    QStringList names;
+    waited.restart();
+    while (names.isEmpty() && waited.elapsed() < 5000) {
+        QTest::qWait(100);
+        names = QDir(snapshots.path()).entryList(QDir::Files);
+    }
+    ASSERT_EQ(names.size(), 1);
+    // The window caption, or "Image" without one, then the date and the time.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^(.+_image_|Image_)\\d{4}\\.\\d\\d\\.\\d\\d_\\d\\d\\.\\d\\d\\.\\d\\d\\.png$"))
+                    .match(names[0])
+                    .hasMatch())
+        << names[0].toStdString();
+    EXPECT_EQ(QImage(snapshots.filePath(names[0])).size(), QSize(720, 576)) << "the frame as decoded";
+}
