@@ -129,11 +129,12 @@ TEST(BassSource, PlaysThroughAGraphAndSeeks)
     QTest::qWait(500);
     EXPECT_GE(graph.PositionMs(), 30000);
     EXPECT_EQ(source->Pin()->Decoder().PositionMS() >= 30000, true);
+    QSignalSpy complete(&graph, &TMediaGraph::graphComplete);
+    EXPECT_TRUE(WaitFor(complete, 15000));
+    // Measured once everything has played: the sink's monitor may deliver in large blocks.
     if (measure) {
         const auto measured = monitor.Stop();
         EXPECT_GT(measured.rms, 0.04);
         EXPECT_NEAR(measured.frequency, 440.0, 40.0);
     }
-    QSignalSpy complete(&graph, &TMediaGraph::graphComplete);
-    EXPECT_TRUE(WaitFor(complete, 15000));
 }
