@@ -49,20 +49,7 @@ TEST(DSPElementPlayback, ServesTheBlockBeingHeardUntilTheEnd)
 
     // At the end of the stream the sink still has its buffered audio to play: the element
     // serves on while it does.
-    std::atomic<int> atEndOfStream{-1};
-    struct TAsk { IQxDSPFilterVisualInterface* visual; std::atomic<int>* result; } ask{visual, &atEndOfStream};
-    GstPad* src = gst_element_get_static_pad(p.Element(), "src");
-    gst_pad_add_probe(src, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, [](GstPad*, GstPadProbeInfo* info, gpointer data) {
-        auto* a = static_cast<TAsk*>(data);
-        if (GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) == GST_EVENT_EOS) {
-            const void* buffer = nullptr;
-            std::int32_t size = 0;
-            const TDSStream* stream = nullptr;
-            a->result->store(a->visual->get_VisualData(&buffer, &size, &stream));
-        }
-        return GST_PAD_PROBE_OK;
-    }, &ask, nullptr);
-    gst_object_unref(src);
+    TVisualDataOnEvent atEndOfStream(p, GST_EVENT_EOS);
 
     ASSERT_TRUE(p.SetState(GST_STATE_PLAYING));
     std::vector<TServed> served;
@@ -97,7 +84,7 @@ TEST(DSPElementPlayback, ServesTheBlockBeingHeardUntilTheEnd)
     EXPECT_EQ(visual->get_VisualData(&buffer, &size, &stream), S_FALSE);
     EXPECT_EQ(buffer, nullptr);
     EXPECT_EQ(size, 0);
-    EXPECT_EQ(atEndOfStream.load(), S_OK);
+    EXPECT_EQ(atEndOfStream.Result(), S_OK);
 
     int first = 0;
     int second = 0;

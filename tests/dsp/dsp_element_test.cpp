@@ -263,23 +263,10 @@ TEST(DSPElement, VisualDataOnlyWhilePlaying)
     EXPECT_TRUE(servedWithin(100));
 
     // During a flush: asked from the flush itself, as it leaves the element.
-    std::atomic<int> duringFlush{-1};
-    struct TAsk { IQxDSPFilterVisualInterface* visual; std::atomic<int>* result; } ask{visual, &duringFlush};
-    GstPad* src = gst_element_get_static_pad(p.Element(), "src");
-    gst_pad_add_probe(src, GST_PAD_PROBE_TYPE_EVENT_FLUSH, [](GstPad*, GstPadProbeInfo* info, gpointer data) {
-        auto* a = static_cast<TAsk*>(data);
-        if (GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) == GST_EVENT_FLUSH_START) {
-            const void* buffer = nullptr;
-            std::int32_t size = 0;
-            const TDSStream* stream = nullptr;
-            a->result->store(a->visual->get_VisualData(&buffer, &size, &stream));
-        }
-        return GST_PAD_PROBE_OK;
-    }, &ask, nullptr);
-    gst_object_unref(src);
+    TVisualDataOnEvent duringFlush(p, GST_EVENT_FLUSH_START);
     ASSERT_TRUE(gst_element_seek_simple(p.Pipeline(), GST_FORMAT_TIME, GstSeekFlags(GST_SEEK_FLAG_FLUSH), GST_SECOND / 2));
     gst_element_get_state(p.Pipeline(), nullptr, nullptr, 10 * GST_SECOND);
-    EXPECT_EQ(duringFlush.load(), S_FALSE);
+    EXPECT_EQ(duringFlush.Result(), S_FALSE);
     EXPECT_TRUE(servedWithin(100));   // and again after it
 
     ASSERT_TRUE(p.SetState(GST_STATE_PAUSED));

@@ -4,6 +4,7 @@
 
 #include <gst/gst.h>
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -116,4 +117,34 @@ private:
     std::vector<std::uint8_t> fIn;
     std::vector<std::uint8_t> fOut;
     std::string fError;
+};
+
+// Asks the element for its visual data on its own streaming thread at the moment `event` passes
+// its output, and keeps the answer: -1 until the event has come by.
+class TVisualDataOnEvent {
+public:
+    TVisualDataOnEvent(const TDSPPipeline& pipeline, GstEventType event) : fVisual(pipeline.Visual()), fEvent(event)
+    {
+        GstPad* src = gst_element_get_static_pad(pipeline.Element(), "src");
+        gst_pad_add_probe(src, GstPadProbeType(GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM | GST_PAD_PROBE_TYPE_EVENT_FLUSH), Ask, this, nullptr);
+        gst_object_unref(src);
+    }
+    int Result() const { return fResult.load(); }
+
+private:
+    static GstPadProbeReturn Ask(GstPad*, GstPadProbeInfo* info, gpointer self)
+    {
+        auto* watch = static_cast<TVisualDataOnEvent*>(self);
+        if (GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) == watch->fEvent) {
+            const void* buffer = nullptr;
+            std::int32_t size = 0;
+            const TDSStream* stream = nullptr;
+            watch->fResult.store(watch->fVisual->get_VisualData(&buffer, &size, &stream));
+        }
+        return GST_PAD_PROBE_OK;
+    }
+
+    IQxDSPFilterVisualInterface* fVisual;
+    GstEventType fEvent;
+    std::atomic<int> fResult{-1};
 };
