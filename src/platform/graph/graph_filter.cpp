@@ -57,24 +57,6 @@ GstElement* Make(const char* factory, const char* name)
     return element;
 }
 
-GstElement* ChainBin(const char* name, std::initializer_list<GstElement*> elements)
-{
-    GstElement* bin = gst_bin_new(name);
-    GstElement* previous = nullptr;
-    for (GstElement* e : elements) {
-        gst_bin_add(GST_BIN(bin), e);
-        if (previous) gst_element_link(previous, e);
-        previous = e;
-    }
-    GstPad* sink = gst_element_get_static_pad(*elements.begin(), "sink");
-    GstPad* src = gst_element_get_static_pad(previous, "src");
-    if (sink) gst_element_add_pad(bin, gst_ghost_pad_new("sink", sink));
-    if (src) gst_element_add_pad(bin, gst_ghost_pad_new("src", src));
-    if (sink) gst_object_unref(sink);
-    if (src) gst_object_unref(src);
-    return bin;
-}
-
 GstCaps* CapsOf(GstPad* pad)
 {
     GstCaps* caps = gst_pad_get_current_caps(pad);

@@ -56,8 +56,6 @@ private:
 namespace gst_util {
 // Makes an element or returns null; logs what is missing.
 GstElement* Make(const char* factory, const char* name = nullptr);
-// A bin holding `elements` linked in order, with ghost pads "sink" and "src" at its ends.
-GstElement* ChainBin(const char* name, std::initializer_list<GstElement*> elements);
 // The current caps of a pad, or what a caps query answers (caller owns the result).
 GstCaps* CapsOf(GstPad* pad);
 // The media type of caps ("audio/mpeg"); empty for null, empty or ANY caps.
