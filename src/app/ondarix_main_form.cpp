@@ -11,16 +11,20 @@
 #include "app/picture_button.h"
 #include "app/playback_controller.h"
 #include "app/playlist_bridge.h"
+#include "app/recent_files.h"
 #include "app/skin_style_sheet.h"
 #include "app/skin_table.h"
 #include "app/video_area.h"
 #include "platform/store/settings_store.h"
 #include "platform/texts/language_manager.h"
+#include "platform/texts/named_texts.h"
+#include "platform/ui/task_dialog.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QScreen>
@@ -65,7 +69,9 @@ TOndarixMainForm::TOndarixMainForm(QWidget* parent) : TOndarixForm(QString(), pa
     if (ReadSetting(QStringLiteral("Language"), QStringLiteral("LangID")).isEmpty())
         WriteSetting(QStringLiteral("Language"), QStringLiteral("LangID"), QString::number(TLanguageManager::Instance().CurrentLanguage()));
     RestoreMainWindowState(*this, *fCommands, *sPanel1);
-    fPlayback = new TPlaybackController(*this, *fCommands, *sPanel1, *VideoRenderer);
+    fRecentFiles = new TRecentFiles(*fMenu->Submenu(QStringLiteral("mipRecentFiles")), *fMenu->Entry(QStringLiteral("mipClearList")), this);
+    connect(fRecentFiles, &TRecentFiles::chosen, this, &TOndarixMainForm::OpenRecentFile);
+    fPlayback = new TPlaybackController(*this, *fCommands, *sPanel1, *VideoRenderer, *fRecentFiles);
     ConnectCommands();
     ConnectButtons();
     FinishCreate();
@@ -179,6 +185,15 @@ void TOndarixMainForm::miaAlwaysOnTopExecute()
     WriteSetting(kGlobal, QStringLiteral("AlwaysOnTop"), on ? QStringLiteral("True") : QStringLiteral("False"));
 }
 
+void TOndarixMainForm::OpenRecentFile(const QString& path)
+{
+    if (!QFileInfo(path).isFile()) {
+        ShowOndarixTaskDialog(this, QMessageBox::Ok, path, NamedText("SFileNotFound"), TTaskDialogIcon::Information);
+        return;
+    }
+    if (fBridge) fBridge->PlayListedFile(path);
+}
+
 void TOndarixMainForm::mMarqueeClick()
 {
     // The options window shows the same choice as "Disable marquee" and reads it from here.
@@ -227,4 +242,5 @@ void TOndarixMainForm::CloseSequence()
     fClosed = true;
     qCInfo(lcMain) << "closing";
     fPlayback->StoreState();
+    if (TRecentFiles::HistoryOn()) fRecentFiles->Store();
 }

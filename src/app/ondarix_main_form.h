@@ -12,6 +12,7 @@ class TMainMenu;
 class TPlaybackController;
 class TPlaylistBridge;
 class TPlaylistForm;
+class TRecentFiles;
 class TVideoArea;
 
 // The main window: the video area above, the control panel below, the commands with their
@@ -27,6 +28,7 @@ public:
     TControlPanel& ControlPanel() const { return *sPanel1; }
     TVideoArea& VideoArea() const { return *VideoRenderer; }
     TPlaybackController& Playback() const { return *fPlayback; }
+    TRecentFiles& RecentFiles() const { return *fRecentFiles; }
 
     // Joins the playlist window and the player; the playlist window is created after this one.
     void AttachPlaylist(TPlaylistForm& playlist);
@@ -66,11 +68,13 @@ private:
     void miaFreeScaleExecute();
     void miaAlwaysOnTopExecute();
     void mMarqueeClick();
+    void OpenRecentFile(const QString& path);
 
     TVideoArea* VideoRenderer;
     TControlPanel* sPanel1;
     TMainCommands* fCommands;
     TMainMenu* fMenu;
+    TRecentFiles* fRecentFiles;
     TPlaybackController* fPlayback;
     std::unique_ptr<TPlaylistBridge> fBridge;
     QString fSkinName;

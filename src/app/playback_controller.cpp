@@ -7,6 +7,7 @@
 #include "app/main_commands.h"
 #include "app/main_stored_state.h"
 #include "app/picture_button.h"
+#include "app/recent_files.h"
 #include "app/snapshot.h"
 #include "app/video_area.h"
 #include "app/video_window_geometry.h"
@@ -47,8 +48,9 @@ TPicture VolumePicture(int level, bool muted)
 
 } // namespace
 
-TPlaybackController::TPlaybackController(QWidget& window, TMainCommands& commands, TControlPanel& panel, TVideoArea& videoArea)
-    : QObject(&window), fWindow(window), fCommands(commands), fPanel(panel), fVideoArea(videoArea),
+TPlaybackController::TPlaybackController(QWidget& window, TMainCommands& commands, TControlPanel& panel, TVideoArea& videoArea,
+                                         TRecentFiles& recentFiles)
+    : QObject(&window), fWindow(window), fCommands(commands), fPanel(panel), fVideoArea(videoArea), fRecentFiles(recentFiles),
       fPlayer(new TPlayer(*this, this)), fVisualisation(new TVisualisation(*panel.sPanel4->pbVisual, *fPlayer, this)),
       fFullSize(window.size())
 {
@@ -223,7 +225,10 @@ void TPlaybackController::ShowMessage(TTextName title, const QString& text, TMes
                           icon == TMessageIcon::Error ? TTaskDialogIcon::Error : TTaskDialogIcon::Information);
 }
 
-void TPlaybackController::MediumStarted(const QString&) {}
+void TPlaybackController::MediumStarted(const QString& fileName)
+{
+    if (TRecentFiles::HistoryOn()) fRecentFiles.Add(fileName);
+}
 
 bool TPlaybackController::BoostChecked() const { return fCommands.Action(TCommandId::miaBoost)->isChecked(); }
 

@@ -10,6 +10,7 @@ class QAction;
 class TControlPanel;
 class TMainCommands;
 class TPlayer;
+class TRecentFiles;
 class TVideoArea;
 class TVideoWindow;
 class TVisualisation;
@@ -22,7 +23,8 @@ enum class TCommandId;
 class TPlaybackController : public QObject, public IPlayerView {
     Q_OBJECT
 public:
-    TPlaybackController(QWidget& window, TMainCommands& commands, TControlPanel& panel, TVideoArea& videoArea);
+    TPlaybackController(QWidget& window, TMainCommands& commands, TControlPanel& panel, TVideoArea& videoArea,
+                        TRecentFiles& recentFiles);
     ~TPlaybackController() override;
 
     TPlayer& Player() const { return *fPlayer; }
@@ -69,6 +71,7 @@ private:
     TMainCommands& fCommands;
     TControlPanel& fPanel;
     TVideoArea& fVideoArea;
+    TRecentFiles& fRecentFiles;
     TVideoWindow* fVideoWindow;
     TPlayer* fPlayer;
     TVisualisation* fVisualisation;

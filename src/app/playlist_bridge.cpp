@@ -38,6 +38,16 @@ void TPlaylistBridge::PrepareResume()
     fPlayer.SetResume(false);
 }
 
+void TPlaylistBridge::PlayListedFile(const QString& path)
+{
+    // The row of this very file: another folder's file of the same name is another file.
+    const TPlaylistModel& rows = fPlaylist.Model();
+    for (int row = 0; row < rows.Count(); ++row)
+        if (rows.FullPath(row) == path) return fPlaylist.PlayRow(row);
+    fPlaylist.AppendFile(path);
+    fPlaylist.PlayRow(rows.Count() - 1);
+}
+
 int TPlaylistBridge::Count() const { return fPlaylist.Model().Count(); }
 int TPlaylistBridge::PlayingIndex() const { return fPlaylist.PlayingIndex(); }
 QString TPlaylistBridge::FullPath(int row) const { return fPlaylist.Model().FullPath(row); }

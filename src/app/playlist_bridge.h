@@ -21,6 +21,8 @@ public:
     // First show without a name to open: the remembered last file, when the playlist holds it,
     // is selected and the first Play resumes it.
     void PrepareResume();
+    // Plays the playlist's row of the file, or the file appended as a new row.
+    void PlayListedFile(const QString& path);
 
     // IPlayerPlaylist
     int Count() const override;

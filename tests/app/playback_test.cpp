@@ -8,6 +8,7 @@
 #include "app/ondarix_main_form.h"
 #include "app/picture_button.h"
 #include "app/playback_controller.h"
+#include "app/recent_files.h"
 #include "app/snapshot.h"
 #include "app/video_window_geometry.h"
 #include "app/visual_box.h"
@@ -151,6 +152,8 @@ TEST(Playback, AnAudioFileShowsOnTheCommandsAndTheDisplayAndCloseReturnsAllToIdl
     EXPECT_EQ(Playlist().PlayingIndex(), 1);
     EXPECT_TRUE(app.Action(miaPrev)->isEnabled());
     EXPECT_FALSE(app.Action(miaNext)->isEnabled());
+
+    EXPECT_EQ(app.Main().RecentFiles().Paths(), (QStringList{second, first})) << "newest first";
 
     app.Action(miaClose)->trigger();
     app.ExpectIdle("Close File");
