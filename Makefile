@@ -16,7 +16,7 @@ BUILD_TYPE := RelWithDebInfo
 endif
 CTEST_ARGS ?=
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := cue pls m3u asx xspf
+FUZZ_TARGETS := cue pls m3u asx xspf ini handover shell_link
 
 # Full stacks for leak reports, so suppressions can name library constructors precisely.
 ifeq ($(SANITIZE),address)
