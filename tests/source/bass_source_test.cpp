@@ -120,13 +120,18 @@ TEST(BassSource, PlaysThroughAGraphAndSeeks)
     TSinkMonitor monitor;
     if (measure) monitor.Start();
     ASSERT_EQ(graph.Run(), hr::S_OK);
-    QTest::qWait(800);
+    // A loaded machine may take a while to start the sink: wait for the position, within bounds.
+    QElapsedTimer started;
+    started.start();
+    while (graph.PositionMs() <= 100 && started.elapsed() < 10000) QTest::qWait(20);
     EXPECT_NEAR(double(graph.DurationMs()), 40000.0, 100.0);
     EXPECT_GT(graph.PositionMs(), 100);
     // Seeking to 30 s: sample times restart at 0, media times at 300000000.
     std::int64_t start = 300000000;
     ASSERT_EQ(source->Pin()->SetPositions(&start, TBassSourceStream::kAbsolute, nullptr, 0), hr::S_OK);
-    QTest::qWait(500);
+    QElapsedTimer seeking;
+    seeking.start();
+    while (graph.PositionMs() < 30000 && seeking.elapsed() < 5000) QTest::qWait(20);
     EXPECT_GE(graph.PositionMs(), 30000);
     EXPECT_EQ(source->Pin()->Decoder().PositionMS() >= 30000, true);
     QSignalSpy complete(&graph, &TMediaGraph::graphComplete);

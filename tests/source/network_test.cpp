@@ -140,7 +140,9 @@ TEST(Network, HostileServersNeverCrashOrHang)
         QString title;
         ASSERT_EQ(source->GetCurrentTag(&title), hr::S_OK);
         EXPECT_FALSE(title.isEmpty()) << "a title decoded, invalid bytes replaced";
-        if (c.mode == TIcyTestServer::TMode::CloseMidStream) EXPECT_LT(reading.elapsed(), 2500) << "the stream ended";
+        if (c.mode == TIcyTestServer::TMode::CloseMidStream) {
+            EXPECT_LT(reading.elapsed(), 2500) << "the stream ended";
+        }
     }
 }
 

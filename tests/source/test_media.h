@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QProcess>
 
 // Media the source tests make at run time: tones through ffmpeg (and the Musepack encoder), a
 // ProTracker module and a MIDI file written byte by byte.
@@ -71,10 +70,7 @@ inline QString MusepackTone()
     const QString wav = Media().Tone("tone440_mpc.wav", 440, 2.0);
     const QString out = Media().Path("tone440.mpc");
     if (QFile::exists(out)) return out;
-    QProcess mpcenc;
-    mpcenc.start(QStringLiteral("mpcenc"), {"--silent", "--overwrite", wav, out});
-    if (!mpcenc.waitForFinished(60000) || mpcenc.exitCode() != 0) return {};
-    return out;
+    return TSpawnedTool::Run(QStringLiteral("mpcenc"), {"--silent", "--overwrite", wav, out}, 60000) ? out : QString();
 }
 
 } // namespace test_media

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "support/spawned_tool.h"
+
 #include <QDir>
-#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -20,10 +21,9 @@ public:
     {
         const QString path = fDir.filePath(name);
         if (QFileInfo::exists(path)) return path;
-        QProcess ffmpeg;
-        ffmpeg.start(QStringLiteral("ffmpeg"), QStringList{"-v", "error", "-y"} + arguments + QStringList{path});
-        if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitCode() != 0) {
-            qWarning("ffmpeg failed for %s: %s", qPrintable(name), ffmpeg.readAllStandardError().constData());
+        QByteArray errors;
+        if (!TSpawnedTool::Run(QStringLiteral("ffmpeg"), QStringList{"-v", "error", "-y"} + arguments + QStringList{path}, 120000, &errors)) {
+            qWarning("ffmpeg failed for %s: %s", qPrintable(name), errors.constData());
             return {};
         }
         return path;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QProcess>
+#include "support/spawned_tool.h"
+
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
@@ -13,8 +14,7 @@ public:
 
     void Start()
     {
-        fRecorder.start(QStringLiteral("parecord"), {"--device=test_sink.monitor", "--file-format=wav", "--channels=1", fDir.filePath("monitor.wav")});
-        fRecorder.waitForStarted();
+        fRecorder.Start(QStringLiteral("parecord"), {"--device=test_sink.monitor", "--file-format=wav", "--channels=1", fDir.filePath("monitor.wav")});
     }
 
     struct TMeasure {
@@ -25,12 +25,11 @@ public:
     // Stops recording and measures everything recorded, or the part from `fromSeconds` on.
     TMeasure Stop(double fromSeconds = 0.0)
     {
-        fRecorder.terminate();
-        fRecorder.waitForFinished(5000);
-        QProcess sox;
-        sox.start(QStringLiteral("sox"), {fDir.filePath("monitor.wav"), "-n", "trim", QString::number(fromSeconds), "stat"});
-        sox.waitForFinished(10000);
-        const QString report = QString::fromUtf8(sox.readAllStandardError());
+        fRecorder.Stop(SIGTERM, 5000);
+        QByteArray errors;
+        // sox prints its statistics on standard error.
+        TSpawnedTool::Run(QStringLiteral("sox"), {fDir.filePath("monitor.wav"), "-n", "trim", QString::number(fromSeconds), "stat"}, 10000, &errors);
+        const QString report = QString::fromUtf8(errors);
         return {Field(report, "RMS     amplitude"), Field(report, "Rough   frequency")};
     }
 
@@ -43,5 +42,5 @@ private:
     }
 
     QTemporaryDir fDir;
-    QProcess fRecorder;
+    TSpawnedTool fRecorder;
 };
