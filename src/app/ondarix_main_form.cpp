@@ -116,9 +116,9 @@ void TOndarixMainForm::ConnectButtons()
         TPictureButton* button;
         TCommandId command;
     } buttons[] = {
-        {sPanel1->sbAudioMixer, TCommandId::miaAudioMixer}, {sPanel1->sbpBoost, TCommandId::miaBoost},
-        {sPanel1->sbpEQ, TCommandId::miaEqualizer},         {sPanel1->sbColorControl, TCommandId::miaColor},
-        {sPanel1->sbpRepeat, TCommandId::miaRepeat},        {sPanel1->sbPlaylist, TCommandId::miaPlayList},
+        {sPanel1->sbpBoost, TCommandId::miaBoost},   {sPanel1->sbpEQ, TCommandId::miaEqualizer},
+        {sPanel1->sbColorControl, TCommandId::miaColor}, {sPanel1->sbpRepeat, TCommandId::miaRepeat},
+        {sPanel1->sbPlaylist, TCommandId::miaPlayList},
     };
     for (const auto& b : buttons) {
         QAction* action = fCommands->Action(b.command);
@@ -127,6 +127,9 @@ void TOndarixMainForm::ConnectButtons()
         connect(action, &QAction::changed, b.button, follow);
         follow();
     }
+    // The audio-mixer button is enabled by the medium (its decoder offers a mixer), not by the
+    // command; while disabled its hint names the decoder instead.
+    connect(sPanel1->sbAudioMixer, &QToolButton::clicked, fCommands->Action(TCommandId::miaAudioMixer), &QAction::trigger);
     connect(sPanel1->sPanel4->mMarquee, &TMarquee::clicked, this, &TOndarixMainForm::mMarqueeClick);
     connect(VideoRenderer->sbMainMenu, &QToolButton::clicked, this, [this] {
         const QWidget* button = VideoRenderer->sbMainMenu;

@@ -66,6 +66,7 @@ TPlaybackController::TPlaybackController(QWidget& window, TMainCommands& command
     ConnectButtons();
     fPlayer->RestoreVolume(fPanel.SoundLevel->Position(), fPanel.sbVolume->Picture() == TPicture::Muted);
     ApplyControls(fPlayer->Controls());
+    ClearMediumDisplay();
     ShowIdleLayout();
 }
 
@@ -211,6 +212,12 @@ void TPlaybackController::ClearMediumDisplay()
 {
     fWindow.setWindowTitle(QString());
     fPanel.sbAudioMixer->setToolTip(QString());
+    fPanel.sbAudioMixer->setEnabled(false);
+}
+
+void TPlaybackController::ShowAudioDecoderHint(const QString& hint)
+{
+    if (!fPanel.sbAudioMixer->isEnabled()) fPanel.sbAudioMixer->setToolTip(hint);
 }
 
 void TPlaybackController::ShowVolume(int level, bool muted)

@@ -43,6 +43,7 @@ public:
     void ShowIdleLayout() override;
     void ShowTimes(qint64 positionMs, qint64 durationMs) override;
     void ClearMediumDisplay() override;
+    void ShowAudioDecoderHint(const QString& hint) override;
     void ShowVolume(int level, bool muted) override;
     void ShowMessage(TTextName title, const QString& text, TMessageIcon icon) override;
     void MediumStarted(const QString& fileName) override;

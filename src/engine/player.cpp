@@ -1,5 +1,6 @@
 #include "engine/player.h"
 
+#include "engine/audio_decoder_hint.h"
 #include "engine/audio_processing_filter.h"
 #include "engine/folder_navigation.h"
 #include "engine/media_extensions.h"
@@ -242,8 +243,9 @@ void TPlayer::StartPlayback(const QString& fileName)
     if (hr::Succeeded(result)) result = fGraph->WaitForState(kStartWaitMs);
     // A graph that cannot run is a file that cannot be played, not a playing one.
     if (hr::Failed(result)) return Fail("SRenderFailed", result, TMessageIcon::Information);
-    // The picture's size is known once the first frame has arrived.
+    // The picture's size and the sound card's format are known once the first buffers arrived.
     fView.ShowMediumLayout(video);
+    fView.ShowAudioDecoderHint(BuildAudioDecoderHint(*fGraph, QString()));
     fMediaLoaded = true;
     if (const int row = fPlaylist->PlayingIndex(); row >= 0)
         fPlaylist->SetDuration(row, FormatSeconds(quint32(fGraph->DurationMs() / 1000)));

@@ -25,6 +25,8 @@ public:
     virtual void ShowTimes(qint64 positionMs, qint64 durationMs) = 0;
     // Caption, title, cover and the audio-mixer hint of the closed medium go.
     virtual void ClearMediumDisplay() = 0;
+    // Which decoder plays and what reaches the sound card.
+    virtual void ShowAudioDecoderHint(const QString& hint) = 0;
     virtual void ShowVolume(int level, bool muted) = 0;
     // A modal message: title from the named texts, the text beneath it.
     virtual void ShowMessage(TTextName title, const QString& text, TMessageIcon icon) = 0;

@@ -122,6 +122,8 @@ TEST(Playback, AnAudioFileShowsOnTheCommandsAndTheDisplayAndCloseReturnsAllToIdl
     EXPECT_TRUE(app.Panel().FullLayout()) << "audio shows the information panel";
     EXPECT_FALSE(app.Panel().lbTime->isVisibleTo(&app.Main()));
     EXPECT_EQ(Playlist().Model().Duration(0), QStringLiteral("00:00:03"));
+    EXPECT_FALSE(app.Panel().sbAudioMixer->isEnabled()) << "no decoder offers a mixer";
+    EXPECT_TRUE(app.Panel().sbAudioMixer->toolTip().startsWith(u"Audio Decoder: ")) << app.Panel().sbAudioMixer->toolTip().toStdString();
 
     // The display timer moves the LED and the seek bar (the test sink starts late).
     QElapsedTimer waited;
@@ -157,6 +159,7 @@ TEST(Playback, AnAudioFileShowsOnTheCommandsAndTheDisplayAndCloseReturnsAllToIdl
 
     app.Action(miaClose)->trigger();
     app.ExpectIdle("Close File");
+    EXPECT_TRUE(app.Panel().sbAudioMixer->toolTip().isEmpty());
     EXPECT_EQ(Playlist().PlayingIndex(), -1);
     EXPECT_EQ(Playlist().SelectedIndex(), -1);
 }

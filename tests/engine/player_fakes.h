@@ -18,12 +18,14 @@ public:
     bool muted = false;
     TRepeatMode repeat = TRepeatMode::Off;
     bool boost = false;
+    QString decoderHint;
 
     void ApplyControls(const TPlayerControls& c) override { controls = c; }
     void ShowMediumLayout(bool video) override { layout = video ? QStringLiteral("video") : QStringLiteral("audio"); }
     void ShowIdleLayout() override { layout = QStringLiteral("idle"); }
     void ShowTimes(qint64, qint64) override {}
-    void ClearMediumDisplay() override {}
+    void ClearMediumDisplay() override { decoderHint.clear(); }
+    void ShowAudioDecoderHint(const QString& hint) override { decoderHint = hint; }
     void ShowVolume(int level, bool m) override { volumeLevel = level; muted = m; }
     void ShowMessage(TTextName title, const QString& text, TMessageIcon) override
     {

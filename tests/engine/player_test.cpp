@@ -1,6 +1,7 @@
 #include "engine/player.h"
 
 #include "dsp/element/iqx_dsp_filter_interface.h"
+#include "engine/audio_decoder_hint.h"
 #include "engine/audio_processing_filter.h"
 #include "engine/playback_rate.h"
 #include "engine/player_fakes.h"
@@ -87,6 +88,8 @@ TEST(Player, Mp3StartsPlayingThroughTheDspFilterWithTheChainAndEveryControlOfPla
     EXPECT_EQ(rig.player.PlaybackRate(), 1.0);
     EXPECT_EQ(rig.Graph().State(), TGraphState::Running);
     EXPECT_NE(rig.player.Visual(), nullptr);
+    // The graph chose the decoder that feeds the DSP filter.
+    EXPECT_TRUE(rig.view.decoderHint.startsWith(u"Audio Decoder: Audio Decoder\r\nOutput: PCM, 44100Hz - ")) << rig.view.decoderHint.toStdString();
 
     // The chain is amplifier then equalizer, the amplifier doubling with Boost on.
     TGraphFilter* dsp = rig.Graph().FindFilter(kDSPFilterName);
@@ -339,4 +342,19 @@ TEST(Player, RepeatOffAfterTheLastRowGoesOnInTheFolderWhenAskedAndPausesAtItsEnd
     EXPECT_EQ(rig.Graph().State(), TGraphState::Paused);
     EXPECT_FALSE(rig.view.controls.stopChecked);
     EXPECT_TRUE(rig.player.MediaLoaded());
+}
+
+TEST(AudioDecoderHint, NamesTheDecoderTheInputAndWhatReachesTheSoundCard)
+{
+    const struct {
+        TAudioOutputFormat format;
+        const char* input;
+        const char* hint;
+    } cases[] = {
+        {{48000, 32, 6, true}, "", "Audio Decoder: dec\r\nOutput: PCM, 48000Hz - 32 Bit Float - 6 Channels"},
+        {{44100, 16, 1, false}, "", "Audio Decoder: dec\r\nOutput: PCM, 44100Hz - 16 Bit Integer - 1 Channel"},
+        {{48000, 16, 2, false, true}, "A: English (ac3)", "Audio Decoder: dec\r\nInput: A: English (ac3)\r\nOutput: PCM, 48000Hz - 16 Bit Integer - 2 Channels - SPDIF"},
+        {{48000, 16, 2, false, false, true}, "", "Audio Decoder: dec\r\nOutput: PCM, 48000Hz - 16 Bit Integer - 2 Channels - DTS"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(AudioDecoderHint("dec", c.input, c.format), QString::fromLatin1(c.hint));
 }
