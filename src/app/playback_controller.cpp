@@ -10,6 +10,7 @@
 #include "app/recent_files.h"
 #include "app/snapshot.h"
 #include "app/video_area.h"
+#include "app/video_overlays.h"
 #include "app/video_window_geometry.h"
 #include "app/visualisation.h"
 #include "engine/player.h"
@@ -56,6 +57,8 @@ TPlaybackController::TPlaybackController(QWidget& window, TMainCommands& command
 {
     fVideoWindow = new TVideoWindow(fPlayer->Graph().VideoRenderer());
     fVideoArea.SetVideoWindow(fVideoWindow);
+    fOverlays = new TVideoOverlays(*fVideoWindow, *fPlayer, this);
+    fOverlays->SetTimeSource([this] { return fPanel.lbTime->text() + QStringLiteral(" / ") + fPanel.lbTimeStop->text(); });
     fTimer.setInterval(kDisplayIntervalMs);
     connect(&fTimer, &QTimer::timeout, this, &TPlaybackController::TimerTimer);
     fPanel.TrackBar->installEventFilter(this);
@@ -114,6 +117,8 @@ void TPlaybackController::ConnectCommands()
     fCommands.Connect(miaRepPlaylist, [this] { SetRepeat(miaRepPlaylist, QStringLiteral("Repeat Playlist")); });
     fCommands.Connect(miaRepDisable, [this] { SetRepeat(miaRepDisable, NamedText("SRepeatOff")); });
     fCommands.Connect(miaSnapshot, [this] { SaveSnapshot(fPlayer->Graph().VideoRenderer().CurrentImage(), fWindow.windowTitle()); });
+    fCommands.Connect(miaOSDTime, [this] { ToggleOverlay(&TVideoOverlays::ToggleTime); });
+    fCommands.Connect(miaQuality, [this] { ToggleOverlay(&TVideoOverlays::ToggleStatistics); });
     fCommands.Connect(miaBoss, [this] {
         if (fPlayer->MediaLoaded() && fPlayer->Controls().playShowsPause) fPlayer->PlayClick();
         fWindow.showMinimized();
@@ -156,7 +161,11 @@ void TPlaybackController::ApplyControls(const TPlayerControls& c)
     if (!c.videoCommands) fCommands.Action(miaFullScreen)->setChecked(false);
     set(miaColor, c.colorControl);
     fPanel.sbRec->setEnabled(c.record);
-    if (c.displayTimer && !fTimer.isActive()) fTimer.start();
+    if (c.displayTimer && !fTimer.isActive()) {
+        fTimer.start();
+        // The duration shows at once, not a tick later.
+        TimerTimer();
+    }
     if (!c.displayTimer) fTimer.stop();
 }
 
@@ -213,6 +222,7 @@ void TPlaybackController::ClearMediumDisplay()
     fWindow.setWindowTitle(QString());
     fPanel.sbAudioMixer->setToolTip(QString());
     fPanel.sbAudioMixer->setEnabled(false);
+    fOverlays->Hide();
 }
 
 void TPlaybackController::ShowAudioDecoderHint(const QString& hint)
@@ -282,6 +292,11 @@ void TPlaybackController::SetRepeat(TCommandId mode, const QString& hint)
         fPanel.sbpRepeat->setToolTip(hint);
         WriteSetting(kGlobal, QStringLiteral("Repeat"), QString::fromLatin1(m.value));
     }
+}
+
+void TPlaybackController::ToggleOverlay(void (TVideoOverlays::*toggle)())
+{
+    if (fWindow.isActiveWindow() && fPlayer->Graph().VideoRenderer().HasConnectedInput()) (fOverlays->*toggle)();
 }
 
 void TPlaybackController::miaRepeatExecute()

@@ -13,6 +13,7 @@ class TPlayer;
 class TRecentFiles;
 class TVideoArea;
 class TVideoWindow;
+class TVideoOverlays;
 class TVisualisation;
 enum class TCommandId;
 
@@ -30,6 +31,7 @@ public:
     TPlayer& Player() const { return *fPlayer; }
     TVideoWindow& VideoWindow() const { return *fVideoWindow; }
     TVisualisation& Visualisation() const { return *fVisualisation; }
+    TVideoOverlays& Overlays() const { return *fOverlays; }
     // Close File: the idle state, then the designed size, centred.
     void CloseFile();
     // Stores the volume level and the visualisation mode for the next run.
@@ -63,6 +65,8 @@ private:
     void SetRepeat(TCommandId mode, const QString& hint);
     void miaRepeatExecute();
     void miaBoostExecute();
+    // The overlays answer only the active window with a video playing.
+    void ToggleOverlay(void (TVideoOverlays::*toggle)());
     // The seek bar: press, drag and release at x in its pixels.
     bool TrackBarMouse(QEvent* event);
     bool SoundLevelMouse(QEvent* event);
@@ -76,6 +80,7 @@ private:
     TVideoWindow* fVideoWindow;
     TPlayer* fPlayer;
     TVisualisation* fVisualisation;
+    TVideoOverlays* fOverlays;
     QTimer fTimer;
     // The window's size in the full layout, given back when audio follows video or nothing.
     QSize fFullSize;

@@ -1,6 +1,6 @@
 #include "engine/player.h"
 
-#include "engine/audio_decoder_hint.h"
+#include "engine/decoder_information.h"
 #include "engine/audio_processing_filter.h"
 #include "engine/folder_navigation.h"
 #include "engine/media_extensions.h"

@@ -32,6 +32,7 @@ public:
     TMediaGraph& Graph() const { return *fGraph; }
     // The playlist window is created after the main one; it must outlive the player's use of it.
     void SetPlaylist(IPlayerPlaylist& playlist) { fPlaylist = &playlist; }
+    const IPlayerPlaylist& Playlist() const { return *fPlaylist; }
 
     bool MediaLoaded() const { return fMediaLoaded; }
     double PlaybackRate() const { return fRate; }

@@ -10,6 +10,7 @@
 #include "app/playback_controller.h"
 #include "app/recent_files.h"
 #include "app/snapshot.h"
+#include "app/video_overlays.h"
 #include "app/video_window_geometry.h"
 #include "app/visual_box.h"
 #include "app/visualisation.h"
@@ -239,6 +240,41 @@ TEST(Playback, TheVisualisationCyclesByClickOnlyAtTheNormalRateAndRateCommandsTu
     app.Action(miaResetRate)->setEnabled(true);
     app.Action(miaResetRate)->trigger();
     EXPECT_EQ(visual.Mode(), TVisualType::None);
+}
+
+TEST(Playback, TheOnScreenTimeAndTheStatisticsTakeTurnsOverAVideo)
+{
+    TPlayerApp app;
+    const QString clip = TMediaFixtures::Instance().Make("app_clip.mp4", {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:d=3", "-f",
+                                                                          "lavfi", "-i", "sine=f=440:d=3", "-c:v", "libx264", "-preset",
+                                                                          "ultrafast", "-c:a", "aac"});
+    app.Open({clip});
+    ASSERT_TRUE(app.Player().MediaLoaded());
+    app.Main().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&app.Main()));
+    TVideoOverlays& overlays = app.Main().Playback().Overlays();
+    app.Action(miaOSDTime)->trigger();
+    EXPECT_TRUE(overlays.TimeShown());
+    const QStringList time = overlays.TimeLines();
+    EXPECT_EQ(time.value(0), QStringLiteral("1(1) app_clip.mp4"));
+    EXPECT_TRUE(time.value(1).endsWith(u" / 00:00:03")) << time.value(1).toStdString();
+    app.Action(miaQuality)->trigger();
+    EXPECT_TRUE(overlays.StatisticsShown());
+    EXPECT_FALSE(overlays.TimeShown()) << "one at a time";
+    const QStringList statistics = overlays.StatisticsLines();
+    EXPECT_EQ(statistics.value(3), QStringLiteral("Active Decoder: Video Decoder")) << "the graph's own choice";
+    EXPECT_TRUE(statistics.value(2).startsWith(u"CPU Usage [Core ")) << statistics.value(2).toStdString();
+
+    const QImage overlay = TVideoOverlays::Render(statistics);
+    EXPECT_EQ(overlay.size(), QSize(1920, 1080));
+    EXPECT_EQ(overlay.pixel(1900, 1070), qRgb(0, 0, 0)) << "black lets the video through";
+    bool lit = false;
+    for (int x = 30; x < 400 && !lit; ++x)
+        for (int y = 10; y < 79 && !lit; ++y) lit = overlay.pixel(x, y) == qRgb(0xFF, 0xCC, 0x00);
+    EXPECT_TRUE(lit) << "the first line in the text colour";
+
+    app.Action(miaClose)->trigger();
+    EXPECT_FALSE(overlays.StatisticsShown());
 }
 
 TEST(VideoWindowGeometry, TheWindowTakesThePictureSizeAtItsAspectAndStaysOnTheWorkArea)

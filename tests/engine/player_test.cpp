@@ -1,7 +1,7 @@
 #include "engine/player.h"
 
 #include "dsp/element/iqx_dsp_filter_interface.h"
-#include "engine/audio_decoder_hint.h"
+#include "engine/decoder_information.h"
 #include "engine/audio_processing_filter.h"
 #include "engine/playback_rate.h"
 #include "engine/player_fakes.h"

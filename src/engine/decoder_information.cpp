@@ -1,6 +1,7 @@
-#include "engine/audio_decoder_hint.h"
+#include "engine/decoder_information.h"
 
 #include "engine/audio_processing_filter.h"
+#include "platform/graph/decoder_filter.h"
 #include "platform/graph/filter_class_ids.h"
 #include "platform/graph/media_graph.h"
 
@@ -76,4 +77,18 @@ QString BuildAudioDecoderHint(const TMediaGraph& graph, const QString& input)
         }
     }
     return AudioDecoderHint(decoder, input, output);
+}
+
+QString VideoDecoderName(const TMediaGraph& graph)
+{
+    for (const auto& entry : graph.Filters()) {
+        if (entry.filter->ClassId() != filter_class::kVideoRenderer && entry.filter->ClassId() != filter_class::kSubtitleFilter) continue;
+        const TGraphFilter* source = Upstream(graph, *entry.filter);
+        if (!source || source->ClassId() == filter_class::kSubtitleFilter) continue;
+        QString name = graph.FilterName(source);
+        if (const auto* decoder = dynamic_cast<const TDecoderFilter*>(source); decoder && name == u"LAV Video Decoder")
+            name += QStringLiteral(" [") + decoder->DecoderName() + QStringLiteral("]");
+        return name;
+    }
+    return {};
 }

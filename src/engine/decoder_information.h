@@ -23,3 +23,7 @@ QString AudioDecoderHint(const QString& decoder, const QString& input, const TAu
 // The same for the graph: the filter feeding the DSP filter or the audio renderer, and the
 // renderer's input format. Empty when no audio renderer is connected.
 QString BuildAudioDecoderHint(const TMediaGraph& graph, const QString& input);
+
+// The video decoder for the statistics: the filter feeding the video renderer or the subtitle
+// filter, followed by " [inner decoder]" for our own decoder. Empty without video.
+QString VideoDecoderName(const TMediaGraph& graph);
