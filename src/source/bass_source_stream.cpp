@@ -83,8 +83,16 @@ void TBassSourceStream::ReSeek(std::int64_t from, std::int64_t stop, double rate
         ApplySeek(from, stop, rate);
 }
 
+HResult TBassSourceStream::QuerySeeking(TBassSourceStream** ppSeeking)
+{
+    if (!ppSeeking) return hr::E_POINTER;
+    *ppSeeking = IsLive() ? nullptr : this;
+    return *ppSeeking ? hr::S_OK : hr::E_NOINTERFACE;
+}
+
 HResult TBassSourceStream::SetPositions(std::int64_t* pCurrent, std::uint32_t dwCurrentFlags, std::int64_t* pStop, std::uint32_t dwStopFlags)
 {
+    if (IsLive()) return hr::E_NOINTERFACE;
     const std::uint32_t current = dwCurrentFlags & kPositioningMask;
     if ((dwCurrentFlags && current != kAbsolute && current != kRelative) || (dwStopFlags & ~kPositioningMask)) return hr::E_INVALIDARG;
     if ((current && !pCurrent) || ((dwStopFlags & kPositioningMask) && !pStop)) return hr::E_POINTER;
@@ -111,6 +119,7 @@ HResult TBassSourceStream::SetPositions(std::int64_t* pCurrent, std::uint32_t dw
 
 HResult TBassSourceStream::SetRate(double dRate)
 {
+    if (IsLive()) return hr::E_NOINTERFACE;
     std::int64_t from, stop;
     {
         std::lock_guard lock(FLock);

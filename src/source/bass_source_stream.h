@@ -49,7 +49,12 @@ public:
     // The streaming thread's side of a seek: positions in 100-ns units.
     void ApplySeek(std::int64_t start, std::int64_t stop, double rate);
 
-    // Seeking, in 100-ns media time.
+    // The seeking interface: the pin itself for a file, E_NOINTERFACE (and null) for a live
+    // stream, which has no position to go to.
+    HResult QuerySeeking(TBassSourceStream** ppSeeking);
+
+    // Seeking, in 100-ns media time. On a live stream the moving calls answer E_NOINTERFACE, so a
+    // caller that kept the pin cannot restamp the stream.
     HResult SetPositions(std::int64_t* pCurrent, std::uint32_t dwCurrentFlags, std::int64_t* pStop, std::uint32_t dwStopFlags);
     HResult SetRate(double dRate);
     HResult GetCapabilities(std::uint32_t* pCapabilities) const;

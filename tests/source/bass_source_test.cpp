@@ -1,6 +1,7 @@
 #include "source/bass_source.h"
 
 #include "platform/graph/media_graph.h"
+#include "source/bass/bass_api.h"
 #include "source/bass_media_type.h"
 #include "source/bass_source_stream.h"
 #include "support/sink_monitor.h"
@@ -10,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace test_media;
 
@@ -30,32 +32,58 @@ bool WaitFor(QSignalSpy& spy, int ms)
 
 } // namespace
 
-// Files decode to float where float works: 2048 bytes of stereo float are 256 frames, 58049 units.
-TEST(BassSource, StereoFloatSamplesAreStampedBackToBack)
+// Float output switched off for the library while it lives, as on a system without it.
+struct TFloatOutputOff {
+    TFloatOutputOff() { BASS_SetConfig(bass::kConfigFloatOutput, 0); }
+    ~TFloatOutputOff() { BASS_SetConfig(bass::kConfigFloatOutput, 1); }
+};
+
+// A 16-bit stereo file at 44100 Hz decodes to float where float works and to 16-bit otherwise;
+// either way 2048-byte samples are stamped back to back from 0.
+TEST(BassSource, SamplesAreStampedBackToBackInEitherOutputFormat)
 {
-    TBassSource source;
-    ASSERT_EQ(source.Load(StereoTone("s16.wav", 2.0, {"-c:a", "pcm_s16le"})), hr::S_OK);
-    TBassSourceStream* pin = source.Pin();
-    ASSERT_NE(pin, nullptr);
-    const TBassMediaType type = pin->GetMediaType();
-    EXPECT_EQ(type.formatSize, 40);
-    EXPECT_EQ(type.formatTag, 0xFFFE);
-    EXPECT_TRUE(type.IsFloat());
-    EXPECT_EQ(type.blockAlign, 8);
-    EXPECT_EQ(type.avgBytesPerSec, 352800);
-    std::vector<std::uint8_t> buffer(TBassSourceStream::kBufferBytes);
-    TBassSourceStream::TSample sample;
-    std::int64_t expected = 0;
-    for (int i = 0; i < 3; ++i) {
-        ASSERT_EQ(pin->FillBuffer(buffer.data(), &sample), hr::S_OK);
-        EXPECT_EQ(sample.length, 2048);
-        EXPECT_EQ(sample.sampleStart, expected);
-        EXPECT_EQ(sample.sampleStop - sample.sampleStart, 58049);
-        EXPECT_EQ(sample.mediaStart, expected);
-        EXPECT_TRUE(sample.syncPoint);
-        expected = sample.sampleStop;
+    const QString file = StereoTone("s16.wav", 2.0, {"-c:a", "pcm_s16le"});
+    struct TCase {
+        bool floatOutput;
+        int formatSize, formatTag, blockAlign, avgBytesPerSec, bits;
+        std::int64_t units; // 2048 bytes in 100-ns units
+    } cases[] = {
+        {true, 40, 0xFFFE, 8, 352800, 32, 58049},  // 256 frames
+        {false, 18, 1, 4, 176400, 16, 116099},     // 512 frames
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.floatOutput ? "float" : "16-bit");
+        std::optional<TFloatOutputOff> off;
+        if (!c.floatOutput) off.emplace();
+        TBassSource source;
+        ASSERT_EQ(source.Load(file), hr::S_OK);
+        TBassSourceStream* pin = source.Pin();
+        ASSERT_NE(pin, nullptr);
+        const TBassMediaType type = pin->GetMediaType();
+        EXPECT_EQ(type.formatSize, c.formatSize);
+        EXPECT_EQ(type.formatTag, c.formatTag);
+        EXPECT_EQ(type.IsFloat(), c.floatOutput);
+        EXPECT_EQ(type.blockAlign, c.blockAlign);
+        EXPECT_EQ(type.avgBytesPerSec, c.avgBytesPerSec);
+        int bits = 0;
+        ASSERT_EQ(source.GetBitsPerSample(&bits), hr::S_OK);
+        EXPECT_EQ(bits, c.bits);
+        std::vector<std::uint8_t> buffer(TBassSourceStream::kBufferBytes);
+        TBassSourceStream::TSample sample;
+        std::int64_t expected = 0;
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_EQ(pin->FillBuffer(buffer.data(), &sample), hr::S_OK);
+            EXPECT_EQ(sample.length, 2048);
+            EXPECT_EQ(sample.sampleStart, expected);
+            EXPECT_EQ(sample.sampleStop - sample.sampleStart, c.units);
+            EXPECT_EQ(sample.mediaStart, expected);
+            EXPECT_EQ(sample.mediaStop, expected + c.units);
+            EXPECT_TRUE(sample.syncPoint);
+            EXPECT_EQ(sample.discontinuity, false);
+            expected = sample.sampleStop;
+        }
+        EXPECT_EQ(source.Load(QStringLiteral("again.wav")), hr::VFW_E_ALREADY_CONNECTED);
     }
-    EXPECT_EQ(source.Load(QStringLiteral("again.wav")), hr::VFW_E_ALREADY_CONNECTED);
 }
 
 TEST(BassSource, FormatBlocksFollowChannelsAndFloat)

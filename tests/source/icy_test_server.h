@@ -17,7 +17,8 @@
 // the current mode. Every loop is bounded: a connection lives at most 20 s.
 class TIcyTestServer {
 public:
-    enum class TMode { Stream, StallAfterBurst, NeverAnswer, Garbage, EndlessHeader, RedirectLoop, CloseMidStream, BadMetadata };
+    // OggHttp: an Icecast-style HTTP answer without ICY metadata, for an Ogg body.
+    enum class TMode { Stream, StallAfterBurst, NeverAnswer, Garbage, EndlessHeader, RedirectLoop, CloseMidStream, BadMetadata, OggHttp };
 
     explicit TIcyTestServer(QByteArray body) : fBody(std::move(body))
     {
@@ -107,8 +108,13 @@ private:
     void ServeStream(int fd, TMode mode, std::chrono::steady_clock::time_point until)
     {
         using namespace std::chrono;
-        Send(fd, QByteArray("ICY 200 OK\r\nicy-name:Radio One\r\nicy-genre:Jazz\r\nicy-br:128\r\nicy-metaint:") +
-                     QByteArray::number(kMetaInt) + "\r\n\r\n");
+        const bool icy = mode != TMode::OggHttp;
+        if (icy) {
+            Send(fd, QByteArray("ICY 200 OK\r\nicy-name:Radio One\r\nicy-genre:Jazz\r\nicy-br:128\r\nicy-metaint:") +
+                         QByteArray::number(kMetaInt) + "\r\n\r\n");
+        } else {
+            Send(fd, "HTTP/1.0 200 OK\r\nContent-Type: application/ogg\r\nicy-name:Radio Ogg\r\nicy-genre:Folk\r\n\r\n");
+        }
         // A burst of two seconds, then the stream's own pace (16000 bytes a second).
         const qsizetype burst = 32000;
         qsizetype sent = 0;
@@ -129,7 +135,7 @@ private:
             if (mode == TMode::BadMetadata) {
                 out += block % 2 ? QByteArray("\xff", 1) + QByteArray("StreamTitle='\xc3\x28\xa0\xa1';").leftJustified(4080, '\0')
                                  : QByteArray("\x02StreamTitle='\xfe\xff';\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 33);
-            } else {
+            } else if (icy) {
                 out += MetaBlock();
             }
             if (!Send(fd, out)) return;

@@ -162,8 +162,109 @@ TEST(Network, LiveStreamPlaysIntoTheSinkAndRunsOnSilenceWhenTheServerStalls)
     bool ended = false;
     QObject::connect(&graph, &TMediaGraph::graphComplete, [&] { ended = true; });
     ASSERT_EQ(graph.Run(), hr::S_OK);
-    // The burst holds two seconds; the pipeline keeps going well past it on silence.
-    QTest::qWait(3500);
+    // The burst holds two seconds; the pipeline keeps going well past it on silence. A loaded
+    // machine may play slower than real time, so the wait is for the position, within bounds.
+    QElapsedTimer timer;
+    timer.start();
+    while (!ended && graph.PositionMs() <= 3000 && timer.elapsed() < 15000) QTest::qWait(20);
     EXPECT_FALSE(ended);
     EXPECT_GT(graph.PositionMs(), 3000);
+}
+
+// A live stream has no position to go to: the pin refuses the seeking interface and the moving
+// calls, the element says it cannot seek and has no duration, and the stamps run on unbroken.
+// A file answers all of them.
+TEST(Network, OnlyFilesSeek)
+{
+    TIcyTestServer server(Mp3Body());
+    const QString file = Media().Make("seekable.mp3", {"-f", "lavfi", "-i", "sine=f=440:d=4:sample_rate=44100", "-ac", "2", "-c:a",
+                                                       "libmp3lame"});
+    struct TCase {
+        QString name;
+        bool live;
+    } cases[] = {{server.Url(), true}, {file, false}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        auto source = ShortBufferSource();
+        ASSERT_EQ(source->Load(c.name), hr::S_OK);
+        TBassSourceStream* pin = source->Pin();
+        TBassSourceStream* seeking = reinterpret_cast<TBassSourceStream*>(1);
+        EXPECT_EQ(pin->QuerySeeking(&seeking), c.live ? hr::E_NOINTERFACE : hr::S_OK);
+        EXPECT_EQ(seeking, c.live ? nullptr : pin);
+        EXPECT_EQ(pin->QuerySeeking(nullptr), hr::E_POINTER);
+
+        GstQuery* query = gst_query_new_seeking(GST_FORMAT_TIME);
+        ASSERT_TRUE(gst_element_query(source->Element(), query));
+        gboolean seekable = !c.live;
+        gst_query_parse_seeking(query, nullptr, &seekable, nullptr, nullptr);
+        gst_query_unref(query);
+        EXPECT_EQ(bool(seekable), !c.live);
+        std::int64_t duration = -1;
+        EXPECT_EQ(bool(gst_element_query_duration(source->Element(), GST_FORMAT_TIME, &duration)), !c.live);
+
+        std::vector<std::uint8_t> buffer(TBassSourceStream::kBufferBytes);
+        TBassSourceStream::TSample before, after;
+        ASSERT_EQ(pin->FillBuffer(buffer.data(), &before), hr::S_OK);
+        std::int64_t start = 20000000; // 2 s
+        EXPECT_EQ(pin->SetPositions(&start, TBassSourceStream::kAbsolute, nullptr, 0), c.live ? hr::E_NOINTERFACE : hr::S_OK);
+        EXPECT_EQ(pin->SetRate(2.0), c.live ? hr::E_NOINTERFACE : hr::S_OK);
+        ASSERT_EQ(pin->FillBuffer(buffer.data(), &after), hr::S_OK);
+        // Where a file's seek lands is the graph test's; here the element is not running yet.
+        if (c.live) {
+            EXPECT_EQ(after.mediaStart, before.mediaStop) << "the stream runs on";
+            EXPECT_EQ(after.sampleStart, before.sampleStop);
+            EXPECT_FALSE(after.discontinuity);
+        }
+    }
+}
+
+// An Icecast-style Ogg Vorbis stream (HTTP headers, no ICY metadata) of two chained streams with
+// different comments: 16-bit output, the comments as title, album and date lines at opening, and
+// the second stream's lines through the metadata callback when decoding reaches it.
+TEST(Network, OggCommentsAndTheirChangeBetweenChainedStreams)
+{
+    const QStringList tone{"-f", "lavfi", "-i", "sine=f=440:d=3:sample_rate=44100", "-ac", "2", "-c:a", "libvorbis", "-q:a", "0"};
+    const QString first = Media().Make("chain1.ogg", tone + QStringList{"-metadata", "ARTIST=Artist", "-metadata", "TITLE=First", "-metadata",
+                                                                        "ALBUM=Album", "-metadata", "GENRE=Folk", "-metadata", "DATE=2001"});
+    const QString second = Media().Make("chain2.ogg", tone + QStringList{"-serial_offset", "100", "-metadata", "ARTIST=Artist", "-metadata",
+                                                                         "TITLE=Second", "-metadata", "DATE=2002"});
+    QFile a(first), b(second);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    TIcyTestServer server(a.readAll() + b.readAll());
+    server.SetMode(TIcyTestServer::TMode::OggHttp);
+
+    std::mutex mutex;
+    QStringList changes;
+    TBassDecoder decoder(
+        [&](const QString& title, const QString& album, const QString& date) {
+            std::lock_guard lock(mutex);
+            changes << title + u'|' + album + u'|' + date;
+        },
+        nullptr, nullptr, 1000, 750, 3000, {});
+    int error = 0;
+    ASSERT_TRUE(decoder.Load(server.Url("/ogg"), error)) << error;
+    EXPECT_TRUE(decoder.IsShoutcast());
+    EXPECT_EQ(decoder.Extension(), QStringLiteral("ogg"));
+    EXPECT_FALSE(decoder.Float()) << "network Ogg decodes to 16-bit";
+    EXPECT_EQ(decoder.BytesPerSample(), 2);
+    EXPECT_EQ(decoder.HttpTag(), QStringLiteral("Radio Ogg")) << "station tags from the HTTP headers";
+    EXPECT_EQ(decoder.HttpGenreTag(), QStringLiteral("Folk"));
+    EXPECT_TRUE(decoder.FullTag().startsWith(u"HTTP/1.0 200 OK\r\n"));
+    EXPECT_EQ(decoder.MetaData(), QStringLiteral("Artist - First"));
+    EXPECT_EQ(decoder.MetaDataAG(), QStringLiteral("Album - Folk"));
+    EXPECT_EQ(decoder.MetaDataDate(), QStringLiteral("2001"));
+
+    const QString expected = QStringLiteral("Artist - Second| - |2002");
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<std::uint8_t> block(8192);
+    bool changed = false;
+    for (int i = 0; i < 2000 && !changed && timer.elapsed() < 8000; ++i) {
+        if (decoder.GetData(block.data(), int(block.size())) == 0) QTest::qWait(5);
+        std::lock_guard lock(mutex);
+        changed = changes.contains(expected);
+    }
+    std::lock_guard lock(mutex);
+    EXPECT_TRUE(changed) << changes.join(u", ").toStdString();
+    EXPECT_EQ(changes.value(0), expected) << "no change reported before the second stream";
 }

@@ -26,6 +26,7 @@ struct TLibrary {
     std::map<TBassHandle, std::string> fonts;
     TBassHandle next = 1;
     int initCount = 0;
+    bool floatOutput = true;
     TNetChannel::TSettings net;
 };
 
@@ -49,11 +50,14 @@ T Succeed(T result)
     return result;
 }
 
-bool Initialised()
+// An error number when a channel cannot be made with these flags, or bass::kOk.
+int CheckCreate(std::uint32_t flags)
 {
     TLibrary& library = Library();
     std::lock_guard lock(library.mutex);
-    return library.initCount > 0;
+    if (library.initCount == 0) return bass::kErrorInit;
+    if ((flags & bass::kSampleFloat) && !library.floatOutput) return bass::kErrorSampleFormat;
+    return bass::kOk;
 }
 
 TBassHandle Register(std::shared_ptr<TBassChannel> channel)
@@ -129,6 +133,7 @@ bool BASS_SetConfig(std::uint32_t option, std::uint32_t value)
     switch (option) {
     case bass::kConfigNetTimeout: library.net.timeoutMs = value; break;
     case bass::kConfigNetBuffer: library.net.bufferMs = value; break;
+    case bass::kConfigFloatOutput: library.floatOutput = value != 0; break;
     case bass::kConfigNetPrebuffer:
     case bass::kConfigNetPlaylist: break; // pre-buffering is the caller's; playlists are not followed
     default: return Fail(bass::kErrorIllegalParam, false);
@@ -152,7 +157,7 @@ int BASS_ErrorGetCode() { return tError; }
 
 TBassHandle BASS_StreamCreate(std::uint32_t freq, std::uint32_t chans, std::uint32_t flags, void*, void*)
 {
-    if (!Initialised()) return Fail(bass::kErrorInit, TBassHandle(0));
+    if (const int error = CheckCreate(flags); error != bass::kOk) return Fail(error, TBassHandle(0));
     if (freq == 0 || chans == 0) return Fail(bass::kErrorIllegalParam, TBassHandle(0));
     const TBassChannelInfo info{freq, chans, flags & (bass::kSampleFloat | bass::kSample8Bits), 0};
     return Succeed(Register(std::make_shared<TSilentChannel>(info)));
@@ -160,7 +165,7 @@ TBassHandle BASS_StreamCreate(std::uint32_t freq, std::uint32_t chans, std::uint
 
 TBassHandle BASS_StreamCreateFile(const char* file, std::uint64_t offset, std::uint64_t length, std::uint32_t flags)
 {
-    if (!Initialised()) return Fail(bass::kErrorInit, TBassHandle(0));
+    if (const int error = CheckCreate(flags); error != bass::kOk) return Fail(error, TBassHandle(0));
     if (!file || offset != 0 || length != 0) return Fail(bass::kErrorIllegalParam, TBassHandle(0));
     int error = bass::kOk;
     const std::string name(file);
@@ -176,7 +181,7 @@ TBassHandle BASS_StreamCreateFile(const char* file, std::uint64_t offset, std::u
 TBassHandle BASS_StreamCreateURL(const char* url, std::uint32_t offset, std::uint32_t flags, TBassDownloadProc proc,
                                  void* user)
 {
-    if (!Initialised()) return Fail(bass::kErrorInit, TBassHandle(0));
+    if (const int error = CheckCreate(flags); error != bass::kOk) return Fail(error, TBassHandle(0));
     if (!url || offset != 0) return Fail(bass::kErrorIllegalParam, TBassHandle(0));
     TNetChannel::TSettings settings;
     {
@@ -191,7 +196,7 @@ TBassHandle BASS_StreamCreateURL(const char* url, std::uint32_t offset, std::uin
 
 TBassHandle BASS_MusicLoad(const char* file, std::uint64_t offset, std::uint32_t length, std::uint32_t flags, std::uint32_t)
 {
-    if (!Initialised()) return Fail(bass::kErrorInit, TBassHandle(0));
+    if (const int error = CheckCreate(flags); error != bass::kOk) return Fail(error, TBassHandle(0));
     if (!file || offset != 0 || length != 0) return Fail(bass::kErrorIllegalParam, TBassHandle(0));
     int error = bass::kOk;
     auto channel = TModuleChannel::Open(file, flags, error);

@@ -83,12 +83,16 @@ inline constexpr std::uint32_t kConfigNetPrebuffer = 15;
 inline constexpr std::uint32_t kConfigNetAgent = 16;
 inline constexpr std::uint32_t kConfigNetProxy = 17;
 inline constexpr std::uint32_t kConfigNetPlaylist = 21;
+// Ours: 1 (the default) lets channels decode to float; 0 refuses the float flag, as a system
+// without float output would.
+inline constexpr std::uint32_t kConfigFloatOutput = 0x10001;
 
 // Error numbers.
 inline constexpr int kOk = 0;
 inline constexpr int kErrorMemory = 1;
 inline constexpr int kErrorFileOpen = 2;
 inline constexpr int kErrorHandle = 5;
+inline constexpr int kErrorSampleFormat = 6; // float output asked while it is off
 inline constexpr int kErrorPosition = 7;
 inline constexpr int kErrorInit = 8;
 inline constexpr int kErrorIllegalParam = 20; // also: an address that is not valid
