@@ -107,6 +107,8 @@ void TPlaybackController::ConnectCommands()
     ConnectRate(miaResetRate, &TPlayer::ResetRate);
     Connect(miaJumpLeft, &TPlayer::JumpLeft);
     Connect(miaJumpRight, &TPlayer::JumpRight);
+    Connect(miaStepRight, &TPlayer::StepForward);
+    Connect(miaStepLeft, &TPlayer::StepBackward);
     fCommands.Connect(miaVolUp, [this] { fPlayer->StepVolume(kVolumeStep); });
     fCommands.Connect(miaVolDown, [this] { fPlayer->StepVolume(-kVolumeStep); });
     fCommands.Connect(miaClose, [this] { CloseFile(); });

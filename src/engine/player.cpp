@@ -431,6 +431,36 @@ void TPlayer::JumpRight()
     PlayClick();
 }
 
+void TPlayer::StepForward()
+{
+    if (!fMediaLoaded || !fControls.displayTimer || !fGraph->VideoRenderer().HasConnectedInput()) return;
+    // Paused first: a step while running would be lost in the next frames.
+    if (fControls.playShowsPause) PlayClick();
+    fGraph->StepFrame();
+}
+
+void TPlayer::StepBackward()
+{
+    if (!fMediaLoaded) return;
+    fControls.playShowsPause = true;
+    PlayClick();
+    const qint64 frame = FrameDurationMs();
+    const qint64 position = fGraph->PositionMs();
+    fGraph->SetPositionMs(frame < position ? position - frame : 0);
+}
+
+qint64 TPlayer::FrameDurationMs() const
+{
+    GstCaps* caps = fGraph->VideoRenderer().PinCaps(TPinDirection::Input, 0);
+    if (!caps) return 0;
+    int numerator = 0;
+    int denominator = 0;
+    const bool known = gst_caps_get_size(caps) > 0 &&
+                       gst_structure_get_fraction(gst_caps_get_structure(caps, 0), "framerate", &numerator, &denominator) && numerator > 0;
+    gst_caps_unref(caps);
+    return known ? qint64(1000) * denominator / numerator : 0;
+}
+
 void TPlayer::ApplyVolume() { fGraph->SetVolume(fMuted ? 0 : fVolumeLevel * 100); }
 
 void TPlayer::SetVolumeLevel(int level)

@@ -67,6 +67,9 @@ public:
     void SeekTo(qint64 positionMs);
     void JumpLeft();
     void JumpRight();
+    // One video frame on or back, paused.
+    void StepForward();
+    void StepBackward();
     qint64 PositionMs() const;
     qint64 DurationMs() const;
 
@@ -97,6 +100,8 @@ private:
     void Fail(TTextName title, HResult code, TMessageIcon icon);
     void CloseMedium();
     void ApplyVolume();
+    // The video's frame duration from its format; 0 for still pictures and without video.
+    qint64 FrameDurationMs() const;
     void Publish();
     void RestartFromTop();
     void PlayAfterLastRow();

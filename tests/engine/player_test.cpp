@@ -358,3 +358,29 @@ TEST(AudioDecoderHint, NamesTheDecoderTheInputAndWhatReachesTheSoundCard)
     };
     for (const auto& c : cases) EXPECT_EQ(AudioDecoderHint("dec", c.input, c.format), QString::fromLatin1(c.hint));
 }
+
+TEST(Player, FrameStepsMoveOneFrameAndLeaveThePicturePaused)
+{
+    TPlayerRig rig;
+    const QString clip = Media().Make("steps.mp4", {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:d=4", "-f", "lavfi", "-i",
+                                                    "sine=f=440:d=4", "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac"});
+    rig.playlist.SetRows({clip});
+    rig.playlist.PlayRow(0);
+    ASSERT_TRUE(rig.player.MediaLoaded());
+    TMediaGraph& graph = rig.Graph();
+    rig.player.SeekTo(2000);
+    rig.player.PlayPauseCommand();
+    ASSERT_EQ(graph.WaitForState(3000), hr::S_OK);
+    const qint64 before = graph.PositionMs();
+
+    rig.player.StepBackward();
+    graph.WaitForState(3000);
+    EXPECT_EQ(graph.State(), TGraphState::Paused);
+    EXPECT_NEAR(double(graph.PositionMs()), double(before - 40), 5.0) << "one frame of 25 per second";
+
+    const quint64 frames = graph.VideoRenderer().FramesRendered();
+    rig.player.StepForward();
+    EXPECT_TRUE(WaitUntil([&] { return graph.VideoRenderer().FramesRendered() > frames; }, 3000)) << "the next frame came";
+    EXPECT_EQ(graph.State(), TGraphState::Paused);
+    EXPECT_FALSE(rig.view.controls.playShowsPause);
+}

@@ -356,6 +356,14 @@ HResult TMediaGraph::SetPositionMs(qint64 position)
     return sought ? hr::S_OK : hr::E_FAIL;
 }
 
+HResult TMediaGraph::StepFrame()
+{
+    if (!fVideoRenderer->HasConnectedInput()) return hr::S_FALSE;
+    // The renderer's sink takes the step; the sound waits for the next run.
+    GstEvent* step = gst_event_new_step(GST_FORMAT_BUFFERS, 1, 1.0, TRUE, FALSE);
+    return gst_element_send_event(fVideoRenderer->Element(), step) ? hr::S_OK : hr::E_FAIL;
+}
+
 HResult TMediaGraph::SetRate(double rate)
 {
     if (!(rate > 0.0)) return hr::E_INVALIDARG;

@@ -68,6 +68,8 @@ public:
     // buffer). S_OK when it has, VFW_S_STATE_INTERMEDIATE while it has not, E_FAIL on failure.
     HResult WaitForState(int timeoutMs) const;
 
+    // Shows the next video frame while paused; S_FALSE without video.
+    HResult StepFrame();
     qint64 PositionMs() const;
     HResult SetPositionMs(qint64 position);
     qint64 DurationMs() const;
