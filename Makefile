@@ -47,7 +47,8 @@ run: build
 test: build
 	@scripts/with-test-services ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 600 $(CTEST_ARGS)
 
-bench: bootstrap
+bench:
+	@scripts/bootstrap bench
 	@cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DONDARIX_BENCH=ON -DONDARIX_TESTS=OFF >/dev/null
 	@cmake --build build/bench -j $(JOBS)
 	@scripts/with-test-services scripts/run-benchmarks build/bench
