@@ -70,8 +70,8 @@ INSTANTIATE_TEST_SUITE_P(Files, DecodedFormat,
                                          TFormatCase{"t.wv", {"-c:a", "wavpack"}, "zzz"}),
                          [](const auto& info) { return std::string(info.param.name).substr(2); });
 
-// FFmpeg's Musepack demuxer under-reports the length of SV8 files, so only the decoded audio
-// is checked here.
+// The length of an SV8 file comes from its stream header (FFmpeg's estimate is short: 1.67 s
+// for this tone).
 TEST(BassDecoder, MusepackDecodes)
 {
     const QString file = MusepackTone();
@@ -79,6 +79,7 @@ TEST(BassDecoder, MusepackDecodes)
     TBassDecoder decoder = MakeDecoder();
     int error = 0;
     ASSERT_TRUE(decoder.Load(file, error)) << error;
+    EXPECT_EQ(decoder.DurationMS(), 2000);
     const auto pcm = DecodeAll(decoder);
     EXPECT_NEAR(double(pcm.size()) / double(decoder.MSecConv()), 2.0, 0.06);
     const auto measured = TPcmMeasure::Of(pcm, decoder.Channels(), decoder.BytesPerSample(), decoder.SampleRate());

@@ -9,6 +9,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -27,6 +28,48 @@ int Interrupted(void* opaque)
 {
     const auto& interrupt = *static_cast<TAvDecoder::TInterrupt*>(opaque);
     return interrupt && interrupt() ? 1 : 0;
+}
+
+// The sample count in a Musepack SV8 file's stream header, or 0 when there is none. FFmpeg's
+// demuxer reads the count but estimates the duration from the packets it sees and comes out
+// short. The file is "MPCK" and packets of a two-letter key, a size (7 bits a byte, high bit set
+// on all but the last, counting key and size bytes) and a payload; the stream header "SH" holds a
+// CRC, the version (8) and the sample count, and comes before the first audio packet.
+std::int64_t Sv8SampleCount(const std::string& name)
+{
+    std::FILE* file = std::fopen(name.c_str(), "rb");
+    if (!file) return 0;
+    std::uint8_t head[4096];
+    const std::size_t size = std::fread(head, 1, sizeof head, file);
+    std::fclose(file);
+    if (size < 4 || std::memcmp(head, "MPCK", 4) != 0) return 0;
+    const auto number = [&](std::size_t& at, std::uint64_t& value) {
+        value = 0;
+        for (int i = 0; i < 9 && at < size; ++i) {
+            const std::uint8_t byte = head[at++];
+            value = value << 7 | (byte & 0x7F);
+            if (!(byte & 0x80)) return true;
+        }
+        return false;
+    };
+    std::size_t at = 4;
+    while (at + 3 <= size) {
+        const std::size_t packet = at;
+        const char key[2] = {char(head[at]), char(head[at + 1])};
+        at += 2;
+        std::uint64_t length = 0;
+        if (!number(at, length) || length < at - packet) return 0;
+        if (key[0] == 'S' && key[1] == 'H') {
+            at += 4; // CRC
+            std::uint64_t samples = 0;
+            if (at >= size || head[at++] != 8 || !number(at, samples)) return 0;
+            return samples < (std::uint64_t(1) << 40) ? std::int64_t(samples) : 0;
+        }
+        if ((key[0] == 'A' && key[1] == 'P') || (key[0] == 'S' && key[1] == 'E')) return 0;
+        if (length > size - packet) return 0;
+        at = packet + std::size_t(length);
+    }
+    return 0;
 }
 
 void AddComments(const AVDictionary* dict, std::vector<std::string>& out)
@@ -53,6 +96,7 @@ TAvDecoder::~TAvDecoder()
 
 int TAvDecoder::OpenFile(const std::string& name, std::uint32_t flags, TInterrupt interrupt)
 {
+    fFileName = name;
     fInterrupt = std::move(interrupt);
     fFormat = avformat_alloc_context();
     if (!fFormat) return bass::kErrorMemory;
@@ -120,6 +164,9 @@ int TAvDecoder::Open(std::uint32_t flags)
         frames = av_rescale_q(stream->duration, stream->time_base, AVRational{1, fCodec->sample_rate});
     } else if (fFormat->duration > 0) {
         frames = av_rescale(fFormat->duration, fCodec->sample_rate, AV_TIME_BASE);
+    }
+    if (fCodec->codec_id == AV_CODEC_ID_MUSEPACK8 && !fFileName.empty()) {
+        if (const std::int64_t samples = Sv8SampleCount(fFileName); samples > 0) frames = samples;
     }
     fLengthBytes = std::uint64_t(std::max<std::int64_t>(frames, 0)) * fFrameBytes;
     fFormat->event_flags = 0;

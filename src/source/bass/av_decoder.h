@@ -60,6 +60,7 @@ private:
 
     TInterrupt fInterrupt;
     TReadFunction fRead;
+    std::string fFileName; // what OpenFile opened; empty for a stream
     AVIOContext* fIo = nullptr;
     AVFormatContext* fFormat = nullptr;
     AVCodecContext* fCodec = nullptr;
