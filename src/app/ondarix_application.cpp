@@ -7,6 +7,7 @@
 #include "lists/open_url_form.h"
 #include "lists/playlist_form.h"
 #include "lists/url_form.h"
+#include "platform/desktop/keep_awake.h"
 #include "platform/instance/handover_server.h"
 #include "platform/store/settings_store.h"
 #include "platform/texts/language_manager.h"
@@ -74,6 +75,7 @@ void TOndarixApplication::CreateWindows()
                                        fAboutForm.get(), fUpdateForm.get()});
 
     fBatchOpener = std::make_unique<TBatchOpener>(fMainForm->BatchTarget(), fBatchClock);
+    fKeepAwake = std::make_unique<TKeepAwake>();
 
     QObject::connect(fTerminationSignals.get(), &TTerminationSignals::terminationRequested, fMainForm.get(),
                      [this] { fMainForm->RequestExit(true); });

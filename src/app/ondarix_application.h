@@ -11,6 +11,7 @@ class TBookForm;
 class TEqForm;
 class THandoverServer;
 class TMP3TagForm;
+class TKeepAwake;
 class TOndarixMainForm;
 class TOpenUrlForm;
 class TOptionsForm;
@@ -59,4 +60,6 @@ private:
     THandoverBatchClock fBatchClock;
     std::unique_ptr<TBatchOpener> fBatchOpener;
     std::unique_ptr<TTerminationSignals> fTerminationSignals;
+    // The display and the system stay awake while the program runs.
+    std::unique_ptr<TKeepAwake> fKeepAwake;
 };

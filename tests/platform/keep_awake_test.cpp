@@ -1,0 +1,89 @@
+#include "platform/desktop/keep_awake.h"
+
+#include <QDBusConnection>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The desktop's screen saver as the program sees it on the bus: it hands out cookies and takes
+// them back.
+class TFakeScreenSaver : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
+public:
+    QStringList calls;
+public slots:
+    quint32 Inhibit(const QString& application, const QString& reason)
+    {
+        calls << QStringLiteral("Inhibit %1: %2").arg(application, reason);
+        return 41;
+    }
+    void UnInhibit(quint32 cookie) { calls << QStringLiteral("UnInhibit %1").arg(cookie); }
+};
+
+// A session bus of the test's own.
+class TPrivateBus {
+public:
+    TPrivateBus()
+    {
+        fDaemon.start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--print-address=1"});
+        if (fDaemon.waitForReadyRead(5000)) fAddress = QString::fromLatin1(fDaemon.readLine()).trimmed();
+    }
+    ~TPrivateBus()
+    {
+        fDaemon.terminate();
+        fDaemon.waitForFinished(3000);
+    }
+    QDBusConnection Connect(const QString& name) const { return QDBusConnection::connectToBus(fAddress, name); }
+    bool Valid() const { return !fAddress.isEmpty(); }
+
+private:
+    QProcess fDaemon;
+    QString fAddress;
+};
+
+template <class TDone>
+bool WaitUntil(TDone done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 5000) QTest::qWait(10);
+    return done();
+}
+
+} // namespace
+
+TEST(KeepAwake, HoldsTheScreenSaverOffWhileItLivesAndLetsGoAfter)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty()) GTEST_SKIP() << "no dbus-daemon";
+    TPrivateBus bus;
+    ASSERT_TRUE(bus.Valid());
+    QDBusConnection service = bus.Connect(QStringLiteral("screensaver"));
+    TFakeScreenSaver saver;
+    ASSERT_TRUE(service.registerService(QStringLiteral("org.freedesktop.ScreenSaver")));
+    ASSERT_TRUE(service.registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"), &saver, QDBusConnection::ExportAllSlots));
+    {
+        TKeepAwake awake(bus.Connect(QStringLiteral("player")));
+        ASSERT_TRUE(WaitUntil([&] { return awake.Cookie().has_value(); }));
+        EXPECT_EQ(*awake.Cookie(), 41u);
+        EXPECT_EQ(saver.calls, QStringList{QStringLiteral("Inhibit Ondarix: Playing media")});
+    }
+    ASSERT_TRUE(WaitUntil([&] { return saver.calls.size() == 2; }));
+    EXPECT_EQ(saver.calls.last(), QStringLiteral("UnInhibit 41"));
+}
+
+TEST(KeepAwake, WithoutAScreenSaverNothingIsHeld)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty()) GTEST_SKIP() << "no dbus-daemon";
+    TPrivateBus bus;
+    ASSERT_TRUE(bus.Valid());
+    TKeepAwake awake(bus.Connect(QStringLiteral("alone")));
+    QTest::qWait(300);
+    EXPECT_FALSE(awake.Cookie().has_value());
+}
+
+#include "keep_awake_test.moc"
