@@ -3,7 +3,7 @@
 #include "app/anchor_layout.h"
 #include "app/gauge_bar.h"
 #include "app/info_panel.h"
-#include "app/peak_meter.h"
+#include "app/peak_meter_bar.h"
 #include "app/picture_button.h"
 #include "app/skin_table.h"
 #include "platform/texts/named_texts.h"
@@ -113,9 +113,9 @@ void TControlPanel::BuildTransportRow()
 
 void TControlPanel::BuildPeakMeters()
 {
-    pbPeakMeter = new TPeakMeter(sPanel3);
+    pbPeakMeter = new TPeakMeterBar(sPanel3);
     pbPeakMeter->setObjectName(QStringLiteral("pbPeakMeter"));
-    pbPeakMeterCap = new TPeakMeter(sPanel3);
+    pbPeakMeterCap = new TPeakMeterBar(sPanel3);
     pbPeakMeterCap->setObjectName(QStringLiteral("pbPeakMeterCap"));
     pbPeakMeterCap->setGeometry(57, 7, 55, kMeterHeight);
     SetPeakMeterMode(true);

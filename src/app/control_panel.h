@@ -5,7 +5,7 @@
 class QLabel;
 class TGaugeBar;
 class TInfoPanel;
-class TPeakMeter;
+class TPeakMeterBar;
 class TPictureButton;
 struct TSkin;
 
@@ -36,8 +36,8 @@ public:
     TPictureButton* sbVolume;
     TGaugeBar* SoundLevel;
     QFrame* sPanel3;
-    TPeakMeter* pbPeakMeter;
-    TPeakMeter* pbPeakMeterCap;
+    TPeakMeterBar* pbPeakMeter;
+    TPeakMeterBar* pbPeakMeterCap;
     QFrame* sPanel2;
     QLabel* lbTime;
     TPictureButton* sbStop;

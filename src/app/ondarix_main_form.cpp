@@ -6,6 +6,7 @@
 #include "app/main_keyboard.h"
 #include "app/main_menu.h"
 #include "app/main_stored_state.h"
+#include "app/level_meters.h"
 #include "app/marquee.h"
 #include "app/open_commands.h"
 #include "app/picture_button.h"
@@ -72,6 +73,7 @@ TOndarixMainForm::TOndarixMainForm(QWidget* parent) : TOndarixForm(QString(), pa
     fRecentFiles = new TRecentFiles(*fMenu->Submenu(QStringLiteral("mipRecentFiles")), *fMenu->Entry(QStringLiteral("mipClearList")), this);
     connect(fRecentFiles, &TRecentFiles::chosen, this, &TOndarixMainForm::OpenRecentFile);
     fPlayback = new TPlaybackController(*this, *fCommands, *sPanel1, *VideoRenderer, *fRecentFiles);
+    new TLevelMeters(*sPanel1->pbPeakMeter, *sPanel1->pbPeakMeterCap, this);
     ConnectCommands();
     ConnectButtons();
     FinishCreate();

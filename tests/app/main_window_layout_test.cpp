@@ -6,7 +6,7 @@
 #include "app/main_commands.h"
 #include "app/marquee.h"
 #include "app/ondarix_main_form.h"
-#include "app/peak_meter.h"
+#include "app/peak_meter_bar.h"
 #include "app/picture_button.h"
 #include "app/skin_style_sheet.h"
 #include "app/skin_table.h"

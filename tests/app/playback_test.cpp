@@ -3,6 +3,8 @@
 #include "app/gauge_bar.h"
 #include "app/info_panel.h"
 #include "app/led_label.h"
+#include "app/level_meters.h"
+#include "app/peak_meter_bar.h"
 #include "app/main_commands.h"
 #include "app/ondarix_application.h"
 #include "app/ondarix_main_form.h"
@@ -134,6 +136,11 @@ TEST(Playback, AnAudioFileShowsOnTheCommandsAndTheDisplayAndCloseReturnsAllToIdl
     EXPECT_EQ(app.Panel().sPanel4->lbTimeStopLed->Value(), 3);
     EXPECT_GT(app.Panel().TrackBar->Position(), 0);
     EXPECT_EQ(app.Panel().TrackBar->Maximum(), app.Panel().TrackBar->width());
+
+    // The playback meter hears the tone on the default device.
+    waited.restart();
+    while (app.Panel().pbPeakMeter->Position() == 0 && waited.elapsed() < 5000) QTest::qWait(50);
+    EXPECT_GT(app.Panel().pbPeakMeter->Position(), 5);
 
     // Volume keys step by 5 and reach the graph as level x 100.
     app.Player().SetVolumeLevel(50);
@@ -275,6 +282,19 @@ TEST(Playback, TheOnScreenTimeAndTheStatisticsTakeTurnsOverAVideo)
 
     app.Action(miaClose)->trigger();
     EXPECT_FALSE(overlays.StatisticsShown());
+}
+
+TEST(LevelMeters, WithoutASoundServerNoMeterRunsAndTheBarsStayAtZero)
+{
+    TScopedEnv server("PULSE_SERVER", "unix:/nonexistent/ondarix-test-socket");
+    TPeakMeterBar playback;
+    TPeakMeterBar recording;
+    playback.SetPosition(40);
+    TLevelMeters meters(playback, recording);
+    EXPECT_FALSE(meters.Running());
+    meters.PeakTimerTimer();
+    EXPECT_EQ(playback.Position(), 0);
+    EXPECT_EQ(recording.Position(), 0);
 }
 
 TEST(VideoWindowGeometry, TheWindowTakesThePictureSizeAtItsAspectAndStaysOnTheWorkArea)

@@ -1,4 +1,4 @@
-#include "app/peak_meter.h"
+#include "app/peak_meter_bar.h"
 
 #include <QPainter>
 
@@ -8,9 +8,9 @@ constexpr int kBlock = 2;
 constexpr int kGap = 1;
 } // namespace
 
-TPeakMeter::TPeakMeter(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+TPeakMeterBar::TPeakMeterBar(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
-void TPeakMeter::SetPosition(int position)
+void TPeakMeterBar::SetPosition(int position)
 {
     position = qBound(0, position, 100);
     if (position == fPosition) return;
@@ -18,13 +18,13 @@ void TPeakMeter::SetPosition(int position)
     update();
 }
 
-void TPeakMeter::SetBackgroundColor(const QColor& color)
+void TPeakMeterBar::SetBackgroundColor(const QColor& color)
 {
     fBackground = color;
     update();
 }
 
-void TPeakMeter::paintEvent(QPaintEvent*)
+void TPeakMeterBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), fBackground);

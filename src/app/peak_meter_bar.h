@@ -5,10 +5,10 @@
 
 // A horizontal block bar from 0 to 100: blocks 2 pixels wide with 1-pixel gaps, the lit ones in
 // the meter colour on the skin's meter background.
-class TPeakMeter : public QWidget {
+class TPeakMeterBar : public QWidget {
     Q_OBJECT
 public:
-    explicit TPeakMeter(QWidget* parent = nullptr);
+    explicit TPeakMeterBar(QWidget* parent = nullptr);
 
     int Position() const { return fPosition; }
     void SetPosition(int position);
