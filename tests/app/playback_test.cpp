@@ -284,6 +284,29 @@ TEST(Playback, TheOnScreenTimeAndTheStatisticsTakeTurnsOverAVideo)
     EXPECT_FALSE(overlays.StatisticsShown());
 }
 
+TEST(Playback, TheSeekBarAndTheVolumeGaugeAnswerTheMouse)
+{
+    TPlayerApp app;
+    app.Open({TMediaFixtures::Instance().Tone("app_seek.mp3", 440, 4.0, {"-c:a", "libmp3lame"})});
+    ASSERT_TRUE(app.Player().MediaLoaded());
+    TMediaGraph& graph = app.Player().Graph();
+    TGaugeBar& bar = *app.Panel().TrackBar;
+    // Audio: the bar follows the pointer while held; the sound moves when the button goes up.
+    const QPoint middle(bar.width() / 2, bar.height() / 2);
+    QTest::mousePress(&bar, Qt::LeftButton, {}, middle);
+    EXPECT_EQ(bar.Position(), bar.width() / 2);
+    EXPECT_LT(graph.PositionMs(), 1000) << "not yet";
+    QTest::mouseRelease(&bar, Qt::LeftButton, {}, middle);
+    graph.WaitForState(3000);
+    EXPECT_NEAR(double(graph.PositionMs()), 2000.0, 150.0);
+
+    TGaugeBar& gauge = *app.Panel().SoundLevel;
+    QTest::mouseClick(&gauge, Qt::LeftButton, {}, QPoint(gauge.width() * 3 / 10, gauge.height() / 2));
+    EXPECT_NEAR(double(app.Player().VolumeLevel()), 30.0, 2.0);
+    EXPECT_EQ(graph.Volume(), app.Player().VolumeLevel() * 100);
+    EXPECT_EQ(gauge.Position(), app.Player().VolumeLevel());
+}
+
 TEST(LevelMeters, WithoutASoundServerNoMeterRunsAndTheBarsStayAtZero)
 {
     TScopedEnv server("PULSE_SERVER", "unix:/nonexistent/ondarix-test-socket");
