@@ -4,6 +4,7 @@
 #include <QFile>
 #include <arpa/inet.h>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <mutex>
 #include <netinet/in.h>
@@ -17,8 +18,12 @@
 // the current mode. Every loop is bounded: a connection lives at most 20 s.
 class TIcyTestServer {
 public:
-    // OggHttp: an Icecast-style HTTP answer without ICY metadata, for an Ogg body.
-    enum class TMode { Stream, StallAfterBurst, NeverAnswer, Garbage, EndlessHeader, RedirectLoop, CloseMidStream, BadMetadata, OggHttp };
+    // OggHttp: an Icecast-style HTTP answer without ICY metadata, for an Ogg body. File: the body
+    // as a file with its length, answering byte ranges; FileWithoutRanges ignores them.
+    enum class TMode {
+        Stream, StallAfterBurst, NeverAnswer, Garbage, EndlessHeader, RedirectLoop, CloseMidStream, BadMetadata, OggHttp,
+        File, FileWithoutRanges
+    };
 
     explicit TIcyTestServer(QByteArray body) : fBody(std::move(body))
     {
@@ -87,10 +92,11 @@ private:
     {
         using namespace std::chrono;
         const auto until = steady_clock::now() + seconds(20);
-        char request[4096];
-        recv(fd, request, sizeof request, 0);
+        const QByteArray request = ReadRequest(fd, until);
         const TMode mode = fMode;
         switch (mode) {
+        case TMode::File:
+        case TMode::FileWithoutRanges: ServeFile(fd, mode == TMode::File ? RangeStart(request) : -1, until); break;
         case TMode::NeverAnswer:
             while (!fStop && steady_clock::now() < until) std::this_thread::sleep_for(milliseconds(20));
             break;
@@ -103,6 +109,59 @@ private:
         default: ServeStream(fd, mode, until); break;
         }
         close(fd);
+    }
+
+    // The request's head, as far as it came before the deadline (at most 4 KiB).
+    QByteArray ReadRequest(int fd, std::chrono::steady_clock::time_point until)
+    {
+        QByteArray request;
+        char buffer[4096];
+        while (!request.contains("\r\n\r\n") && request.size() < 4096 && !fStop && std::chrono::steady_clock::now() < until) {
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, 50) <= 0) continue;
+            const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0) break;
+            request.append(buffer, n);
+        }
+        return request;
+    }
+
+    // The first byte of a "Range: bytes=N-" request, or -1 for the whole file.
+    static qsizetype RangeStart(const QByteArray& request)
+    {
+        for (const QByteArray& line : request.split('\n')) {
+            if (!line.toLower().startsWith("range: bytes=")) continue;
+            bool ok = false;
+            const qsizetype start = line.mid(13).split('-').value(0).trimmed().toLongLong(&ok);
+            return ok ? start : -1;
+        }
+        return -1;
+    }
+
+    void ServeFile(int fd, qsizetype start, std::chrono::steady_clock::time_point until)
+    {
+        const qsizetype size = fBody.size();
+        QByteArray head;
+        if (start < 0) {
+            head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " + QByteArray::number(size);
+        } else if (start < size) {
+            head = "HTTP/1.1 206 Partial Content\r\nContent-Length: " + QByteArray::number(size - start) + "\r\nContent-Range: bytes " +
+                   QByteArray::number(start) + "-" + QByteArray::number(size - 1) + "/" + QByteArray::number(size);
+        } else {
+            Send(fd, "HTTP/1.1 416 Range Not Satisfiable\r\nContent-Length: 0\r\n\r\n");
+            return;
+        }
+        if (fMode == TMode::File) head += "\r\nAccept-Ranges: bytes";
+        if (!Send(fd, head + "\r\nConnection: close\r\n\r\n")) return;
+        // Sends without blocking, so a reader that went quiet cannot hold the server past its bounds.
+        for (qsizetype at = std::max<qsizetype>(start, 0); at < size && !fStop && std::chrono::steady_clock::now() < until;) {
+            pollfd p{fd, POLLOUT, 0};
+            if (poll(&p, 1, 50) <= 0) continue;
+            const ssize_t n = send(fd, fBody.constData() + at, std::size_t(std::min<qsizetype>(size - at, 65536)), MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+            if (n <= 0) return;
+            at += n;
+        }
     }
 
     void ServeStream(int fd, TMode mode, std::chrono::steady_clock::time_point until)

@@ -173,16 +173,20 @@ TEST(Network, LiveStreamPlaysIntoTheSinkAndRunsOnSilenceWhenTheServerStalls)
 
 // A live stream has no position to go to: the pin refuses the seeking interface and the moving
 // calls, the element says it cannot seek and has no duration, and the stamps run on unbroken.
-// A file answers all of them.
+// A file answers all of them, also one on a web server.
 TEST(Network, OnlyFilesSeek)
 {
     TIcyTestServer server(Mp3Body());
     const QString file = Media().Make("seekable.mp3", {"-f", "lavfi", "-i", "sine=f=440:d=4:sample_rate=44100", "-ac", "2", "-c:a",
                                                        "libmp3lame"});
+    QFile bytes(file);
+    ASSERT_TRUE(bytes.open(QIODevice::ReadOnly));
+    TIcyTestServer fileServer(bytes.readAll());
+    fileServer.SetMode(TIcyTestServer::TMode::File);
     struct TCase {
         QString name;
         bool live;
-    } cases[] = {{server.Url(), true}, {file, false}};
+    } cases[] = {{server.Url(), true}, {file, false}, {fileServer.Url("/seekable.mp3"), false}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         auto source = ShortBufferSource();

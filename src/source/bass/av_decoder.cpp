@@ -94,14 +94,18 @@ TAvDecoder::~TAvDecoder()
     }
 }
 
-int TAvDecoder::OpenFile(const std::string& name, std::uint32_t flags, TInterrupt interrupt)
+int TAvDecoder::OpenFile(const std::string& name, std::uint32_t flags, TInterrupt interrupt,
+                         const std::map<std::string, std::string>& options)
 {
     fFileName = name;
     fInterrupt = std::move(interrupt);
     fFormat = avformat_alloc_context();
     if (!fFormat) return bass::kErrorMemory;
     fFormat->interrupt_callback = {Interrupted, &fInterrupt};
-    const int opened = avformat_open_input(&fFormat, name.c_str(), nullptr, nullptr);
+    AVDictionary* dict = nullptr;
+    for (const auto& [key, value] : options) av_dict_set(&dict, key.c_str(), value.c_str(), 0);
+    const int opened = avformat_open_input(&fFormat, name.c_str(), nullptr, &dict);
+    av_dict_free(&dict);
     if (opened < 0) {
         if (opened == AVERROR(ENOENT) || opened == AVERROR(EACCES) || opened == AVERROR(EISDIR)) return bass::kErrorFileOpen;
         if (opened == AVERROR_EXIT) return bass::kErrorTimeout;
@@ -327,7 +331,7 @@ int TAvDecoder::Read(std::uint8_t* out, int length)
 
 int TAvDecoder::SeekBytes(std::uint64_t position)
 {
-    if (fIo || !fFormat) return bass::kErrorNotAvailable;
+    if (!fFormat || (fFormat->pb && !(fFormat->pb->seekable & AVIO_SEEKABLE_NORMAL))) return bass::kErrorNotAvailable;
     if (fLengthBytes && position > fLengthBytes) return bass::kErrorPosition;
     const std::int64_t frame = std::int64_t(position / fFrameBytes);
     AVStream* stream = fFormat->streams[fStream];

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,10 @@ public:
     TAvDecoder(const TAvDecoder&) = delete;
     TAvDecoder& operator=(const TAvDecoder&) = delete;
 
-    // An error number of the library, or bass::kOk. `flags` pick the sample format.
-    int OpenFile(const std::string& name, std::uint32_t flags, TInterrupt interrupt = {});
+    // An error number of the library, or bass::kOk. `flags` pick the sample format; `options` go
+    // to FFmpeg's protocol and demuxer.
+    int OpenFile(const std::string& name, std::uint32_t flags, TInterrupt interrupt = {},
+                 const std::map<std::string, std::string>& options = {});
     // A stream read front to back (no seeking), such as a network download.
     int OpenStream(TReadFunction read, std::uint32_t flags, TInterrupt interrupt = {});
 
@@ -41,6 +44,7 @@ public:
     // 0 when the container gives no duration.
     std::uint64_t LengthBytes() const { return fLengthBytes; }
     std::uint64_t PositionBytes() const { return fPositionBytes; }
+    // bass::kErrorNotAvailable when the input cannot seek (a stream, a server without ranges).
     int SeekBytes(std::uint64_t position);
     // Bits a second the stream declares; 0 when unknown.
     std::int64_t BitRate() const;

@@ -53,3 +53,9 @@ std::optional<THttpAddress> THttpAddress::Resolve(const std::string& location) c
     if (std::any_of(target.path.begin(), target.path.end(), [](unsigned char c) { return c <= ' ' || c == 0x7F; })) return std::nullopt;
     return target;
 }
+
+std::string THttpAddress::Text() const
+{
+    const std::string name = host.find(':') != std::string::npos ? "[" + host + "]" : host;
+    return "http://" + name + ":" + std::to_string(port) + path;
+}

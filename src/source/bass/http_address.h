@@ -13,4 +13,6 @@ struct THttpAddress {
     static std::optional<THttpAddress> Parse(const std::string& text);
     // A Location header's target, absolute or relative to this address.
     std::optional<THttpAddress> Resolve(const std::string& location) const;
+    // "http://host:port/path", the host bracketed when it is an IPv6 address.
+    std::string Text() const;
 };

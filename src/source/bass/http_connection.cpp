@@ -94,7 +94,7 @@ std::unique_ptr<THttpConnection> THttpConnection::Open(const std::string& text, 
     for (int redirects = 0;; ++redirects) {
         const int fd = Connect(*address, deadline, error);
         if (fd < 0) return nullptr;
-        std::unique_ptr<THttpConnection> connection(new THttpConnection(fd));
+        std::unique_ptr<THttpConnection> connection(new THttpConnection(fd, *address));
         const std::string host = address->host.find(':') != std::string::npos ? "[" + address->host + "]" : address->host;
         const std::string request = "GET " + address->path + " HTTP/1.0\r\nHost: " + host + ":" + std::to_string(address->port) +
                                     "\r\nUser-Agent: " + agent + "\r\nAccept: */*\r\nIcy-MetaData: 1\r\nConnection: close\r\n\r\n";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "source/bass/http_address.h"
+
 #include <chrono>
 #include <memory>
 #include <string>
@@ -30,13 +32,16 @@ public:
     const std::vector<std::string>& HeadLines() const { return fHeadLines; }
     // The value of the last header of that name (any letter case), trimmed; empty when absent.
     std::string Header(const std::string& name) const;
+    // Where the answer came from, after the redirects.
+    const THttpAddress& Address() const { return fAddress; }
 
 private:
-    explicit THttpConnection(int socket) : fSocket(socket) {}
+    THttpConnection(int socket, THttpAddress address) : fSocket(socket), fAddress(std::move(address)) {}
     // An error number of the library, or 0 with the head read.
     int ReadHead(TClock::time_point deadline);
 
     int fSocket;
+    THttpAddress fAddress;
     std::string fStatusLine;
     std::vector<std::string> fHeadLines;
     std::string fBodyStart; // body bytes that came with the head

@@ -1,5 +1,6 @@
 #include "source/bass/net_channel.h"
 
+#include "source/bass/file_channel.h"
 #include "source/bass/icy_demuxer.h"
 
 #include <algorithm>
@@ -26,6 +27,13 @@ std::uint64_t Number(const std::string& text, std::uint64_t limit)
     return value <= limit ? value : 0;
 }
 
+// A file rather than a stream: an HTTP answer that declares its length and carries no ICY metadata.
+bool IsPlainFile(const THttpConnection& connection)
+{
+    return !connection.IsIcy() && connection.Header("icy-metaint").empty() &&
+           Number(connection.Header("content-length"), std::uint64_t(1) << 40) > 0;
+}
+
 } // namespace
 
 TNetChannel::TNetChannel() : fRaw(kProvisionalBuffer) {}
@@ -41,8 +49,8 @@ void TNetChannel::Stop()
     if (fDecoderThread.joinable()) fDecoderThread.join();
 }
 
-std::unique_ptr<TNetChannel> TNetChannel::Open(const std::string& address, std::uint32_t flags, const TSettings& settings,
-                                               TBassDownloadProc proc, void* user, int& error)
+std::unique_ptr<TBassChannel> TNetChannel::Open(const std::string& address, std::uint32_t flags, const TSettings& settings,
+                                                TBassDownloadProc proc, void* user, int& error)
 {
     const auto deadline = THttpConnection::TClock::now() + std::chrono::milliseconds(settings.timeoutMs);
     std::unique_ptr<TNetChannel> channel(new TNetChannel);
@@ -50,7 +58,16 @@ std::unique_ptr<TNetChannel> TNetChannel::Open(const std::string& address, std::
     channel->fDownloadUser = user;
     channel->fReadDeadline = deadline;
     if (HasScheme(address, "http://") || HasScheme(address, "icyx://")) {
-        error = channel->OpenHttp(address, flags, settings, deadline);
+        auto connection = THttpConnection::Open(address, settings.agent, deadline, error);
+        if (!connection) return nullptr;
+        if (IsPlainFile(*connection)) {
+            // The download procedure gets nothing for a file: recording is for live streams,
+            // and after a seek the bytes received are no longer the file in order.
+            const std::string url = connection->Address().Text();
+            connection.reset();
+            return TFileChannel::OpenRemote(url, flags, settings.agent, settings.timeoutMs, deadline, error);
+        }
+        error = channel->OpenHttp(std::move(connection), flags, settings);
     } else if (HasScheme(address, "mms://") || HasScheme(address, "rtsp://") || HasScheme(address, "ftp://")) {
         error = channel->OpenOther(address, flags, deadline);
     } else {
@@ -68,12 +85,9 @@ std::unique_ptr<TNetChannel> TNetChannel::Open(const std::string& address, std::
     return channel;
 }
 
-int TNetChannel::OpenHttp(const std::string& address, std::uint32_t flags, const TSettings& settings,
-                          THttpConnection::TClock::time_point deadline)
+int TNetChannel::OpenHttp(std::unique_ptr<THttpConnection> connection, std::uint32_t flags, const TSettings& settings)
 {
-    int error = bass::kOk;
-    fConnection = THttpConnection::Open(address, settings.agent, deadline, error);
-    if (!fConnection) return error;
+    fConnection = std::move(connection);
     SetTags(fConnection->IsIcy() ? bass::kTagIcy : bass::kTagHttp, fConnection->HeadLines());
     fMetaInt = Number(fConnection->Header("icy-metaint"), 1u << 30);
     fDownloader = std::thread(&TNetChannel::Download, this);
@@ -82,10 +96,10 @@ int TNetChannel::OpenHttp(const std::string& address, std::uint32_t flags, const
         return fRaw.Read(buffer, std::size_t(length), until);
     };
     const auto interrupt = [this] { return fStopping || (fOpening && THttpConnection::TClock::now() > fReadDeadline); };
-    error = fDecoder.OpenStream(read, flags, interrupt);
+    const int error = fDecoder.OpenStream(read, flags, interrupt);
     if (error != bass::kOk) {
         Stop();
-        return THttpConnection::TClock::now() >= deadline ? bass::kErrorTimeout : error;
+        return THttpConnection::TClock::now() >= fReadDeadline ? bass::kErrorTimeout : error;
     }
     // The buffer holds the configured time at the stream's rate, as the server declares it.
     std::int64_t bitRate = std::int64_t(Number(fConnection->Header("icy-br"), 100000)) * 1000;

@@ -13,7 +13,8 @@
 // A network stream: a download thread receives the body (ICY metadata taken out and kept as the
 // title tag), hands each block to the download procedure and queues it; a decode thread turns
 // the queue into samples; GetData takes what is decoded without waiting. Addresses of other
-// schemes (mms, rtsp, ftp) are read by FFmpeg's own protocols on the decode thread.
+// schemes (mms, rtsp, ftp) are read by FFmpeg's own protocols on the decode thread. An HTTP
+// answer that is a plain file opens as a file channel instead, with a length and seeking.
 class TNetChannel : public TBassChannel {
 public:
     struct TSettings {
@@ -22,7 +23,7 @@ public:
         std::string agent;
     };
 
-    static std::unique_ptr<TNetChannel> Open(const std::string& address, std::uint32_t flags, const TSettings& settings,
+    static std::unique_ptr<TBassChannel> Open(const std::string& address, std::uint32_t flags, const TSettings& settings,
                                              TBassDownloadProc proc, void* user, int& error);
     ~TNetChannel() override;
 
@@ -35,8 +36,7 @@ public:
 
 private:
     TNetChannel();
-    int OpenHttp(const std::string& address, std::uint32_t flags, const TSettings& settings,
-                 THttpConnection::TClock::time_point deadline);
+    int OpenHttp(std::unique_ptr<THttpConnection> connection, std::uint32_t flags, const TSettings& settings);
     int OpenOther(const std::string& address, std::uint32_t flags, THttpConnection::TClock::time_point deadline);
     void Download();
     void Decode();
