@@ -19,10 +19,12 @@
 class TIcyTestServer {
 public:
     // OggHttp: an Icecast-style HTTP answer without ICY metadata, for an Ogg body. File: the body
-    // as a file with its length, answering byte ranges; FileWithoutRanges ignores them.
+    // as a file with its length, answering byte ranges; FileWithoutRanges ignores them;
+    // FileOnce answers only the first connection. MetadataWithLength: an HTTP answer with a
+    // length and ICY metadata.
     enum class TMode {
         Stream, StallAfterBurst, NeverAnswer, Garbage, EndlessHeader, RedirectLoop, CloseMidStream, BadMetadata, OggHttp,
-        File, FileWithoutRanges
+        File, FileWithoutRanges, FileOnce, MetadataWithLength
     };
 
     explicit TIcyTestServer(QByteArray body) : fBody(std::move(body))
@@ -94,7 +96,8 @@ private:
         const auto until = steady_clock::now() + seconds(20);
         const QByteArray request = ReadRequest(fd, until);
         const TMode mode = fMode;
-        switch (mode) {
+        switch (fConnectionCount > 1 && mode == TMode::FileOnce ? TMode::NeverAnswer : mode) {
+        case TMode::FileOnce:
         case TMode::File:
         case TMode::FileWithoutRanges: ServeFile(fd, mode == TMode::File ? RangeStart(request) : -1, until); break;
         case TMode::NeverAnswer:
@@ -168,7 +171,10 @@ private:
     {
         using namespace std::chrono;
         const bool icy = mode != TMode::OggHttp;
-        if (icy) {
+        if (mode == TMode::MetadataWithLength) {
+            Send(fd, "HTTP/1.0 200 OK\r\nContent-Length: " + QByteArray::number(fBody.size()) + "\r\nicy-metaint:" +
+                         QByteArray::number(kMetaInt) + "\r\n\r\n");
+        } else if (icy) {
             Send(fd, QByteArray("ICY 200 OK\r\nicy-name:Radio One\r\nicy-genre:Jazz\r\nicy-br:128\r\nicy-metaint:") +
                          QByteArray::number(kMetaInt) + "\r\n\r\n");
         } else {

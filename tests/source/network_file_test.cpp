@@ -4,6 +4,7 @@
 #include "pcm_measure.h"
 #include "test_media.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -105,4 +106,30 @@ TEST(NetworkFile, WithoutRangesPlaysFromTheStartAndRefusesSeeking)
         EXPECT_EQ(n, -1);
         EXPECT_NEAR(double(decoder.PositionMS()), 10000, 100);
     }
+}
+
+TEST(NetworkFile, IcyMetadataMakesALiveStreamDespiteALength)
+{
+    TIcyTestServer server(TwoToneFile(QStringLiteral("two_tones.mp3"), kFiles[0].codec));
+    server.SetMode(TIcyTestServer::TMode::MetadataWithLength);
+    TBassDecoder decoder(nullptr, nullptr, nullptr, 1000, 750, 3000, {});
+    int error = 0;
+    ASSERT_TRUE(decoder.Load(server.Url(), error)) << error;
+    EXPECT_TRUE(decoder.IsShoutcast());
+    EXPECT_EQ(decoder.MetaData(), QStringLiteral("Artist - First"));
+}
+
+// The file is opened anew by FFmpeg after our own request: that second opening keeps to the
+// same time-out.
+TEST(NetworkFile, AServerThatAnswersOnlyOnceTimesOut)
+{
+    TIcyTestServer server(TwoToneFile(QStringLiteral("two_tones.mp3"), kFiles[0].codec));
+    server.SetMode(TIcyTestServer::TMode::FileOnce);
+    TBassDecoder decoder(nullptr, nullptr, nullptr, 1000, 750, 2000, {});
+    QElapsedTimer timer;
+    timer.start();
+    int error = 0;
+    EXPECT_FALSE(decoder.Load(server.Url(), error));
+    EXPECT_EQ(error, 40);
+    EXPECT_LT(timer.elapsed(), 2000 + 500);
 }
