@@ -20,6 +20,7 @@
 #include "lists/playlist_form.h"
 #include "lists/playlist_model.h"
 #include "platform/graph/media_graph.h"
+#include "platform/store/settings_store.h"
 #include "support/media_fixtures.h"
 #include "support/temp_env.h"
 
@@ -305,6 +306,35 @@ TEST(Playback, TheSeekBarAndTheVolumeGaugeAnswerTheMouse)
     EXPECT_NEAR(double(app.Player().VolumeLevel()), 30.0, 2.0);
     EXPECT_EQ(graph.Volume(), app.Player().VolumeLevel() * 100);
     EXPECT_EQ(gauge.Position(), app.Player().VolumeLevel());
+}
+
+TEST(Playback, TheFirstPlayResumesTheRememberedFileAndSaysWhenItIsGone)
+{
+    TPlayerApp app;
+    const QString remembered = TMediaFixtures::Instance().Tone("app_resume.mp3", 440, 3.0, {"-c:a", "libmp3lame"});
+    const QString other = TMediaFixtures::Instance().Tone("app_other.mp3", 660, 3.0, {"-c:a", "libmp3lame"});
+    Playlist().AppendFile(other);
+    Playlist().AppendFile(remembered);
+    WriteSetting("Global", "RecentFile", remembered);
+    app.Main().PrepareResume();
+    EXPECT_EQ(Playlist().SelectedIndex(), 1);
+    EXPECT_TRUE(app.Action(miaPlayPause)->isEnabled()) << "Play may resume before anything is open";
+    EXPECT_EQ(app.Panel().sbPlay->Picture(), TPicture::Play);
+    app.Action(miaPlayPause)->trigger();
+    ASSERT_TRUE(app.Player().MediaLoaded());
+    EXPECT_EQ(Playlist().PlayingIndex(), 1);
+
+    // The remembered file has left the playlist since: Play says so and gives up.
+    app.Action(miaClose)->trigger();
+    app.Player().SetResume(true);
+    WriteSetting("Global", "RecentFile", TMediaFixtures::Instance().Path("app_elsewhere.mp3"));
+    TDialogAnswer answer;
+    answer.Arm();
+    app.Action(miaPlayPause)->trigger();
+    EXPECT_EQ(answer.title, QStringLiteral("File not found"));
+    EXPECT_FALSE(app.Action(miaPlayPause)->isEnabled());
+    EXPECT_FALSE(app.Player().MediaLoaded());
+    EXPECT_FALSE(app.Player().Resume());
 }
 
 TEST(LevelMeters, WithoutASoundServerNoMeterRunsAndTheBarsStayAtZero)
