@@ -1,8 +1,10 @@
 #include "app/ondarix_application.h"
 #include "app/startup_checks.h"
+#include "platform/graph/gst_runtime.h"
 #include "platform/instance/single_instance.h"
 
 #include <QApplication>
+#include <thread>
 
 int main(int argc, char* argv[])
 {
@@ -23,7 +25,10 @@ int main(int argc, char* argv[])
         return 0;
     }
 
+    // The decoders' plugin loads while the windows are made, so the first file starts sooner.
+    std::thread preload(&gst_runtime::PreloadDecoders);
     ondarix.CreateWindows();
+    preload.join();
     ondarix.ListenForHandOver(*instance.Server());
     ondarix.FirstShow(arguments);
     return QApplication::exec();

@@ -31,4 +31,9 @@ QStringList MissingElements()
     return missing;
 }
 
+void PreloadDecoders()
+{
+    if (GstPlugin* plugin = gst_plugin_load_by_name("libav")) gst_object_unref(plugin);
+}
+
 } // namespace gst_runtime

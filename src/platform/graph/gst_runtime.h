@@ -15,4 +15,8 @@ bool VersionSufficient();
 // The elements the player builds its pipelines from that this installation lacks.
 QStringList MissingElements();
 
+// Loads the FFmpeg decoders' plugin, the slowest part of building a first graph; meant for a
+// worker thread while the windows are made. GStreamer must be initialised.
+void PreloadDecoders();
+
 } // namespace gst_runtime
