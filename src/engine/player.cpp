@@ -130,22 +130,19 @@ void TPlayer::PlayFile(const QString& fileName)
     } catch (const std::exception& e) {
         qCWarning(lcPlayer) << "opening" << fileName << "failed:" << e.what();
         Fail("SRenderFailed", hr::E_FAIL, TMessageIcon::Information);
+    } catch (...) {
+        qCWarning(lcPlayer) << "opening" << fileName << "failed";
+        Fail("SRenderFailed", hr::E_FAIL, TMessageIcon::Information);
     }
 }
 
 bool TPlayer::RenderWholeFile(const QString& fileName)
 {
     std::unique_ptr<TElementFilter> dsp = MakeDSPFilterFilter();
-    if (!dsp) {
-        Fail("SRenderFailed", hr::E_FAIL, TMessageIcon::Information);
-        return false;
-    }
+    if (!dsp) return Refuse("SRenderFailed", hr::E_FAIL, TMessageIcon::Information);
     fGraph->AddFilter(std::move(dsp), kDSPFilterName);
     const HResult rendered = fGraph->RenderFile(fileName);
-    if (hr::Failed(rendered)) {
-        Fail("SRenderFailed", rendered, TMessageIcon::Information);
-        return false;
-    }
+    if (hr::Failed(rendered)) return Refuse("SRenderFailed", rendered, TMessageIcon::Information);
     return true;
 }
 
@@ -165,11 +162,11 @@ bool TPlayer::BuildSplitterGraph(TSplitterFilter* splitter, bool& fallBack)
     TGraphFilter* videoDecoder = nullptr;
     if (OwnDecoder("LAVVideoDecoder")) {
         videoDecoder = addDecoder(filter_class::kVideoDecoder, TFilterRole::VideoDecoder, QStringLiteral("LAV Video Decoder"));
-        if (!videoDecoder) return Fail("SReinstall", hr::E_FAIL, TMessageIcon::Error), false;
+        if (!videoDecoder) return Refuse("SReinstall", hr::E_FAIL, TMessageIcon::Error);
     }
     if (OwnDecoder("LAVAudioDecoder") &&
         !addDecoder(filter_class::kAudioDecoder, TFilterRole::AudioDecoder, QStringLiteral("LAV Audio Decoder")))
-        return Fail("SReinstall", hr::E_FAIL, TMessageIcon::Error), false;
+        return Refuse("SReinstall", hr::E_FAIL, TMessageIcon::Error);
 
     const auto render = [this, splitter](int pin) { return fGraph->RenderPin(splitter, pin); };
     switch (splitter->PinCount(TPinDirection::Output)) {
@@ -185,7 +182,7 @@ bool TPlayer::BuildSplitterGraph(TSplitterFilter* splitter, bool& fallBack)
             return BuildSubtitleChain(splitter, videoDecoder);
         for (const int pin : {0, 1}) {
             if (const HResult result = render(pin); hr::Failed(result))
-                return Fail("SRenderFailed", result, TMessageIcon::Information), false;
+                return Refuse("SRenderFailed", result, TMessageIcon::Information);
         }
         return true;
     }
@@ -198,10 +195,7 @@ bool TPlayer::BuildSubtitleChain(TSplitterFilter* splitter, TGraphFilter* videoD
 {
     TGraphFilter* subtitles = fGraph->FindFilter(kSubtitleName);
     TGraphFilter* renderer = &fGraph->VideoRenderer();
-    const auto fail = [this](HResult result, TMessageIcon icon) {
-        Fail("SRenderFailed", result, icon);
-        return false;
-    };
+    const auto fail = [this](HResult result, TMessageIcon icon) { return Refuse("SRenderFailed", result, icon); };
     // Rendering finds the subtitle filter on the way to the renderer; the subtitle pin is
     // offered to it after the video and again after the audio, and may find nothing to join.
     const auto renderInOrder = [&] {
@@ -275,6 +269,12 @@ void TPlayer::Fail(TTextName title, HResult code, TMessageIcon icon)
 {
     CloseClearNotCenter();
     fView.ShowMessage(title, ErrorDescription(code), icon);
+}
+
+bool TPlayer::Refuse(TTextName title, HResult code, TMessageIcon icon)
+{
+    Fail(title, code, icon);
+    return false;
 }
 
 // ---- closing -------------------------------------------------------------------------------

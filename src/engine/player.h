@@ -97,7 +97,9 @@ private:
     void PlayThroughBassSource(std::unique_ptr<TElementFilter> dsp);
     void StartPlayback(const QString& fileName);
     void RemoveUnconnectedFilters();
+    // A failure ends in the idle state and one message; Refuse does so and answers false.
     void Fail(TTextName title, HResult code, TMessageIcon icon);
+    bool Refuse(TTextName title, HResult code, TMessageIcon icon);
     void CloseMedium();
     void ApplyVolume();
     // The video's frame duration from its format; 0 for still pictures and without video.
