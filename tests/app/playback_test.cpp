@@ -337,6 +337,29 @@ TEST(Playback, TheFirstPlayResumesTheRememberedFileAndSaysWhenItIsGone)
     EXPECT_FALSE(app.Player().Resume());
 }
 
+TEST(Playback, AudioAfterAVideoGetsTheFullLayoutBackAtItsRememberedSize)
+{
+    TPlayerApp app;
+    const QString song = TMediaFixtures::Instance().Tone("app_layout.mp3", 440, 3.0, {"-c:a", "libmp3lame"});
+    const QString clip = TMediaFixtures::Instance().Make("app_layout.mp4", {"-f", "lavfi", "-i", "testsrc=size=480x270:rate=25:d=3",
+                                                                           "-c:v", "libx264", "-preset", "ultrafast"});
+    app.Open({song, clip});
+    ASSERT_TRUE(app.Player().MediaLoaded());
+    app.Main().resize(600, 330);
+    const QSize audioSize = app.Main().size();
+
+    Playlist().PlayRow(1);
+    ASSERT_TRUE(app.Player().MediaLoaded());
+    EXPECT_FALSE(app.Panel().FullLayout());
+    EXPECT_EQ(app.Main().size(), QSize(480, 270 + 54)) << "the picture's size and the compact panel";
+    EXPECT_TRUE(app.Action(miaSnapshot)->isEnabled());
+
+    Playlist().PlayRow(0);
+    EXPECT_TRUE(app.Panel().FullLayout());
+    EXPECT_EQ(app.Main().size(), audioSize);
+    EXPECT_FALSE(app.Action(miaSnapshot)->isEnabled());
+}
+
 TEST(LevelMeters, WithoutASoundServerNoMeterRunsAndTheBarsStayAtZero)
 {
     TScopedEnv server("PULSE_SERVER", "unix:/nonexistent/ondarix-test-socket");
