@@ -1,5 +1,7 @@
 #include "engine/player.h"
 
+#include "source/bass_source.h"
+
 #include "engine/decoder_information.h"
 #include "engine/audio_processing_filter.h"
 #include "engine/folder_navigation.h"
@@ -16,6 +18,7 @@
 #include "platform/graph/video_renderer_filter.h"
 #include "platform/store/settings_store.h"
 #include "platform/texts/text_helpers.h"
+#include "source/bass_source.h"
 
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -27,6 +30,7 @@ Q_LOGGING_CATEGORY(lcPlayer, "ondarix.player")
 
 const QString kGlobal = QStringLiteral("Global");
 const QString kSplitterName = QStringLiteral("LAV Splitter Source");
+const QString kBassFileSourceName = QStringLiteral("Bass File Source");
 const QString kSubtitleName = QStringLiteral("DirectVobSub");
 // How long the start waits for the graph to have its first buffers, so the duration is known.
 constexpr int kStartWaitMs = 3000;
@@ -106,7 +110,7 @@ void TPlayer::PlayFile(const QString& fileName)
         if (!dsp) return Fail("SRenderFailed", hr::E_FAIL, TMessageIcon::Information);
 
         const QString ext = FileExtension(fileName);
-        if (IsBassOnlyExtension(ext, SoundFontAvailable())) return PlayThroughBassSource(std::move(dsp));
+        if (IsBassOnlyExtension(ext, SoundFontAvailable())) return PlayThroughBassSource(std::move(dsp), fileName, ext);
 
         auto* splitter = static_cast<TSplitterFilter*>(
             fGraph->AddFilter(std::make_unique<TSplitterFilter>(TSplitterFilter::TMode::Parse), kSplitterName));
@@ -122,7 +126,7 @@ void TPlayer::PlayFile(const QString& fileName)
             return StartPlayback(fileName);
         }
         fGraph->ClearGraph();
-        if (IsBassFallbackExtension(ext)) return PlayThroughBassSource(std::move(dsp));
+        if (IsBassFallbackExtension(ext)) return PlayThroughBassSource(std::move(dsp), fileName, ext);
         fGraph->AddFilter(std::move(dsp), kDSPFilterName);
         const HResult rendered = fGraph->RenderFile(fileName);
         if (hr::Failed(rendered)) return Fail("SRenderFailed", rendered, TMessageIcon::Information);
@@ -146,12 +150,19 @@ bool TPlayer::RenderWholeFile(const QString& fileName)
     return true;
 }
 
-void TPlayer::PlayThroughBassSource(std::unique_ptr<TElementFilter> dsp)
+void TPlayer::PlayThroughBassSource(std::unique_ptr<TElementFilter> dsp, const QString& fileName, const QString& ext)
 {
     fGraph->AddFilter(std::move(dsp), kDSPFilterName);
-    // The "Bass File Source" filter comes with the decoding layer; until then this path has no
-    // source filter to construct, which the user learns as a file that cannot be rendered.
-    Fail("SRenderFailed", hr::E_FAIL, TMessageIcon::Information);
+    auto owned = std::make_unique<TBassSource>();
+    TBassSource* source = owned.get();
+    auto* control = static_cast<IQxBassSource*>(source->QueryInterface(IQxBassSource::kIID));
+    const bool midi = std::find(std::begin(BassMidiExtensions), std::end(BassMidiExtensions), ext.toStdU16String()) != std::end(BassMidiExtensions);
+    if (midi && control) control->SetSoundFontsPath(Setting("SoundFontPath"));
+    if (!fGraph->AddFilter(std::move(owned), kBassFileSourceName)) return Fail("SRenderFailed", hr::E_FAIL, TMessageIcon::Information);
+    if (const HResult loaded = source->Load(fileName); hr::Failed(loaded)) return Fail("SRenderFailed", loaded, TMessageIcon::Information);
+    if (const HResult rendered = fGraph->RenderPin(source, 0); hr::Failed(rendered))
+        return Fail("SRenderFailed", rendered, TMessageIcon::Information);
+    StartPlayback(fileName);
 }
 
 bool TPlayer::BuildSplitterGraph(TSplitterFilter* splitter, bool& fallBack)

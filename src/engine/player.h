@@ -94,7 +94,8 @@ private:
     bool BuildSplitterGraph(TSplitterFilter* splitter, bool& fallBack);
     bool BuildSubtitleChain(TSplitterFilter* splitter, TGraphFilter* videoDecoder);
     bool RenderWholeFile(const QString& fileName);
-    void PlayThroughBassSource(std::unique_ptr<TElementFilter> dsp);
+    // Our own decoding layer: tracker modules, MIDI with a SoundFont, and files the splitter refused.
+    void PlayThroughBassSource(std::unique_ptr<TElementFilter> dsp, const QString& fileName, const QString& ext);
     void StartPlayback(const QString& fileName);
     void RemoveUnconnectedFilters();
     // A failure ends in the idle state and one message; Refuse does so and answers false.

@@ -9,6 +9,7 @@
 #include "platform/graph/graph_filter.h"
 #include "platform/graph/video_renderer_filter.h"
 #include "platform/store/settings_store.h"
+#include "source/test_media.h"
 #include "support/media_fixtures.h"
 #include "support/sink_monitor.h"
 #include "support/temp_env.h"
@@ -151,18 +152,41 @@ TEST(Player, FailuresCloseTheMediumAndLeaveEveryControlIdle)
     EXPECT_TRUE(rig.view.messages[0].contains(u"0x")) << "the code's description follows the title";
 }
 
-TEST(Player, BassOnlyExtensionsWaitForTheBassSourceAndSayTheyCannotRender)
+TEST(Player, ModulesAndMidiPlayThroughOurOwnDecoderAndNeverTouchTheSplitter)
 {
-    TPlayerRig rig;
-    // A module file never goes to the splitter, even one that is in fact an MP3.
-    const QString module = Media().Path("tune.it");
-    QFile::copy(ShortMp3("module_inside.mp3", 440), module);
-    rig.playlist.SetRows({module});
-    rig.playlist.PlayRow(0);
-    EXPECT_FALSE(rig.player.MediaLoaded());
-    ASSERT_EQ(rig.view.messages.size(), 1);
-    EXPECT_TRUE(rig.view.messages[0].startsWith(u"SRenderFailed: "));
-    EXPECT_EQ(rig.view.controls, kIdle);
+    const QString soundFont = QStringLiteral("/usr/share/sounds/sf2/FluidR3_GM.sf2");
+    const struct {
+        QString file;
+        QString soundFont;
+        bool plays;
+    } cases[] = {
+        // libopenmpt reads the module whatever its extension says.
+        {test_media::Write(QStringLiteral("square.xm"), test_media::SquareWaveModule()), {}, true},
+        {test_media::Write(QStringLiteral("note.mid"), test_media::OneNoteMidi()), soundFont, true},
+        // A module name on something else fails in our decoder; the splitter is never asked.
+        {[] {
+             const QString module = Media().Path("tune.it");
+             QFile::copy(ShortMp3("module_inside.mp3", 440), module);
+             return module;
+         }(),
+         {}, false},
+    };
+    for (const auto& c : cases) {
+        TPlayerRig rig;
+        WriteSetting(QStringLiteral("Global"), QStringLiteral("SoundFontPath"), c.soundFont);
+        rig.playlist.SetRows({c.file});
+        rig.playlist.PlayRow(0);
+        EXPECT_EQ(rig.player.MediaLoaded(), c.plays) << c.file.toStdString();
+        EXPECT_EQ(rig.Graph().FindFilter(QStringLiteral("LAV Splitter Source")), nullptr) << c.file.toStdString();
+        if (c.plays) {
+            EXPECT_NE(rig.Graph().FindFilter(QStringLiteral("Bass File Source")), nullptr) << c.file.toStdString();
+            EXPECT_TRUE(rig.view.messages.isEmpty()) << rig.view.messages.join(u'|').toStdString();
+        } else {
+            ASSERT_EQ(rig.view.messages.size(), 1);
+            EXPECT_TRUE(rig.view.messages[0].startsWith(u"SRenderFailed: "));
+            EXPECT_EQ(rig.view.controls, kIdle);
+        }
+    }
 }
 
 TEST(Player, VideoWithSubtitlesBuildsTheSubtitleChainOrLeavesThePinUnconnected)
