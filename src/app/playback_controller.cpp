@@ -24,11 +24,14 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <QWidget>
+
+Q_LOGGING_CATEGORY(lcVideo, "ondarix.video")
 
 namespace {
 
@@ -67,6 +70,16 @@ TPlaybackController::TPlaybackController(QWidget& window, TMainCommands& command
     fWindow.installEventFilter(this);
     ConnectCommands();
     ConnectButtons();
+    // The statistics overlay's figures once per video played to its end, for reports of stutter.
+    connect(&fPlayer->Graph(), &TMediaGraph::graphComplete, this, [this] {
+        if (!fPlayer->Graph().VideoRenderer().HasConnectedInput()) return;
+        const QRect picture = fVideoWindow->PictureRect().toRect();
+        qCInfo(lcVideo).noquote() << QStringLiteral("video ended: frames drawn %1, dropped %2, picture %3x%4")
+                                         .arg(fVideoWindow->FramesDrawn())
+                                         .arg(fVideoWindow->FramesDropped())
+                                         .arg(picture.width())
+                                         .arg(picture.height());
+    });
     fPlayer->RestoreVolume(fPanel.SoundLevel->Position(), fPanel.sbVolume->Picture() == TPicture::Muted);
     ApplyControls(fPlayer->Controls());
     ClearMediumDisplay();

@@ -1,0 +1,100 @@
+// The player process playing 30 s of 1080p30 H.264 to its end, beside mpv on the same file in the
+// same run and X server: `--vo=null` (decoding only) and `--vo=x11` at our picture's size (decoding
+// and drawing without a GPU). CPU seconds of each process, whole life, and our frames painted and
+// dropped as the player logs them when a video ends. Runs itself under xvfb-run without a display.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kSeconds = 30;
+
+double ChildrenCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+struct TRun {
+    double cpu = -1;
+    QString log;
+};
+
+// Runs the program until it exits, or until `endLine` appears on its error output (then it is
+// terminated); the CPU time of the reaped child, threads included.
+TRun Run(const QString& program, const QStringList& arguments, const QProcessEnvironment& env, const QString& endLine = {})
+{
+    const double before = ChildrenCpuSeconds();
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(program, arguments);
+    process.waitForStarted();
+    TRun run;
+    while (process.state() == QProcess::Running && process.waitForReadyRead(2 * kSeconds * 1000)) {
+        run.log += QString::fromLocal8Bit(process.readAllStandardError());
+        if (!endLine.isEmpty() && run.log.contains(endLine)) break;
+    }
+    process.terminate();
+    process.waitForFinished(10000);
+    run.log += QString::fromLocal8Bit(process.readAllStandardError());
+    run.cpu = ChildrenCpuSeconds() - before;
+    return run;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        execlp("xvfb-run", "xvfb-run", "-a", "-s", "-screen 0 1920x1080x24", argv[0], nullptr);
+        std::printf("video playback: needs a display or xvfb-run; skipped\n");
+        return 0;
+    }
+    QCoreApplication app(argc, argv);
+    const QString player = QCoreApplication::applicationDirPath() + QStringLiteral("/ondarix");
+    if (!QFile::exists(player) || QStandardPaths::findExecutable(QStringLiteral("mpv")).isEmpty()) {
+        std::printf("video playback: needs bin/ondarix and mpv; skipped\n");
+        return 0;
+    }
+    QTemporaryDir home;
+    QDir().mkpath(home.filePath(QStringLiteral("data")));
+    QDir().mkpath(home.filePath(QStringLiteral("run")));
+    const QString film = home.filePath(QStringLiteral("film.mp4"));
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"), {"-v", "error", "-y", "-f", "lavfi", "-i",
+                                            QStringLiteral("testsrc2=size=1920x1080:rate=30:d=%1").arg(kSeconds), "-c:v", "libx264",
+                                            "-preset", "veryfast", "-pix_fmt", "yuv420p", film});
+    ffmpeg.waitForFinished(600000);
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("run")));
+
+    const TRun ours = Run(player, {film}, env, QStringLiteral("video ended:"));
+    const QRegularExpression stats(QStringLiteral("frames drawn (\\d+), dropped (\\d+), picture (\\d+)x(\\d+)"));
+    const QRegularExpressionMatch m = stats.match(ours.log);
+    if (!m.hasMatch()) {
+        std::printf("video playback: the player did not report the end of the video\n%s\n", qPrintable(ours.log));
+        return 1;
+    }
+    const QString geometry = m.captured(3) + QLatin1Char('x') + m.captured(4);
+    const QStringList mpv = {"--no-config", "--ao=null", "--really-quiet", film};
+    const TRun decodeOnly = Run(QStringLiteral("mpv"), QStringList{"--vo=null"} + mpv, env);
+    const TRun drawing = Run(QStringLiteral("mpv"), QStringList{"--vo=x11", "--geometry=" + geometry} + mpv, env);
+
+    std::printf("1080p30 H.264, %d s (%d frames), picture %s\n", kSeconds, kSeconds * 30, qPrintable(geometry));
+    std::printf("  ondarix: frames painted %s, dropped %s, CPU %.2f s\n", qPrintable(m.captured(1)), qPrintable(m.captured(2)), ours.cpu);
+    std::printf("  mpv --vo=null: CPU %.2f s; ratio %.2f (target <= 1.3 with 0 dropped)\n", decodeOnly.cpu, ours.cpu / decodeOnly.cpu);
+    std::printf("  mpv --vo=x11 --geometry=%s: CPU %.2f s; ratio %.2f\n", qPrintable(geometry), drawing.cpu, ours.cpu / drawing.cpu);
+    return 0;
+}
