@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 QString SnapshotFileName(const QString& folder, const QString& caption, const QDateTime& when, const QString& imageType)
@@ -22,5 +23,12 @@ QString SaveSnapshot(const QImage& frame, const QString& caption)
     if (!folder.endsWith(u'/')) folder += u'/';
     const QString name =
         SnapshotFileName(folder, caption, QDateTime::currentDateTime(), ReadSetting(global, QStringLiteral("ImageFileType")));
-    return frame.save(name) ? name : QString();
+    // Written whole or not at all, so nothing ever finds half a picture under the final name.
+    QSaveFile file(name);
+    const char* format = name.endsWith(u".jpg") ? "JPG" : name.endsWith(u".png") ? "PNG" : "BMP";
+    if (!file.open(QIODevice::WriteOnly) || !frame.save(&file, format)) {
+        file.cancelWriting();
+        return {};
+    }
+    return file.commit() ? name : QString();
 }

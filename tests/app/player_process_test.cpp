@@ -191,7 +191,7 @@ TEST_F(PlayerProcess, APalWidescreenVideoTakesItsSizeAndASnapshotIsSaved)
     waited.restart();
     while (names.isEmpty() && waited.elapsed() < 5000) {
         QTest::qWait(100);
-        names = QDir(snapshots.path()).entryList(QDir::Files);
+        names = QDir(snapshots.path()).entryList({QStringLiteral("*.png")}, QDir::Files);
     }
     ASSERT_EQ(names.size(), 1);
     // The window caption, or "Image" without one, then the date and the time.
