@@ -74,7 +74,7 @@ TEST(Network, IcyStreamGivesStationTagsTitleAndChanges)
         changed = lastTitle == u"Artist - Second";
     }
     EXPECT_TRUE(changed);
-    EXPECT_LT(timer.elapsed(), 1500) << "the new title arrives within a second of the server's change";
+    EXPECT_LT(timer.elapsed(), 1000) << "the new title arrives within a second of the server's change";
     std::lock_guard lock(mutex);
     // The raw bytes are the MP3 file's own, metadata left out.
     const QByteArray body = Mp3Body();
