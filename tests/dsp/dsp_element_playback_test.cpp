@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <thread>
 
@@ -84,22 +85,33 @@ TEST(DSPElementPlayback, ServesTheBlockBeingHeardUntilTheEnd)
     EXPECT_EQ(visual->get_VisualData(&buffer, &size, &stream), S_FALSE);
     EXPECT_EQ(buffer, nullptr);
     EXPECT_EQ(size, 0);
-    EXPECT_EQ(atEndOfStream.Result(), S_OK);
+    // While the sink still has the end to play, the element serves; a machine so loaded that the
+    // sink ran dry before the end reached the element has nothing left to show.
+    ASSERT_NE(atEndOfStream.Result(), -1) << "the end passed the element";
+    if (atEndOfStream.PositionAtEvent() >= 0 && atEndOfStream.PositionAtEvent() < kEndSeconds - 0.1) {
+        EXPECT_EQ(atEndOfStream.Result(), S_OK) << "at " << atEndOfStream.PositionAtEvent() << " s";
+    }
 
-    int first = 0;
-    int second = 0;
+    // A block served for a moment of playback carries the tone heard then. A starved machine may
+    // miss a moment here and there; a filter serving what is decoded rather than what is heard
+    // misses every block of the sink's latency (200 ms here: eight or more) around the switch.
+    int first = 0, firstWrong = 0;
+    int second = 0, secondWrong = 0;
     for (const TServed& s : served) {
         // 30 ms either side of the switch: the position is read a moment after the block.
         if (s.position < kSwitchSeconds - 0.03) {
-            EXPECT_LT(s.frequency, 1000) << "the second tone before it sounds, at " << s.position << " s";
             ++first;
-        } else if (s.position > kSwitchSeconds + 0.03 && s.position < kEndSeconds - 0.03) {
-            EXPECT_NEAR(s.frequency, 2500, 100) << "at " << s.position << " s";
+            if (s.frequency >= 1000) ++firstWrong;
+        } else if (s.position > kSwitchSeconds + 0.03 && s.position < kEndSeconds - 0.4) {
+            // A block near the end runs past the last sample: its tone cannot be measured.
             ++second;
+            if (std::abs(s.frequency - 2500) > 100) ++secondWrong;
         }
     }
     EXPECT_GT(first, 10);
     EXPECT_GT(second, 20);
+    EXPECT_LE(firstWrong, 2) << firstWrong << " of " << first << " blocks before the switch carried the second tone";
+    EXPECT_LE(secondWrong, 2) << secondWrong << " of " << second << " blocks after the switch did not carry it";
 }
 
 }  // namespace

@@ -123,13 +123,16 @@ private:
 // its output, and keeps the answer: -1 until the event has come by.
 class TVisualDataOnEvent {
 public:
-    TVisualDataOnEvent(const TDSPPipeline& pipeline, GstEventType event) : fVisual(pipeline.Visual()), fEvent(event)
+    TVisualDataOnEvent(const TDSPPipeline& pipeline, GstEventType event)
+        : fPipeline(pipeline.Pipeline()), fVisual(pipeline.Visual()), fEvent(event)
     {
         GstPad* src = gst_element_get_static_pad(pipeline.Element(), "src");
         gst_pad_add_probe(src, GstPadProbeType(GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM | GST_PAD_PROBE_TYPE_EVENT_FLUSH), Ask, this, nullptr);
         gst_object_unref(src);
     }
     int Result() const { return fResult.load(); }
+    // Where playback was (seconds) when the event passed; negative when unknown.
+    double PositionAtEvent() const { return fPosition.load(); }
 
 private:
     static GstPadProbeReturn Ask(GstPad*, GstPadProbeInfo* info, gpointer self)
@@ -140,11 +143,15 @@ private:
             std::int32_t size = 0;
             const TDSStream* stream = nullptr;
             watch->fResult.store(watch->fVisual->get_VisualData(&buffer, &size, &stream));
+            gint64 position = -1;
+            if (gst_element_query_position(watch->fPipeline, GST_FORMAT_TIME, &position)) watch->fPosition.store(double(position) / GST_SECOND);
         }
         return GST_PAD_PROBE_OK;
     }
 
+    GstElement* fPipeline;
     IQxDSPFilterVisualInterface* fVisual;
     GstEventType fEvent;
     std::atomic<int> fResult{-1};
+    std::atomic<double> fPosition{-1.0};
 };
