@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QString>
 #include <QStringEncoder>
+#include <vector>
 
 // Text in the encodings playlists arrive in.
 inline QByteArray Utf8WithBom(const QString& text) { return QByteArray("\xEF\xBB\xBF") + text.toUtf8(); }
@@ -16,6 +17,19 @@ inline QByteArray Utf16BeWithBom(const QString& text)
 {
     QStringEncoder encoder(QStringConverter::Utf16BE, QStringConverter::Flag::WriteBom);
     return encoder.encode(text);
+}
+
+// The same text in every encoding a playlist may come in, each with a name for failure messages.
+struct TEncodedText {
+    const char* what;
+    QByteArray bytes;
+};
+inline std::vector<TEncodedText> EveryEncoding(const QString& text)
+{
+    return {{"utf-8 with mark", Utf8WithBom(text)},
+            {"utf-8 without mark", text.toUtf8()},
+            {"utf-16 le", Utf16LeWithBom(text)},
+            {"utf-16 be", Utf16BeWithBom(text)}};
 }
 
 inline void WriteBytes(const QString& path, const QByteArray& bytes)

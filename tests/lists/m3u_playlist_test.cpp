@@ -43,15 +43,7 @@ TEST(M3uPlaylist, RoundTripThroughThePlaylistImport)
 TEST(M3uPlaylist, ReadsEveryEncoding)
 {
     const QString text = QStringLiteral("#EXTM3U\r\n/музыка/песня.mp3\nhttp://radio.example/эфир\r\n");
-    const struct {
-        const char* what;
-        QByteArray bytes;
-    } cases[] = {
-        {"utf-8 with mark", Utf8WithBom(text)},
-        {"utf-8 without mark", text.toUtf8()},
-        {"utf-16 le", Utf16LeWithBom(text)},
-        {"utf-16 be", Utf16BeWithBom(text)},
-    };
+    const auto cases = EveryEncoding(text);
     for (const auto& c : cases) {
         EXPECT_EQ(ReadM3uPaths(c.bytes), (QStringList{QStringLiteral("#EXTM3U"), QStringLiteral("/музыка/песня.mp3"), QStringLiteral("http://radio.example/эфир")})) << c.what;
         EXPECT_EQ(ReadM3uStations(c.bytes), (std::vector<TStation>{{QStringLiteral("ЭФИР"), QStringLiteral("http://radio.example/эфир")}})) << c.what;

@@ -120,15 +120,7 @@ TEST(PlsPlaylist, SavingOverALongerFileUpdatesItInPlace)
 TEST(PlsPlaylist, ReadsEveryEncoding)
 {
     const QString text = QStringLiteral("[playlist]\r\nNumberOfEntries=1\r\nFile1=http://радио.example/поток\r\nTitle1=Радио\r\n");
-    const struct {
-        const char* what;
-        QByteArray bytes;
-    } cases[] = {
-        {"utf-8 with mark", Utf8WithBom(text)},
-        {"utf-8 without mark", text.toUtf8()},
-        {"utf-16 le", Utf16LeWithBom(text)},
-        {"utf-16 be", Utf16BeWithBom(text)},
-    };
+    const auto cases = EveryEncoding(text);
     for (const auto& c : cases)
         EXPECT_EQ(ReadPlsStations(c.bytes), (std::vector<TStation>{{QStringLiteral("Радио"), QStringLiteral("http://радио.example/поток")}})) << c.what;
 }

@@ -41,15 +41,7 @@ TEST(XspfPlaylist, ReadsEveryEncoding)
 {
     const QString body = QStringLiteral("<playlist><title>Радио</title><trackList><track><location>http://радио.example/</location></track></trackList></playlist>");
     const std::vector<TStation> expected = {{QStringLiteral("Радио"), QStringLiteral("http://радио.example/")}};
-    const struct {
-        const char* what;
-        QByteArray bytes;
-    } cases[] = {
-        {"utf-8 with mark", Utf8WithBom(body)},
-        {"utf-8 without mark", body.toUtf8()},
-        {"utf-16 le", Utf16LeWithBom(body)},
-        {"utf-16 be", Utf16BeWithBom(body)},
-    };
+    const auto cases = EveryEncoding(body);
     for (const auto& c : cases) {
         const TXspfStations read = ReadXspfStations(c.bytes);
         EXPECT_EQ(read.Stations, expected) << c.what;
