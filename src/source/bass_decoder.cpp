@@ -4,6 +4,7 @@
 #include "source/stream_metadata.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QThread>
 
 namespace {
@@ -12,6 +13,14 @@ constexpr const char* kAgent = "Mozilla/5.0 (Windows; U; Windows NT 5.1; en-US)"
 constexpr std::uint32_t kOpenFlags = bass::kUnicode | bass::kStreamDecode;
 constexpr std::uint32_t kUrlFlags = kOpenFlags | bass::kStreamBlock;
 constexpr std::uint32_t kModuleFlags = kOpenFlags | bass::kMusicPrescan | bass::kMusicStopAtEnd | bass::kMusicRamping;
+
+// Local files reach the decoder with absolute names; anything else that is no file here is an
+// address typed without its scheme ("radio.example:8000/live"), which no decoder can open.
+bool LooksLikeAddress(const QString& name)
+{
+    const QFileInfo file(name);
+    return file.isRelative() && !file.exists();
+}
 
 } // namespace
 
@@ -118,6 +127,9 @@ bool TBassDecoder::OpenChannel(const QByteArray& name, int& AErrorCode)
             floatable = 0;
             FStream = BASS_StreamCreateURL(name.constData(), 0, kUrlFlags, &TBassDecoder::Downloaded, this);
         }
+    } else if (LooksLikeAddress(QString::fromUtf8(name))) {
+        AErrorCode = bass::kErrorIllegalParam;
+        return false;
     } else if (FIsMOD) {
         FStream = BASS_MusicLoad(name.constData(), 0, 0, floatable | kModuleFlags, 0);
     } else {

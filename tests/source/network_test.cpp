@@ -97,6 +97,8 @@ TEST(Network, ConnectionFailuresMapToTheirNumbers)
         {QStringLiteral("http://127.0.0.1:%1/").arg(closedPort), 0x80004005u + 32},
         {server.Url(), 0x80004005u + 40},
         {QStringLiteral("http://"), 0x80004005u + 20},
+        {QStringLiteral("127.0.0.1:%1/stream").arg(server.Port()), 0x80004005u + 20},
+        {QStringLiteral("radio.invalid/live"), 0x80004005u + 20},
     };
     for (const TCase& c : cases) {
         auto source = ShortBufferSource();
