@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <gst/gst.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -187,6 +188,58 @@ TEST(Player, ModulesAndMidiPlayThroughOurOwnDecoderAndNeverTouchTheSplitter)
             EXPECT_EQ(rig.view.controls, kIdle);
         }
     }
+}
+
+// Takes GStreamer's type finders for one media type out of the registry while it lives, as on a
+// system without that plug-in: the splitter then cannot identify such files.
+class TScopedHiddenTypeFinders
+{
+public:
+    explicit TScopedHiddenTypeFinders(const char* mediaType)
+    {
+        GstRegistry* registry = gst_registry_get();
+        GList* finders = gst_registry_get_feature_list(registry, GST_TYPE_TYPE_FIND_FACTORY);
+        for (GList* item = finders; item; item = item->next) {
+            auto* factory = GST_TYPE_FIND_FACTORY(item->data);
+            GstCaps* caps = gst_type_find_factory_get_caps(factory);
+            if (caps && gst_structure_has_name(gst_caps_get_structure(caps, 0), mediaType)) {
+                fHidden.push_back(GST_PLUGIN_FEATURE(gst_object_ref(factory)));
+                gst_registry_remove_feature(registry, fHidden.back());
+            }
+        }
+        gst_plugin_feature_list_free(finders);
+    }
+    ~TScopedHiddenTypeFinders()
+    {
+        for (GstPluginFeature* feature : fHidden) {
+            gst_registry_add_feature(gst_registry_get(), feature);
+            gst_object_unref(feature);
+        }
+    }
+    bool Any() const { return !fHidden.empty(); }
+
+private:
+    std::vector<GstPluginFeature*> fHidden;
+};
+
+TEST(Player, FlacTheSplitterCannotIdentifyFallsBackToOurDecoderAndIsHeard)
+{
+    const QString flac = Media().Tone(QStringLiteral("refused.flac"), 440, 3.0, {"-c:a", "flac"});
+    TPlayerRig rig;
+    TScopedHiddenTypeFinders hidden("audio/x-flac");
+    ASSERT_TRUE(hidden.Any());
+    TSinkMonitor monitor;
+    monitor.Start();
+    rig.playlist.SetRows({flac});
+    rig.playlist.PlayRow(0);
+    ASSERT_TRUE(rig.player.MediaLoaded()) << rig.view.messages.join(u'|').toStdString();
+    EXPECT_TRUE(rig.view.messages.isEmpty()) << rig.view.messages.join(u'|').toStdString();
+    EXPECT_EQ(rig.Graph().FindFilter(QStringLiteral("LAV Splitter Source")), nullptr);
+    EXPECT_NE(rig.Graph().FindFilter(QStringLiteral("Bass File Source")), nullptr);
+    WaitUntil([&] { return rig.Graph().PositionMs() > 1500; });
+    const TSinkMonitor::TMeasure heard = monitor.Stop(0.5);
+    EXPECT_GT(heard.rms, 0.05);
+    EXPECT_NEAR(heard.frequency, 440, 20);
 }
 
 TEST(Player, VideoWithSubtitlesBuildsTheSubtitleChainOrLeavesThePinUnconnected)
