@@ -1,4 +1,5 @@
 #include "source/bass_decoder.h"
+#include "source/bass/bass_api.h"
 
 #include "pcm_measure.h"
 #include "test_media.h"
@@ -70,20 +71,32 @@ INSTANTIATE_TEST_SUITE_P(Files, DecodedFormat,
                                          TFormatCase{"t.wv", {"-c:a", "wavpack"}, "zzz"}),
                          [](const auto& info) { return std::string(info.param.name).substr(2); });
 
-// The length of an SV8 file comes from its stream header (FFmpeg's estimate is short: 1.67 s
-// for this tone).
-TEST(BassDecoder, MusepackDecodes)
+// Formats only outside encoders write. The length of an SV8 file comes from its stream header
+// (FFmpeg's estimate is short: 1.67 s for this tone).
+TEST(BassDecoder, MusepackAndMonkeysAudioDecode)
 {
-    const QString file = MusepackTone();
-    if (file.isEmpty()) GTEST_SKIP() << "no Musepack encoder";
-    TBassDecoder decoder = MakeDecoder();
-    int error = 0;
-    ASSERT_TRUE(decoder.Load(file, error)) << error;
-    EXPECT_EQ(decoder.DurationMS(), 2000);
-    const auto pcm = DecodeAll(decoder);
-    EXPECT_NEAR(double(pcm.size()) / double(decoder.MSecConv()), 2.0, 0.06);
-    const auto measured = TPcmMeasure::Of(pcm, decoder.Channels(), decoder.BytesPerSample(), decoder.SampleRate());
-    EXPECT_NEAR(measured.frequency, 440.0, 15.0);
+    const struct {
+        QString file;
+        std::uint32_t channelType;
+    } cases[] = {{MusepackTone(), bass::kTypeMpc}, {MonkeysAudioTone(), bass::kTypeApe}};
+    for (const auto& c : cases) {
+        ASSERT_FALSE(c.file.isEmpty()) << "the encoder failed for type " << std::hex << c.channelType;
+        TBassDecoder decoder = MakeDecoder();
+        int error = 0;
+        ASSERT_TRUE(decoder.Load(c.file, error)) << c.file.toStdString() << " error " << error;
+        // The decoder names neither type; the library layer under it tells them apart.
+        const TBassHandle probe = BASS_StreamCreateFile(c.file.toUtf8().constData(), 0, 0, bass::kStreamDecode);
+        TBassChannelInfo info;
+        ASSERT_TRUE(BASS_ChannelGetInfo(probe, &info));
+        EXPECT_EQ(info.ctype, c.channelType);
+        BASS_StreamFree(probe);
+        EXPECT_EQ(decoder.DurationMS(), 2000) << c.file.toStdString();
+        const auto pcm = DecodeAll(decoder);
+        EXPECT_NEAR(double(pcm.size()) / double(decoder.MSecConv()), 2.0, 0.06) << c.file.toStdString();
+        const auto measured = TPcmMeasure::Of(pcm, decoder.Channels(), decoder.BytesPerSample(), decoder.SampleRate());
+        EXPECT_NEAR(measured.frequency, 440.0, 15.0) << c.file.toStdString();
+        EXPECT_GT(measured.rms, 0.05) << c.file.toStdString();
+    }
 }
 
 TEST(BassDecoder, FloatOutputWhenAvailable)

@@ -64,13 +64,19 @@ inline QByteArray OneNoteMidi()
     return midi;
 }
 
-// A two-second 440-Hz tone encoded to Musepack through a WAV; empty when mpcenc is missing.
-inline QString MusepackTone()
+// A two-second 440-Hz stereo tone encoded by an outside encoder from a WAV (FFmpeg encodes
+// neither Musepack nor Monkey's Audio); empty when the encoder fails.
+inline QString EncodedTone(const QString& name, const QString& tool, const QStringList& options)
 {
-    const QString wav = Media().Tone("tone440_mpc.wav", 440, 2.0);
-    const QString out = Media().Path("tone440.mpc");
+    const QString out = Media().Path(name);
     if (QFile::exists(out)) return out;
-    return TSpawnedTool::Run(QStringLiteral("mpcenc"), {"--silent", "--overwrite", wav, out}, 60000) ? out : QString();
+    const QString wav = Media().Tone(name + QStringLiteral(".wav"), 440, 2.0, {"-ac", "2"});
+    // jmac reports success even when it wrote nothing.
+    return TSpawnedTool::Run(tool, options + QStringList{wav, out}, 60000) && QFile::exists(out) ? out : QString();
 }
+
+inline QString MusepackTone() { return EncodedTone(QStringLiteral("tone440.mpc"), QStringLiteral("mpcenc"), {"--silent", "--overwrite"}); }
+
+inline QString MonkeysAudioTone() { return EncodedTone(QStringLiteral("tone440.ape"), QStringLiteral("jmac"), {"c2"}); }
 
 } // namespace test_media
