@@ -29,6 +29,17 @@ protected:
 
     QColor Pixel(int x, int y) { return fWindow.grab().toImage().pixelColor(x, y); }
 
+    // Steps the paused graph by a flushing seek and waits for the frame it brings.
+    bool NextFrame(qint64 ms)
+    {
+        const quint64 frames = fGraph.VideoRenderer().FramesRendered();
+        fGraph.SetPositionMs(ms);
+        QElapsedTimer timer;
+        timer.start();
+        while (fGraph.VideoRenderer().FramesRendered() == frames && timer.elapsed() < 5000) QTest::qWait(10);
+        return fGraph.VideoRenderer().FramesRendered() != frames;
+    }
+
     TMediaGraph fGraph;
     TVideoWindow fWindow{fGraph.VideoRenderer()};
 };
@@ -72,12 +83,8 @@ TEST_F(VideoWindowTest, BrightnessShowsInTheFrameAndOverlayBlackIsTransparent)
     std::int32_t value = 0;
     ASSERT_EQ(processor.GetValue(TVideoProcessor::Brightness, &value), hr::S_OK);
     EXPECT_EQ(value, range.maxValue);
-    // The new setting reaches the next frame drawn: step the paused pipeline by a flushing seek.
-    const quint64 frames = fGraph.VideoRenderer().FramesRendered();
-    fGraph.SetPositionMs(40);
-    QElapsedTimer timer;
-    timer.start();
-    while (fGraph.VideoRenderer().FramesRendered() == frames && timer.elapsed() < 5000) QTest::qWait(10);
+    // The new setting reaches the next frame drawn.
+    ASSERT_TRUE(NextFrame(40));
     const QColor after = Pixel(200, 120);
     EXPECT_GT(after.red() + after.green(), before.red() + before.green() + 100);
     processor.Reset();
@@ -89,4 +96,65 @@ TEST_F(VideoWindowTest, BrightnessShowsInTheFrameAndOverlayBlackIsTransparent)
     fWindow.SetOverlay(overlay);
     EXPECT_EQ(Pixel(10, 10), QColor(Qt::white));
     EXPECT_EQ(Pixel(200, 120), underneath) << "black overlay pixels let the video through";
+}
+
+TEST_F(VideoWindowTest, FramesArriveAtTheSizeShownWhileSnapshotsKeepTheDecodedSize)
+{
+    TVideoRendererFilter& renderer = fGraph.VideoRenderer();
+    fWindow.show();
+    struct TCase {
+        QSize window;
+        QRectF source;
+        QSize frames; // empty: as decoded
+        int redEdge;  // the strip's right edge in the window, or 0 when zoomed away
+    } cases[] = {
+        {{160, 120}, {0, 0, 1, 1}, {160, 120}, 16},
+        {{160, 120}, {0.1, 0.1, 0.8, 0.8}, {200, 150}, 0},
+        {{640, 480}, {0, 0, 1, 1}, {}, 64},
+        {{320, 240}, {0, 0, 1, 1}, {}, 32},
+    };
+    qint64 position = 40;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.window.width() << "x" << c.window.height());
+        fWindow.resize(c.window);
+        fWindow.SetSourceRect(c.source);
+        QElapsedTimer settled;
+        settled.start();
+        while (renderer.FrameSize() != c.frames && settled.elapsed() < 2000) QTest::qWait(10);
+        EXPECT_EQ(renderer.FrameSize(), c.frames);
+        ASSERT_TRUE(NextFrame(position += 40));
+        EXPECT_EQ(renderer.ArrivedFrameSize(), c.frames.isEmpty() ? QSize(320, 240) : c.frames);
+        EXPECT_EQ(renderer.NativeSize(), QSize(320, 240));
+        EXPECT_EQ(renderer.CurrentImage().size(), QSize(320, 240)) << "snapshots stay whole";
+        // Painted through a pixmap (grab), and into an RGB32 image the way a window's backing
+        // store is painted: converted in place, at an offset, touching nothing around it.
+        QImage store(c.window + QSize(30, 20), QImage::Format_RGB32);
+        store.fill(Qt::green);
+        fWindow.render(&store, QPoint(20, 10));
+        const QImage grabbed = fWindow.grab().toImage();
+        const int middle = c.window.height() / 2;
+        for (const auto& [image, at] : {std::pair{grabbed, QPoint(0, 0)}, std::pair{store, QPoint(20, 10)}}) {
+            const auto pixel = [&, &image = image, &at = at](int x, int y) { return image.pixelColor(at + QPoint(x, y)); };
+            if (c.redEdge > 0) {
+                EXPECT_TRUE(Reddish(pixel(c.redEdge - 3, middle)));
+                EXPECT_TRUE(Bluish(pixel(c.redEdge + 3, middle)));
+            } else {
+                EXPECT_TRUE(Bluish(pixel(1, middle)));
+            }
+            EXPECT_TRUE(Bluish(pixel(c.window.width() - 2, c.window.height() - 2))) << "the picture reaches the far corner";
+        }
+        EXPECT_EQ(store.pixelColor(19, 10 + middle), QColor(Qt::green));
+        EXPECT_EQ(store.pixelColor(20 + c.window.width(), 10 + middle), QColor(Qt::green));
+        EXPECT_EQ(store.pixelColor(20, 9), QColor(Qt::green));
+        EXPECT_EQ(store.pixelColor(20, 10 + c.window.height()), QColor(Qt::green));
+
+        // A repaint of part of the window paints that part only.
+        store.fill(Qt::green);
+        fWindow.render(&store, QPoint(20, 10), QRegion(0, 0, c.window.width() / 2, c.window.height()));
+        EXPECT_TRUE(Bluish(store.pixelColor(20 + c.window.width() / 2 - 2, 10 + middle)));
+        EXPECT_EQ(store.pixelColor(20 + c.window.width() / 2 + 2, 10 + middle), QColor(Qt::green));
+    }
+    const QImage snapshot = renderer.CurrentImage();
+    EXPECT_TRUE(Reddish(snapshot.pixelColor(16, 120)));
+    EXPECT_TRUE(Bluish(snapshot.pixelColor(48, 120)));
 }

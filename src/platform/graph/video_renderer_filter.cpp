@@ -1,10 +1,14 @@
 #include "platform/graph/video_renderer_filter.h"
 
 #include "platform/graph/filter_class_ids.h"
+#include "platform/graph/frame_converter.h"
 
 #include <QMetaObject>
+#include <QPaintEngine>
 #include <QPainter>
 #include <gst/video/video.h>
+#include <algorithm>
+#include <cmath>
 #include <numeric>
 
 TVideoRendererFilter::TVideoRendererFilter()
@@ -12,9 +16,15 @@ TVideoRendererFilter::TVideoRendererFilter()
 {
     GstElement* balance = gst_util::Make("videobalance");
     fProcessor.emplace(balance);
-    GstElement* convert = gst_util::Make("videoconvert");
+    // Nearest-neighbour: the reduction to the window's size costs a third of bilinear filtering
+    // at 1080p, and the picture is only ever scaled down here (the painter enlarges).
+    GstElement* scale = gst_util::Make("videoscale");
+    g_object_set(scale, "method", 0, "add-borders", FALSE, nullptr);
+    fScaledCaps = gst_util::Make("capsfilter");
     fSink = gst_util::Make("appsink");
-    GstCaps* caps = gst_caps_from_string("video/x-raw, format=(string)BGRx");
+    // Frames stay as decoded (I420 mostly): the window converts them to RGB as it paints them,
+    // straight into its own pixels.
+    GstCaps* caps = gst_caps_from_string("video/x-raw");
     // Keep only the newest frame; show every frame rather than let QoS skip decoding.
     g_object_set(fSink, "caps", caps, "sync", TRUE, "max-buffers", 1, "drop", TRUE, "enable-last-sample", FALSE,
                  "qos", FALSE, "emit-signals", TRUE, nullptr);
@@ -22,8 +32,11 @@ TVideoRendererFilter::TVideoRendererFilter()
     g_signal_connect(fSink, "new-sample", G_CALLBACK(&TVideoRendererFilter::NewSample), this);
     // A paused graph shows its frame too: the first one, and the one after each seek.
     g_signal_connect(fSink, "new-preroll", G_CALLBACK(&TVideoRendererFilter::NewPreroll), this);
-    gst_bin_add_many(GST_BIN(Element()), balance, convert, fSink, nullptr);
-    gst_element_link_many(balance, convert, fSink, nullptr);
+    gst_bin_add_many(GST_BIN(Element()), balance, scale, fScaledCaps, fSink, nullptr);
+    gst_element_link_many(balance, scale, fScaledCaps, fSink, nullptr);
+    GstPad* decoded = gst_element_get_static_pad(scale, "sink");
+    gst_pad_add_probe(decoded, GST_PAD_PROBE_TYPE_BUFFER, &TVideoRendererFilter::DecodedFrame, this, nullptr);
+    gst_object_unref(decoded);
     GstPad* target = gst_element_get_static_pad(balance, "sink");
     GstPad* ghost = gst_ghost_pad_new("sink", target);
     gst_object_unref(target);
@@ -39,30 +52,40 @@ TVideoRendererFilter::~TVideoRendererFilter()
 
 bool TVideoRendererFilter::HasConnectedInput() const { return gst_pad_is_linked(Pin(TPinDirection::Input, 0)); }
 
-GstFlowReturn TVideoRendererFilter::NewPreroll(GstElement* sink, gpointer self) { return Pull(sink, "pull-preroll", self); }
+GstFlowReturn TVideoRendererFilter::NewPreroll(GstElement* sink, gpointer self) { return Pull(sink, false, self); }
 
-GstFlowReturn TVideoRendererFilter::NewSample(GstElement* sink, gpointer self) { return Pull(sink, "pull-sample", self); }
+GstFlowReturn TVideoRendererFilter::NewSample(GstElement* sink, gpointer self) { return Pull(sink, true, self); }
 
-GstFlowReturn TVideoRendererFilter::Pull(GstElement* sink, const char* action, gpointer self)
+GstFlowReturn TVideoRendererFilter::Pull(GstElement* sink, bool playing, gpointer self)
 {
     GstSample* pulled = nullptr;
-    g_signal_emit_by_name(sink, action, &pulled);
+    g_signal_emit_by_name(sink, playing ? "pull-sample" : "pull-preroll", &pulled);
     if (!pulled) return GST_FLOW_ERROR;
     // The sink reuses its sample object: keep a sample of our own around the frame.
     GstSample* sample = gst_sample_new(gst_sample_get_buffer(pulled), gst_sample_get_caps(pulled), nullptr, nullptr);
     gst_sample_unref(pulled);
-    static_cast<TVideoRendererFilter*>(self)->TakeSample(sample);
+    static_cast<TVideoRendererFilter*>(self)->TakeSample(sample, playing);
     return GST_FLOW_OK;
 }
 
-void TVideoRendererFilter::TakeSample(GstSample* sample)
+GstPadProbeReturn TVideoRendererFilter::DecodedFrame(GstPad* pad, GstPadProbeInfo* info, gpointer self)
 {
+    if (GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info))
+        static_cast<TVideoRendererFilter*>(self)->TakeDecodedFrame(buffer, gst_pad_get_current_caps(pad));
+    return GST_PAD_PROBE_OK;
+}
+
+// Streaming thread: the frame before scaling, with the caps that say its size and aspect.
+void TVideoRendererFilter::TakeDecodedFrame(GstBuffer* buffer, GstCaps* caps)
+{
+    if (!caps) return;
+    GstSample* decoded = gst_sample_new(buffer, caps, nullptr, nullptr);
     bool sizeChanged = false;
     {
-        GstVideoInfo info;
-        const bool known = gst_video_info_from_caps(&info, gst_sample_get_caps(sample));
         std::lock_guard lock(fMutex);
-        if (known) {
+        const bool sameCaps = fDecoded && gst_sample_get_caps(fDecoded) == caps;
+        GstVideoInfo info;
+        if (!sameCaps && gst_video_info_from_caps(&info, caps)) {
             const QSize size(GST_VIDEO_INFO_WIDTH(&info), GST_VIDEO_INFO_HEIGHT(&info));
             qint64 ax = qint64(size.width()) * GST_VIDEO_INFO_PAR_N(&info);
             qint64 ay = qint64(size.height()) * GST_VIDEO_INFO_PAR_D(&info);
@@ -72,11 +95,31 @@ void TVideoRendererFilter::TakeSample(GstSample* sample)
             fNativeSize = size;
             fAspect = aspect;
         }
+        if (fDecoded) gst_sample_unref(fDecoded);
+        fDecoded = decoded;
+    }
+    gst_caps_unref(caps);
+    if (sizeChanged) QMetaObject::invokeMethod(this, &TVideoRendererFilter::videoSizeChanged, Qt::QueuedConnection);
+}
+
+void TVideoRendererFilter::TakeSample(GstSample* sample, bool playing)
+{
+    {
+        std::unique_lock lock(fMutex);
+        // While the window keeps painting, a frame it has not painted yet is not replaced at once:
+        // on a loaded machine the paint is often only a moment late. Half a frame's time at
+        // most, so playback never falls behind for it.
+        const auto now = std::chrono::steady_clock::now();
+        if (playing && fSample && fSampleNumber != fPaintedNumber && now - fLastPaint < std::chrono::milliseconds(250)) {
+            const GstBuffer* buffer = gst_sample_get_buffer(sample);
+            const auto half = std::chrono::nanoseconds(buffer && GST_BUFFER_DURATION_IS_VALID(buffer) ? GST_BUFFER_DURATION(buffer) / 2 : 0);
+            fPainted.wait_for(lock, std::clamp<std::chrono::nanoseconds>(half, std::chrono::milliseconds(4), std::chrono::milliseconds(20)),
+                              [this] { return fSampleNumber == fPaintedNumber; });
+        }
         if (fSample) gst_sample_unref(fSample);
         fSample = sample;
+        fSampleNumber = ++fFramesRendered;
     }
-    ++fFramesRendered;
-    if (sizeChanged) QMetaObject::invokeMethod(this, &TVideoRendererFilter::videoSizeChanged, Qt::QueuedConnection);
     if (!fPaintPending.exchange(true))
         QMetaObject::invokeMethod(this, [this] {
             fPaintPending = false;
@@ -84,10 +127,31 @@ void TVideoRendererFilter::TakeSample(GstSample* sample)
         }, Qt::QueuedConnection);
 }
 
+void TVideoRendererFilter::SetFrameSize(const QSize& size)
+{
+    const QSize wanted = size.isEmpty() ? QSize() : size;
+    if (wanted == fFrameSize) return;
+    fFrameSize = wanted;
+    // A new size renegotiates the scaler at its next frame; playback goes on meanwhile.
+    GstCaps* caps = wanted.isEmpty() ? gst_caps_new_any()
+                                     : gst_caps_new_simple("video/x-raw", "width", G_TYPE_INT, wanted.width(), "height",
+                                                           G_TYPE_INT, wanted.height(), nullptr);
+    g_object_set(fScaledCaps, "caps", caps, nullptr);
+    gst_caps_unref(caps);
+}
+
 QSize TVideoRendererFilter::NativeSize() const
 {
     std::lock_guard lock(fMutex);
     return fNativeSize;
+}
+
+QSize TVideoRendererFilter::ArrivedFrameSize() const
+{
+    std::lock_guard lock(fMutex);
+    GstVideoInfo info;
+    if (!fSample || !gst_video_info_from_caps(&info, gst_sample_get_caps(fSample))) return {};
+    return {GST_VIDEO_INFO_WIDTH(&info), GST_VIDEO_INFO_HEIGHT(&info)};
 }
 
 QSize TVideoRendererFilter::AspectRatio() const
@@ -98,39 +162,71 @@ QSize TVideoRendererFilter::AspectRatio() const
 
 namespace {
 
-// Runs `use` on a QImage wrapping the mapped frame; the image is valid only during the call.
-template <typename TUse>
-bool WithFrame(GstSample* sample, TUse&& use)
+// The window's own pixels when the painter writes into an RGB32 image (the backing store of a
+// raster window) with nothing but a shift, and `rect` (widget pixels) lies wholly inside what it
+// may paint; there, as a rectangle of that image.
+const QImage* PaintedImage(QPainter& painter, const QRect& rect, QRect& onImage)
 {
-    GstVideoInfo info;
-    GstVideoFrame frame;
-    if (!gst_video_info_from_caps(&info, gst_sample_get_caps(sample)) ||
-        !gst_video_frame_map(&frame, &info, gst_sample_get_buffer(sample), GST_MAP_READ))
-        return false;
-    const QImage image(static_cast<const uchar*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0)), GST_VIDEO_FRAME_WIDTH(&frame),
-                       GST_VIDEO_FRAME_HEIGHT(&frame), GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0), QImage::Format_RGB32);
-    use(image);
-    gst_video_frame_unmap(&frame);
-    return true;
+    QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || painter.hasClipping()) return nullptr;
+    QPaintDevice* device = engine->paintDevice();
+    if (!device || device->devType() != QInternal::Image || painter.deviceTransform().type() > QTransform::TxTranslate)
+        return nullptr;
+    const auto* image = static_cast<const QImage*>(device);
+    onImage = painter.deviceTransform().mapRect(rect);
+    const QRegion allowed = engine->systemClip();
+    if (image->format() != QImage::Format_RGB32 || !image->rect().contains(onImage) ||
+        (!allowed.isEmpty() && !(QRegion(onImage) - allowed).isEmpty()))
+        return nullptr;
+    return image;
 }
 
 } // namespace
 
-bool TVideoRendererFilter::DrawFrame(QPainter& painter, const QRectF& target, const QRectF& source) const
+quint64 TVideoRendererFilter::DrawFrame(QPainter& painter, const QRectF& target, const QRectF& source) const
 {
     GstSample* sample = nullptr;
+    quint64 number = 0;
     {
         std::lock_guard lock(fMutex);
         if (fSample) sample = gst_sample_ref(fSample);
+        number = fSampleNumber;
     }
-    if (!sample) return false;
-    const bool drawn = WithFrame(sample, [&](const QImage& image) {
-        const QRectF pixels(source.x() * image.width(), source.y() * image.height(), source.width() * image.width(),
-                            source.height() * image.height());
-        painter.drawImage(target, image, pixels);
-    });
+    if (!sample) return 0;
+    const auto painted = [this, number] {
+        {
+            std::lock_guard lock(fMutex);
+            fPaintedNumber = number;
+            fLastPaint = std::chrono::steady_clock::now();
+        }
+        fPainted.notify_all();
+    };
+    GstVideoInfo info;
+    bool drawn = false;
+    if (gst_video_info_from_caps(&info, gst_sample_get_caps(sample))) {
+        const QSize frame(GST_VIDEO_INFO_WIDTH(&info), GST_VIDEO_INFO_HEIGHT(&info));
+        const QRectF pixels(source.x() * frame.width(), source.y() * frame.height(), source.width() * frame.width(),
+                            source.height() * frame.height());
+        // A frame already scaled to the window is converted straight into the window's pixels.
+        const QRect at = target.toRect();
+        QRect onImage;
+        if (std::abs(pixels.width() - at.width()) <= 1 && std::abs(pixels.height() - at.height()) <= 1) {
+            const QPoint origin(std::clamp(qRound(pixels.x()), 0, std::max(frame.width() - at.width(), 0)),
+                                std::clamp(qRound(pixels.y()), 0, std::max(frame.height() - at.height(), 0)));
+            if (const QImage* image = PaintedImage(painter, at, onImage))
+                drawn = fWindowConverter.Convert(sample, origin, *image, onImage);
+        }
+        // Otherwise the painter scales a converted copy.
+        if (!drawn) {
+            if (fConverted.size() != frame) fConverted = QImage(frame, QImage::Format_RGB32);
+            drawn = fCopyConverter.Convert(sample, {}, fConverted, fConverted.rect());
+            if (drawn) painter.drawImage(target, fConverted, pixels);
+        }
+    }
     gst_sample_unref(sample);
-    return drawn;
+    if (!drawn) return 0;
+    painted();
+    return number;
 }
 
 QImage TVideoRendererFilter::CurrentImage() const
@@ -138,11 +234,10 @@ QImage TVideoRendererFilter::CurrentImage() const
     GstSample* sample = nullptr;
     {
         std::lock_guard lock(fMutex);
-        if (fSample) sample = gst_sample_ref(fSample);
+        if (fDecoded) sample = gst_sample_ref(fDecoded);
     }
     if (!sample) return {};
-    QImage image;
-    WithFrame(sample, [&](const QImage& frame) { image = frame.copy(); });
+    QImage image = TFrameConverter::Whole(sample);
     gst_sample_unref(sample);
     return image;
 }
@@ -152,6 +247,8 @@ void TVideoRendererFilter::Reset()
     std::lock_guard lock(fMutex);
     if (fSample) gst_sample_unref(fSample);
     fSample = nullptr;
+    if (fDecoded) gst_sample_unref(fDecoded);
+    fDecoded = nullptr;
     fNativeSize = {};
     fAspect = {};
 }

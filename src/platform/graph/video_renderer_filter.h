@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/graph/frame_converter.h"
 #include "platform/graph/graph_filter.h"
 #include "platform/graph/video_processor.h"
 
@@ -7,6 +8,8 @@
 #include <QObject>
 #include <QSize>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 
@@ -14,7 +17,11 @@ class QPainter;
 
 // The video window's renderer. It stays in the graph for the program's whole life; a connected
 // input means the open medium has video. Frames arrive on a streaming thread and only the
-// newest is kept; the UI thread is told once per new frame (never queued more than once).
+// newest is kept; the UI thread is told once per new frame (never queued more than once). A
+// frame not painted yet is replaced only when the painting is late by over half a frame.
+// Frames are scaled down to the size the window shows them at, and converted to RGB only as
+// they are painted, straight into the window's pixels where it can be: that is where the cost
+// of drawing video lies. The newest decoded frame is kept too, at its own size, for snapshots.
 class TVideoRendererFilter : public QObject, public TGraphFilter {
     Q_OBJECT
 public:
@@ -25,11 +32,17 @@ public:
     // The picture's size as decoded, and its display aspect ratio (for 720x576 16:9, 16 and 9).
     QSize NativeSize() const;
     QSize AspectRatio() const;
-    // The newest frame, or a null image before the first one.
+    // The newest frame at its decoded size, or a null image before the first one.
     QImage CurrentImage() const;
-    // Draws the part `source` (normalised to the frame) of the newest frame into `target`,
-    // without copying the frame. False when there is no frame yet.
-    bool DrawFrame(QPainter& painter, const QRectF& target, const QRectF& source) const;
+    // Asks for frames of `size` pixels from the next frame on; an empty size asks for the
+    // decoded size. UI thread.
+    void SetFrameSize(const QSize& size);
+    QSize FrameSize() const { return fFrameSize; }
+    // The size of the newest frame as it arrived for painting.
+    QSize ArrivedFrameSize() const;
+    // Draws the part `source` (normalised to the frame) of the newest frame into `target`.
+    // Returns the frame's number (its count among the frames rendered), 0 when nothing was drawn.
+    quint64 DrawFrame(QPainter& painter, const QRectF& target, const QRectF& source) const;
     TVideoProcessor& Processor() { return *fProcessor; }
     quint64 FramesRendered() const { return fFramesRendered.load(); }
     // Forgets the frame and the size of the previous medium.
@@ -44,13 +57,27 @@ signals:
 private:
     static GstFlowReturn NewSample(GstElement* sink, gpointer self);
     static GstFlowReturn NewPreroll(GstElement* sink, gpointer self);
-    static GstFlowReturn Pull(GstElement* sink, const char* action, gpointer self);
-    void TakeSample(GstSample* sample);
+    // `playing`: a sample of a running graph, not the frame a paused one shows.
+    static GstFlowReturn Pull(GstElement* sink, bool playing, gpointer self);
+    static GstPadProbeReturn DecodedFrame(GstPad* pad, GstPadProbeInfo* info, gpointer self);
+    void TakeSample(GstSample* sample, bool playing);
+    void TakeDecodedFrame(GstBuffer* buffer, GstCaps* caps);
 
     GstElement* fSink = nullptr;
+    GstElement* fScaledCaps = nullptr;
+    QSize fFrameSize;
     std::optional<TVideoProcessor> fProcessor;
     mutable std::mutex fMutex;
-    GstSample* fSample = nullptr; // guarded by fMutex
+    GstSample* fSample = nullptr;  // guarded by fMutex
+    quint64 fSampleNumber = 0;     // guarded by fMutex
+    mutable quint64 fPaintedNumber = 0;                          // guarded by fMutex
+    mutable std::chrono::steady_clock::time_point fLastPaint;    // guarded by fMutex
+    mutable std::condition_variable fPainted;
+    GstSample* fDecoded = nullptr; // guarded by fMutex
+    // Painting, on the UI thread.
+    mutable TFrameConverter fWindowConverter;
+    mutable TFrameConverter fCopyConverter;
+    mutable QImage fConverted;
     QSize fNativeSize;             // guarded by fMutex
     QSize fAspect;                 // guarded by fMutex
     std::atomic<bool> fPaintPending{false};

@@ -11,27 +11,44 @@ TVideoWindow::TVideoWindow(TVideoRendererFilter& renderer, QWidget* parent) : QW
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
-    connect(&fRenderer, &TVideoRendererFilter::frameReady, this, qOverload<>(&QWidget::update));
-    connect(&fRenderer, &TVideoRendererFilter::videoSizeChanged, this, qOverload<>(&QWidget::update));
+    // A frame is painted as soon as it is announced: a posted update could let the next frame
+    // replace it first.
+    connect(&fRenderer, &TVideoRendererFilter::frameReady, this, qOverload<>(&QWidget::repaint));
+    connect(&fRenderer, &TVideoRendererFilter::videoSizeChanged, this, &TVideoWindow::PictureChanged);
+    fFrameSizeTimer.setSingleShot(true);
+    fFrameSizeTimer.setInterval(150);
+    connect(&fFrameSizeTimer, &QTimer::timeout, this, [this] { fRenderer.SetFrameSize(WantedFrameSize()); });
+}
+
+void TVideoWindow::PictureChanged()
+{
+    fFrameSizeTimer.start();
+    update();
+}
+
+void TVideoWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    PictureChanged();
 }
 
 void TVideoWindow::SetSourceRect(const QRectF& normalised)
 {
     fSource = normalised.intersected(QRectF(0, 0, 1, 1));
     if (fSource.isEmpty()) fSource = QRectF(0, 0, 1, 1);
-    update();
+    PictureChanged();
 }
 
 void TVideoWindow::SetOutputRect(const QRectF& normalised)
 {
     fOutput = normalised.isEmpty() ? QRectF(0, 0, 1, 1) : normalised;
-    update();
+    PictureChanged();
 }
 
 void TVideoWindow::SetKeepAspectRatio(bool keep)
 {
     fKeepAspect = keep;
-    update();
+    PictureChanged();
 }
 
 void TVideoWindow::SetOverlay(const QImage& overlay)
@@ -58,6 +75,17 @@ QRectF TVideoWindow::PictureRect() const
                   fOutput.height() * area.height());
 }
 
+QSize TVideoWindow::WantedFrameSize() const
+{
+    const QSize native = fRenderer.NativeSize();
+    const QRectF picture = PictureRect();
+    const qreal ratio = devicePixelRatioF();
+    const QSize wanted(qRound(picture.width() * ratio / fSource.width()), qRound(picture.height() * ratio / fSource.height()));
+    if (native.isEmpty() || wanted.width() < 2 || wanted.height() < 2) return {};
+    if (wanted.width() >= native.width() || wanted.height() >= native.height()) return {};
+    return wanted;
+}
+
 quint64 TVideoWindow::FramesDropped() const
 {
     const quint64 arrived = fRenderer.FramesRendered() - fFramesAtFirstDraw;
@@ -67,10 +95,20 @@ quint64 TVideoWindow::FramesDropped() const
 void TVideoWindow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (fRenderer.DrawFrame(painter, PictureRect(), fSource)) {
-        if (fFramesDrawn++ == 0) fFramesAtFirstDraw = fRenderer.FramesRendered() - 1;
+    // Whole pixels, so the bars meet the picture exactly.
+    const QRect picture = PictureRect().toRect();
+    if (const quint64 frame = fRenderer.DrawFrame(painter, picture, fSource)) {
+        // Painting the same frame again (an overlay changed, the window moved) draws no new frame.
+        if (frame != fLastFrameDrawn) {
+            if (fFramesDrawn++ == 0) fFramesAtFirstDraw = frame - 1;
+            fLastFrameDrawn = frame;
+        }
+        // Only the bars around the picture; filling under it too would touch every pixel twice.
+        for (const QRect& bar : QRegion(rect()).subtracted(QRegion(picture)))
+            painter.fillRect(bar, Qt::black);
+    } else {
+        painter.fillRect(rect(), Qt::black);
     }
     if (!fOverlay.isNull()) painter.drawImage(QRectF(rect()), fOverlay);
 }
