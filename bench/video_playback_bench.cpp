@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -80,21 +81,34 @@ int main(int argc, char** argv)
     env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("run")));
 
-    const TRun ours = Run(player, {film}, env, QStringLiteral("video ended:"));
+    // Two rounds, alternating, and the lower CPU time of each program: a shared machine adds
+    // seconds to single runs, seldom to both.
     const QRegularExpression stats(QStringLiteral("frames drawn (\\d+), dropped (\\d+), picture (\\d+)x(\\d+)"));
-    const QRegularExpressionMatch m = stats.match(ours.log);
-    if (!m.hasMatch()) {
-        std::printf("video playback: the player did not report the end of the video\n%s\n", qPrintable(ours.log));
-        return 1;
+    const QStringList mpv = {"--no-config", "--ao=null", "--really-quiet", film};
+    TRun ours;
+    TRun decodeOnly;
+    QRegularExpressionMatch m;
+    int painted = kSeconds * 30;
+    int dropped = 0;
+    for (int round = 0; round < 2; ++round) {
+        const TRun run = Run(player, {film}, env, QStringLiteral("video ended:"));
+        m = stats.match(run.log);
+        if (!m.hasMatch()) {
+            std::printf("video playback: the player did not report the end of the video\n%s\n", qPrintable(run.log));
+            return 1;
+        }
+        painted = std::min(painted, m.captured(1).toInt());
+        dropped = std::max(dropped, m.captured(2).toInt());
+        if (ours.cpu < 0 || run.cpu < ours.cpu) ours = run;
+        const TRun anchor = Run(QStringLiteral("mpv"), QStringList{"--vo=null"} + mpv, env);
+        if (decodeOnly.cpu < 0 || anchor.cpu < decodeOnly.cpu) decodeOnly = anchor;
     }
     const QString geometry = m.captured(3) + QLatin1Char('x') + m.captured(4);
-    const QStringList mpv = {"--no-config", "--ao=null", "--really-quiet", film};
-    const TRun decodeOnly = Run(QStringLiteral("mpv"), QStringList{"--vo=null"} + mpv, env);
     const TRun drawing = Run(QStringLiteral("mpv"), QStringList{"--vo=x11", "--geometry=" + geometry} + mpv, env);
 
-    std::printf("1080p30 H.264, %d s (%d frames), picture %s\n", kSeconds, kSeconds * 30, qPrintable(geometry));
-    std::printf("  ondarix: frames painted %s, dropped %s, CPU %.2f s\n", qPrintable(m.captured(1)), qPrintable(m.captured(2)), ours.cpu);
+    std::printf("1080p30 H.264, %d s (%d frames), picture %s; lower CPU time of two runs\n", kSeconds, kSeconds * 30, qPrintable(geometry));
+    std::printf("  ondarix: frames painted %d, dropped %d (the worse of two runs), CPU %.2f s\n", painted, dropped, ours.cpu);
     std::printf("  mpv --vo=null: CPU %.2f s; ratio %.2f (target <= 1.3 with 0 dropped)\n", decodeOnly.cpu, ours.cpu / decodeOnly.cpu);
-    std::printf("  mpv --vo=x11 --geometry=%s: CPU %.2f s; ratio %.2f\n", qPrintable(geometry), drawing.cpu, ours.cpu / drawing.cpu);
+    std::printf("  mpv --vo=x11 --geometry=%s (one run): CPU %.2f s; ratio %.2f\n", qPrintable(geometry), drawing.cpu, ours.cpu / drawing.cpu);
     return 0;
 }

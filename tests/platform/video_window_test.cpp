@@ -126,14 +126,20 @@ TEST_F(VideoWindowTest, FramesArriveAtTheSizeShownWhileSnapshotsKeepTheDecodedSi
         EXPECT_EQ(renderer.ArrivedFrameSize(), c.frames.isEmpty() ? QSize(320, 240) : c.frames);
         EXPECT_EQ(renderer.NativeSize(), QSize(320, 240));
         EXPECT_EQ(renderer.CurrentImage().size(), QSize(320, 240)) << "snapshots stay whole";
-        // Painted through a pixmap (grab), and into an RGB32 image the way a window's backing
-        // store is painted: converted in place, at an offset, touching nothing around it.
+        // Painted through a pixmap (grab), and into images the way a window's backing store is
+        // painted: converted in place, opaque, at an offset, touching nothing around it.
         QImage store(c.window + QSize(30, 20), QImage::Format_RGB32);
         store.fill(Qt::green);
         fWindow.render(&store, QPoint(20, 10));
+        QImage premultiplied(store.size(), QImage::Format_ARGB32_Premultiplied);
+        premultiplied.fill(Qt::transparent);
+        fWindow.render(&premultiplied, QPoint(20, 10));
+        EXPECT_EQ(premultiplied.pixelColor(20 + c.window.width() - 2, 10 + c.window.height() - 2).alpha(), 255);
+        EXPECT_EQ(premultiplied.pixelColor(19, 10).alpha(), 0);
         const QImage grabbed = fWindow.grab().toImage();
         const int middle = c.window.height() / 2;
-        for (const auto& [image, at] : {std::pair{grabbed, QPoint(0, 0)}, std::pair{store, QPoint(20, 10)}}) {
+        for (const auto& [image, at] : {std::pair{grabbed, QPoint(0, 0)}, std::pair{store, QPoint(20, 10)},
+                                        std::pair{premultiplied, QPoint(20, 10)}}) {
             const auto pixel = [&, &image = image, &at = at](int x, int y) { return image.pixelColor(at + QPoint(x, y)); };
             if (c.redEdge > 0) {
                 EXPECT_TRUE(Reddish(pixel(c.redEdge - 3, middle)));

@@ -1,5 +1,14 @@
 #include "platform/graph/frame_converter.h"
 
+namespace {
+
+bool Writable(QImage::Format format)
+{
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 || format == QImage::Format_ARGB32_Premultiplied;
+}
+
+} // namespace
+
 TFrameConverter::~TFrameConverter()
 {
     if (fConverter) gst_video_converter_free(fConverter);
@@ -10,14 +19,15 @@ bool TFrameConverter::Convert(GstSample* sample, QPoint source, const QImage& im
     GstVideoInfo in;
     if (!sample || !gst_video_info_from_caps(&in, gst_sample_get_caps(sample))) return false;
     const QRect part(source, target.size());
-    if (image.format() != QImage::Format_RGB32 || target.isEmpty() || !image.rect().contains(target) ||
+    if (!Writable(image.format()) || target.isEmpty() || !image.rect().contains(target) ||
         !QRect(0, 0, GST_VIDEO_INFO_WIDTH(&in), GST_VIDEO_INFO_HEIGHT(&in)).contains(part))
         return false;
 
     // The destination is the target rectangle inside the image: its first pixel, the image's
     // stride, and no more bytes than the rectangle reaches.
     GstVideoInfo out;
-    gst_video_info_set_format(&out, GST_VIDEO_FORMAT_BGRx, guint(target.width()), guint(target.height()));
+    // Every 32-bit layout the painter uses is B, G, R, A in memory; opaque pixels suit them all.
+    gst_video_info_set_format(&out, GST_VIDEO_FORMAT_BGRA, guint(target.width()), guint(target.height()));
     // The converter changes colours only: the rest must match.
     GST_VIDEO_INFO_FPS_N(&out) = GST_VIDEO_INFO_FPS_N(&in);
     GST_VIDEO_INFO_FPS_D(&out) = GST_VIDEO_INFO_FPS_D(&in);
@@ -33,7 +43,9 @@ bool TFrameConverter::Convert(GstSample* sample, QPoint source, const QImage& im
         GstStructure* options = gst_structure_new("options", GST_VIDEO_CONVERTER_OPT_SRC_X, G_TYPE_INT, part.x(),
                                                   GST_VIDEO_CONVERTER_OPT_SRC_Y, G_TYPE_INT, part.y(),
                                                   GST_VIDEO_CONVERTER_OPT_SRC_WIDTH, G_TYPE_INT, part.width(),
-                                                  GST_VIDEO_CONVERTER_OPT_SRC_HEIGHT, G_TYPE_INT, part.height(), nullptr);
+                                                  GST_VIDEO_CONVERTER_OPT_SRC_HEIGHT, G_TYPE_INT, part.height(),
+                                                  GST_VIDEO_CONVERTER_OPT_ALPHA_MODE, GST_TYPE_VIDEO_ALPHA_MODE, GST_VIDEO_ALPHA_MODE_SET,
+                                                  GST_VIDEO_CONVERTER_OPT_ALPHA_VALUE, G_TYPE_DOUBLE, 1.0, nullptr);
         // Takes the options.
         fConverter = gst_video_converter_new(&in, &out, options);
         fIn = in;

@@ -16,7 +16,7 @@ public:
     ~TFrameConverter();
 
     // Converts the part of `sample`'s frame at `source` of `target`'s size into `target` of the
-    // RGB32 `image`. False when the part is not inside the frame, the frame cannot be mapped or
+    // 32-bit RGB `image` (opaque, alpha or premultiplied alpha), as opaque pixels. False when the part is not inside the frame, the frame cannot be mapped or
     // the formats cannot be converted.
     bool Convert(GstSample* sample, QPoint source, const QImage& image, const QRect& target);
 

@@ -162,8 +162,8 @@ QSize TVideoRendererFilter::AspectRatio() const
 
 namespace {
 
-// The window's own pixels when the painter writes into an RGB32 image (the backing store of a
-// raster window) with nothing but a shift, and `rect` (widget pixels) lies wholly inside what it
+// The window's own pixels when the painter writes into an image (the backing store of a raster
+// window) with nothing but a shift, and `rect` (widget pixels) lies wholly inside what it
 // may paint; there, as a rectangle of that image.
 const QImage* PaintedImage(QPainter& painter, const QRect& rect, QRect& onImage)
 {
@@ -175,7 +175,7 @@ const QImage* PaintedImage(QPainter& painter, const QRect& rect, QRect& onImage)
     const auto* image = static_cast<const QImage*>(device);
     onImage = painter.deviceTransform().mapRect(rect);
     const QRegion allowed = engine->systemClip();
-    if (image->format() != QImage::Format_RGB32 || !image->rect().contains(onImage) ||
+    if (!image->rect().contains(onImage) ||
         (!allowed.isEmpty() && !(QRegion(onImage) - allowed).isEmpty()))
         return nullptr;
     return image;
