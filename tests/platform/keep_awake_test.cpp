@@ -1,8 +1,9 @@
 #include "platform/desktop/keep_awake.h"
 
+#include "support/private_bus.h"
+
 #include <QDBusConnection>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -23,27 +24,6 @@ public slots:
         return 41;
     }
     void UnInhibit(quint32 cookie) { calls << QStringLiteral("UnInhibit %1").arg(cookie); }
-};
-
-// A session bus of the test's own.
-class TPrivateBus {
-public:
-    TPrivateBus()
-    {
-        fDaemon.start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--print-address=1"});
-        if (fDaemon.waitForReadyRead(5000)) fAddress = QString::fromLatin1(fDaemon.readLine()).trimmed();
-    }
-    ~TPrivateBus()
-    {
-        fDaemon.terminate();
-        fDaemon.waitForFinished(3000);
-    }
-    QDBusConnection Connect(const QString& name) const { return QDBusConnection::connectToBus(fAddress, name); }
-    bool Valid() const { return !fAddress.isEmpty(); }
-
-private:
-    QProcess fDaemon;
-    QString fAddress;
 };
 
 template <class TDone>
