@@ -7,15 +7,19 @@ TGaugeBar::TGaugeBar(QWidget* parent) : QWidget(parent) { setCursor(Qt::Pointing
 
 void TGaugeBar::SetMaximum(int maximum)
 {
+    const int before = fMaximum;
     fMaximum = qMax(maximum, 1);
     fPosition = qMin(fPosition, fMaximum);
     update();
+    if (fMaximum != before) emit changed();
 }
 
 void TGaugeBar::SetPosition(int position)
 {
+    const int before = fPosition;
     fPosition = qBound(0, position, fMaximum);
     update();
+    if (fPosition != before) emit changed();
 }
 
 void TGaugeBar::SetColors(const QColor& groove, const QColor& fill)

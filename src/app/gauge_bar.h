@@ -16,6 +16,10 @@ public:
     void SetPosition(int position);
     void SetColors(const QColor& groove, const QColor& fill);
 
+signals:
+    // The position or the maximum changed.
+    void changed();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;

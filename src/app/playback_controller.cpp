@@ -64,6 +64,7 @@ TPlaybackController::TPlaybackController(QWidget& window, TMainCommands& command
     fOverlays->SetTimeSource([this] { return fPanel.lbTime->text() + QStringLiteral(" / ") + fPanel.lbTimeStop->text(); });
     fTimer.setInterval(kDisplayIntervalMs);
     connect(&fTimer, &QTimer::timeout, this, &TPlaybackController::TimerTimer);
+    connect(fPanel.TrackBar, &TGaugeBar::changed, this, [this] { fTaskbar.SetProgress(fPanel.TrackBar->Position(), fPanel.TrackBar->Maximum()); });
     fPanel.TrackBar->installEventFilter(this);
     fPanel.TrackBar->setMouseTracking(true);
     fPanel.SoundLevel->installEventFilter(this);
@@ -182,6 +183,8 @@ void TPlaybackController::ApplyControls(const TPlayerControls& c)
         TimerTimer();
     }
     if (!c.displayTimer) fTimer.stop();
+    // Shown when playback starts and hidden when the medium closes, as the display timer is.
+    fTaskbar.SetVisible(c.displayTimer);
 }
 
 void TPlaybackController::SetFullLayout(bool full)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/player_view.h"
+#include "platform/desktop/taskbar_progress.h"
 
 #include <QObject>
 #include <QSize>
@@ -82,6 +83,8 @@ private:
     TVisualisation* fVisualisation;
     TVideoOverlays* fOverlays;
     QTimer fTimer;
+    // Mirrors the seek bar on the taskbar button while the position display runs.
+    TTaskbarProgress fTaskbar;
     // The window's size in the full layout, given back when audio follows video or nothing.
     QSize fFullSize;
     bool fSeeking = false;
