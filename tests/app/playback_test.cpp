@@ -21,13 +21,10 @@
 #include "lists/playlist_model.h"
 #include "platform/graph/media_graph.h"
 #include "platform/store/settings_store.h"
-#include "support/fake_dock.h"
 #include "support/media_fixtures.h"
-#include "support/private_bus.h"
 #include "support/temp_env.h"
 
 #include <QAction>
-#include <QDBusArgument>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -174,37 +171,6 @@ TEST(Playback, AnAudioFileShowsOnTheCommandsAndTheDisplayAndCloseReturnsAllToIdl
     EXPECT_TRUE(app.Panel().sbAudioMixer->toolTip().isEmpty());
     EXPECT_EQ(Playlist().PlayingIndex(), -1);
     EXPECT_EQ(Playlist().SelectedIndex(), -1);
-}
-
-TEST(Playback, TheTaskbarButtonMirrorsTheSeekBarFromStartToClose)
-{
-    TPrivateBus bus;
-    ASSERT_TRUE(bus.Valid());
-    TFakeDock dock(bus.Connect(QStringLiteral("dock")));
-    const TScopedEnv session("DBUS_SESSION_BUS_ADDRESS", bus.Address().toUtf8());
-    TPlayerApp app;
-    const auto property = [](const QVariantList& update, const char* name) {
-        return qdbus_cast<QVariantMap>(update.value(1)).value(QString::fromLatin1(name));
-    };
-    app.Open({TMediaFixtures::Instance().Tone("taskbar.mp3", 440, 3.0, {"-c:a", "libmp3lame"})});
-    ASSERT_TRUE(app.Player().MediaLoaded());
-    QElapsedTimer waited;
-    waited.start();
-    const auto moving = [&] {
-        return !dock.updates.isEmpty() && property(dock.updates.last(), "progress-visible").toBool() &&
-               property(dock.updates.last(), "progress").toDouble() > 0.1;
-    };
-    while (!moving() && waited.elapsed() < 8000) QTest::qWait(50);
-    ASSERT_TRUE(moving()) << dock.updates.size();
-    const double shown = property(dock.updates.last(), "progress").toDouble();
-    const double bar = double(app.Panel().TrackBar->Position()) / app.Panel().TrackBar->Maximum();
-    EXPECT_NEAR(shown, bar, 0.02) << "the seek bar's share";
-
-    app.Action(miaClose)->trigger();
-    waited.restart();
-    while (property(dock.updates.last(), "progress-visible").toBool() && waited.elapsed() < 3000) QTest::qWait(20);
-    EXPECT_FALSE(property(dock.updates.last(), "progress-visible").toBool());
-    EXPECT_EQ(property(dock.updates.last(), "progress").toDouble(), 0.0);
 }
 
 TEST(Playback, AMissingRowIsMarkedAndACorruptFileLeavesEverythingIdle)

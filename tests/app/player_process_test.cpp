@@ -1,10 +1,13 @@
 // The real program under a virtual display and the test sound server: what a user would hear
 // and see, measured from outside.
 #include "platform/store/settings_store.h"
+#include "support/fake_dock.h"
 #include "support/media_fixtures.h"
+#include "support/private_bus.h"
 #include "support/sink_monitor.h"
 #include "support/temp_env.h"
 
+#include <QDBusArgument>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
@@ -115,6 +118,11 @@ protected:
     std::unique_ptr<QProcess> fPlayer;
 };
 
+QVariant DockProperty(const QVariantList& update, const char* name)
+{
+    return qdbus_cast<QVariantMap>(update.value(1)).value(QString::fromLatin1(name));
+}
+
 qint64 Brightness(const QImage& image, const QRect& area)
 {
     qint64 sum = 0;
@@ -125,7 +133,7 @@ qint64 Brightness(const QImage& image, const QRect& area)
 
 } // namespace
 
-TEST_F(PlayerProcess, AnAudioFileIsHeardItsDisplayMovesAndStopReturnsToTheStart)
+TEST_F(PlayerProcess, AnAudioFileIsHeardItsDisplayAndTaskbarMoveAndStopReturnsToTheStart)
 {
     if (!TSinkMonitor::Available()) GTEST_SKIP() << "no test sound server";
     // A 440-Hz tone whose loudness swells and fades twice a second, so the bars move.
@@ -133,6 +141,11 @@ TEST_F(PlayerProcess, AnAudioFileIsHeardItsDisplayMovesAndStopReturnsToTheStart)
         "process_song.mp3", {"-f", "lavfi", "-i", "aevalsrc=0.5*sin(2*PI*440*t)*(0.55+0.45*sin(2*PI*2*t)):s=44100:d=10", "-c:a", "libmp3lame"});
     ASSERT_FALSE(song.isEmpty());
     WriteSetting("Global", "Visual", "Spectrum");
+    // The player's session bus is the test's own, where a dock listens.
+    TPrivateBus bus;
+    ASSERT_TRUE(bus.Valid());
+    TFakeDock dock(bus.Connect(QStringLiteral("dock")));
+    const TScopedEnv session("DBUS_SESSION_BUS_ADDRESS", bus.Address().toUtf8());
     TSinkMonitor monitor;
     monitor.Start();
     StartPlayer(song);
@@ -157,6 +170,10 @@ TEST_F(PlayerProcess, AnAudioFileIsHeardItsDisplayMovesAndStopReturnsToTheStart)
     EXPECT_NE(first.copy(spectrum), next.copy(spectrum)) << "the spectrum moves from frame to frame";
     EXPECT_NE(first.copy(led), later.copy(led)) << "the current-time LED counts";
     EXPECT_GT(Brightness(later, seekBar), Brightness(first, seekBar)) << "the seek bar fills";
+    // The taskbar button shows the same progress: about half of the 10 s after 5 s.
+    ASSERT_FALSE(dock.updates.isEmpty());
+    EXPECT_TRUE(DockProperty(dock.updates.last(), "progress-visible").toBool());
+    EXPECT_NEAR(DockProperty(dock.updates.last(), "progress").toDouble(), 0.5, 0.2);
 
     Key(window, "ctrl+BackSpace");
     QTest::qWait(600);
@@ -164,6 +181,12 @@ TEST_F(PlayerProcess, AnAudioFileIsHeardItsDisplayMovesAndStopReturnsToTheStart)
     EXPECT_LT(Brightness(stopped, seekBar), Brightness(first, seekBar)) << "Stop empties the seek bar";
     QTest::qWait(600);
     EXPECT_EQ(stopped.copy(led), Screen().copy(led)) << "the time stands still at the start";
+    EXPECT_TRUE(DockProperty(dock.updates.last(), "progress-visible").toBool()) << "stopped, not closed";
+    EXPECT_EQ(DockProperty(dock.updates.last(), "progress").toDouble(), 0.0);
+
+    Key(window, "ctrl+c");
+    QTest::qWait(600);
+    EXPECT_FALSE(DockProperty(dock.updates.last(), "progress-visible").toBool()) << "Close File hides the progress";
 }
 
 TEST_F(PlayerProcess, APalWidescreenVideoTakesItsSizeAndASnapshotIsSaved)
