@@ -164,3 +164,41 @@ TEST_F(VideoWindowTest, FramesArriveAtTheSizeShownWhileSnapshotsKeepTheDecodedSi
     EXPECT_TRUE(Reddish(snapshot.pixelColor(16, 120)));
     EXPECT_TRUE(Bluish(snapshot.pixelColor(48, 120)));
 }
+
+TEST(VideoWindow, OddSizesAndFullChromaFramesPaintWholeIntoOddWindows)
+{
+    for (const char* layout : {"yuv420p", "yuv444p"}) {
+        SCOPED_TRACE(layout);
+        const QString file = TMediaFixtures::Instance().Make(
+            QStringLiteral("odd_%1.mkv").arg(QString::fromLatin1(layout)),
+            {"-f", "lavfi", "-i",
+             QStringLiteral("color=c=blue:s=320x240:d=1,drawbox=x=0:y=0:w=32:h=240:color=red:t=fill,scale=321:241,format=%1")
+                 .arg(QString::fromLatin1(layout)),
+             "-c:v", "ffv1"});
+        TMediaGraph graph;
+        ASSERT_EQ(graph.RenderFile(file), hr::S_OK);
+        ASSERT_EQ(graph.Pause(), hr::S_OK);
+        TVideoRendererFilter& renderer = graph.VideoRenderer();
+        QElapsedTimer timer;
+        timer.start();
+        while (renderer.FramesRendered() == 0 && timer.elapsed() < 10000) QTest::qWait(10);
+        ASSERT_EQ(renderer.NativeSize(), QSize(321, 241));
+        TVideoWindow window(renderer);
+        window.resize(161, 121);
+        window.show();
+        while (renderer.FrameSize().isEmpty() && timer.elapsed() < 12000) QTest::qWait(10);
+        const quint64 frames = renderer.FramesRendered();
+        graph.SetPositionMs(40);
+        while (renderer.FramesRendered() == frames && timer.elapsed() < 15000) QTest::qWait(10);
+        EXPECT_EQ(renderer.ArrivedFrameSize(), renderer.FrameSize());
+        QImage store(window.size(), QImage::Format_RGB32);
+        store.fill(Qt::green);
+        window.render(&store);
+        const QRect picture = window.PictureRect().toRect();
+        for (const QPoint corner : {picture.topLeft(), picture.bottomLeft(), picture.topRight(), picture.bottomRight()})
+            EXPECT_NE(store.pixelColor(corner), QColor(Qt::green)) << corner.x() << "," << corner.y();
+        EXPECT_TRUE(Reddish(store.pixelColor(picture.left() + 3, picture.center().y())));
+        EXPECT_TRUE(Bluish(store.pixelColor(picture.right() - 3, picture.center().y())));
+        EXPECT_EQ(renderer.CurrentImage().size(), QSize(321, 241));
+    }
+}
