@@ -24,8 +24,10 @@ export ASAN_OPTIONS := fast_unwind_on_malloc=0:detect_leaks=1
 export LSAN_OPTIONS := suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0
 endif
 ifeq ($(SANITIZE),thread)
-# Tests start ffmpeg and the player as child processes from threaded programs.
-export TSAN_OPTIONS := second_deadlock_stack=1:die_after_fork=0:suppressions=$(CURDIR)/scripts/tsan.supp
+# Tests start ffmpeg and the player as child processes from threaded programs. Frames that Qt's
+# uninstrumented thread pool scales fill the sanitizer's list of racy addresses, whose search
+# then stalls those threads for minutes: suppressions alone filter the same reports.
+export TSAN_OPTIONS := second_deadlock_stack=1:die_after_fork=0:suppress_equal_addresses=0:suppressions=$(CURDIR)/scripts/tsan.supp
 endif
 
 .PHONY: all bootstrap configure build run test bench fuzz clean
