@@ -112,14 +112,29 @@ TEST(BassDecoder, FloatOutputWhenAvailable)
 
 TEST(BassDecoder, SeekingLandsOnTheAskedPosition)
 {
-    const QString file = Media().Tone("t.flac", 440, 2.0, {"-c:a", "flac"});
-    TBassDecoder decoder = MakeDecoder();
-    int error = 0;
-    ASSERT_TRUE(decoder.Load(file, error));
-    decoder.SetPositionMS(1500);
-    EXPECT_EQ(decoder.PositionMS(), 1500);
-    const auto rest = DecodeAll(decoder);
-    EXPECT_NEAR(double(rest.size()) / double(decoder.MSecConv()), 0.5, 0.01);
+    const struct {
+        const char* name;
+        QStringList codec;
+    } cases[] = {{"t.flac", {"-c:a", "flac"}}, {"t.mp3", {"-c:a", "libmp3lame"}}, {"t.ogg", {"-c:a", "libvorbis"}}, {"t.m4a", {"-c:a", "aac"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = Media().Tone(QString::fromLatin1(c.name), 440, 2.0, c.codec);
+        TBassDecoder decoder = MakeDecoder();
+        int error = 0;
+        // What the whole file decodes to (an encoder's padding at the end included).
+        ASSERT_TRUE(decoder.Load(file, error));
+        const double whole = double(DecodeAll(decoder).size()) / double(decoder.MSecConv());
+        ASSERT_TRUE(decoder.Load(file, error));
+        decoder.SetPositionMS(1500);
+        EXPECT_EQ(decoder.PositionMS(), 1500);
+        const auto rest = DecodeAll(decoder);
+        EXPECT_NEAR(double(rest.size()) / double(decoder.MSecConv()), whole - 1.5, 0.005);
+        // Clean from its first sample: a decoder started cold (MP3 without its bit reservoir)
+        // puts a gap there that moves the measured pitch by some 50 Hz (an encoder's padding at
+        // the end moves it by up to 15).
+        const auto measured = TPcmMeasure::Of(rest, decoder.Channels(), decoder.BytesPerSample(), decoder.SampleRate());
+        EXPECT_NEAR(measured.frequency, 440.0, 15.0);
+    }
 }
 
 TEST(BassDecoder, ModuleRendersThroughTheTrackerLibraryWhateverTheCase)

@@ -335,7 +335,10 @@ int TAvDecoder::SeekBytes(std::uint64_t position)
     if (fLengthBytes && position > fLengthBytes) return bass::kErrorPosition;
     const std::int64_t frame = std::int64_t(position / fFrameBytes);
     AVStream* stream = fFormat->streams[fStream];
-    std::int64_t target = av_rescale_q(frame, AVRational{1, int(fInfo.freq)}, stream->time_base);
+    // Decoders need what comes before the target (MP3's bit reservoir, overlapping transforms,
+    // Opus's pre-roll): land a tenth of a second early and let the decoding drop the lead-in.
+    const std::int64_t landing = std::max<std::int64_t>(frame - std::int64_t(fInfo.freq) / 10, 0);
+    std::int64_t target = av_rescale_q(landing, AVRational{1, int(fInfo.freq)}, stream->time_base);
     if (stream->start_time != AV_NOPTS_VALUE) target += stream->start_time;
     if (av_seek_frame(fFormat, fStream, target, AVSEEK_FLAG_BACKWARD) < 0) return bass::kErrorPosition;
     avcodec_flush_buffers(fCodec);
