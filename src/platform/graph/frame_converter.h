@@ -16,8 +16,9 @@ public:
     ~TFrameConverter();
 
     // Converts the part of `sample`'s frame at `source` of `target`'s size into `target` of the
-    // 32-bit RGB `image` (opaque, alpha or premultiplied alpha), as opaque pixels. False when the part is not inside the frame, the frame cannot be mapped or
-    // the formats cannot be converted.
+    // 32-bit RGB `image` (opaque, alpha or premultiplied alpha), as opaque pixels. False when
+    // the part is not inside the frame, the frame cannot be mapped or the formats cannot be
+    // converted.
     bool Convert(GstSample* sample, QPoint source, const QImage& image, const QRect& target);
 
     // The whole frame of `sample` as an image of its own.

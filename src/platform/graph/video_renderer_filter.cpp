@@ -193,14 +193,6 @@ quint64 TVideoRendererFilter::DrawFrame(QPainter& painter, const QRectF& target,
         number = fSampleNumber;
     }
     if (!sample) return 0;
-    const auto painted = [this, number] {
-        {
-            std::lock_guard lock(fMutex);
-            fPaintedNumber = number;
-            fLastPaint = std::chrono::steady_clock::now();
-        }
-        fPainted.notify_all();
-    };
     GstVideoInfo info;
     bool drawn = false;
     if (gst_video_info_from_caps(&info, gst_sample_get_caps(sample))) {
@@ -225,7 +217,12 @@ quint64 TVideoRendererFilter::DrawFrame(QPainter& painter, const QRectF& target,
     }
     gst_sample_unref(sample);
     if (!drawn) return 0;
-    painted();
+    {
+        std::lock_guard lock(fMutex);
+        fPaintedNumber = number;
+        fLastPaint = std::chrono::steady_clock::now();
+    }
+    fPainted.notify_all();
     return number;
 }
 
