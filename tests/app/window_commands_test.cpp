@@ -3,21 +3,10 @@
 #include "app/ondarix_application.h"
 #include "app/ondarix_main_form.h"
 #include "support/temp_env.h"
+#include "support/top_level.h"
 
 #include <QAction>
-#include <QApplication>
 #include <gtest/gtest.h>
-
-namespace {
-
-QWidget* TopLevel(const char* className)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String(className)) return w;
-    return nullptr;
-}
-
-} // namespace
 
 TEST(WindowCommands, CommandsShowAndCloseTheSecondaryWindows)
 {

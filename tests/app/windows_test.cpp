@@ -4,21 +4,10 @@
 #include "platform/texts/language_manager.h"
 #include "platform/texts/named_texts.h"
 #include "support/temp_env.h"
+#include "support/top_level.h"
 
-#include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
-
-namespace {
-
-QWidget* TopLevel(const char* className)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String(className)) return w;
-    return nullptr;
-}
-
-} // namespace
 
 TEST(Windows, TwelveWindowsWithCaptionsLanguageSwitchAndPlacement)
 {

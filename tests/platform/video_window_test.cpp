@@ -10,6 +10,29 @@
 
 namespace {
 
+// Waits up to `ms` for the renderer to have more than `frames` frames.
+bool FrameAfter(TMediaGraph& graph, quint64 frames, int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (graph.VideoRenderer().FramesRendered() == frames && timer.elapsed() < ms) QTest::qWait(10);
+    return graph.VideoRenderer().FramesRendered() != frames;
+}
+
+// Renders `file` and pauses on its first frame.
+bool PausedOnFirstFrame(TMediaGraph& graph, const QString& file)
+{
+    return graph.RenderFile(file) == hr::S_OK && graph.Pause() == hr::S_OK && FrameAfter(graph, 0, 10000);
+}
+
+// Steps the paused graph by a flushing seek and waits for the frame it brings.
+bool StepTo(TMediaGraph& graph, qint64 ms)
+{
+    const quint64 frames = graph.VideoRenderer().FramesRendered();
+    graph.SetPositionMs(ms);
+    return FrameAfter(graph, frames, 5000);
+}
+
 // A blue picture with a red strip over its left tenth, paused on its first frame.
 class VideoWindowTest : public testing::Test {
 protected:
@@ -18,27 +41,11 @@ protected:
         const QString file = TMediaFixtures::Instance().Make(
             "strip.mp4", {"-f", "lavfi", "-i", "color=c=blue:s=320x240:d=2,drawbox=x=0:y=0:w=32:h=240:color=red:t=fill",
                           "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"});
-        ASSERT_EQ(fGraph.RenderFile(file), hr::S_OK);
-        ASSERT_EQ(fGraph.Pause(), hr::S_OK);
-        QElapsedTimer timer;
-        timer.start();
-        while (fGraph.VideoRenderer().FramesRendered() == 0 && timer.elapsed() < 10000) QTest::qWait(10);
-        ASSERT_GT(fGraph.VideoRenderer().FramesRendered(), 0u);
+        ASSERT_TRUE(PausedOnFirstFrame(fGraph, file));
         fWindow.resize(320, 240);
     }
 
     QColor Pixel(int x, int y) { return fWindow.grab().toImage().pixelColor(x, y); }
-
-    // Steps the paused graph by a flushing seek and waits for the frame it brings.
-    bool NextFrame(qint64 ms)
-    {
-        const quint64 frames = fGraph.VideoRenderer().FramesRendered();
-        fGraph.SetPositionMs(ms);
-        QElapsedTimer timer;
-        timer.start();
-        while (fGraph.VideoRenderer().FramesRendered() == frames && timer.elapsed() < 5000) QTest::qWait(10);
-        return fGraph.VideoRenderer().FramesRendered() != frames;
-    }
 
     TMediaGraph fGraph;
     TVideoWindow fWindow{fGraph.VideoRenderer()};
@@ -84,7 +91,7 @@ TEST_F(VideoWindowTest, BrightnessShowsInTheFrameAndOverlayBlackIsTransparent)
     ASSERT_EQ(processor.GetValue(TVideoProcessor::Brightness, &value), hr::S_OK);
     EXPECT_EQ(value, range.maxValue);
     // The new setting reaches the next frame drawn.
-    ASSERT_TRUE(NextFrame(40));
+    ASSERT_TRUE(StepTo(fGraph, 40));
     const QColor after = Pixel(200, 120);
     EXPECT_GT(after.red() + after.green(), before.red() + before.green() + 100);
     processor.Reset();
@@ -122,7 +129,7 @@ TEST_F(VideoWindowTest, FramesArriveAtTheSizeShownWhileSnapshotsKeepTheDecodedSi
         settled.start();
         while (renderer.FrameSize() != c.frames && settled.elapsed() < 2000) QTest::qWait(10);
         EXPECT_EQ(renderer.FrameSize(), c.frames);
-        ASSERT_TRUE(NextFrame(position += 40));
+        ASSERT_TRUE(StepTo(fGraph, position += 40));
         EXPECT_EQ(renderer.ArrivedFrameSize(), c.frames.isEmpty() ? QSize(320, 240) : c.frames);
         EXPECT_EQ(renderer.NativeSize(), QSize(320, 240));
         EXPECT_EQ(renderer.CurrentImage().size(), QSize(320, 240)) << "snapshots stay whole";
@@ -176,20 +183,16 @@ TEST(VideoWindow, OddSizesAndFullChromaFramesPaintWholeIntoOddWindows)
                  .arg(QString::fromLatin1(layout)),
              "-c:v", "ffv1"});
         TMediaGraph graph;
-        ASSERT_EQ(graph.RenderFile(file), hr::S_OK);
-        ASSERT_EQ(graph.Pause(), hr::S_OK);
+        ASSERT_TRUE(PausedOnFirstFrame(graph, file));
         TVideoRendererFilter& renderer = graph.VideoRenderer();
-        QElapsedTimer timer;
-        timer.start();
-        while (renderer.FramesRendered() == 0 && timer.elapsed() < 10000) QTest::qWait(10);
         ASSERT_EQ(renderer.NativeSize(), QSize(321, 241));
         TVideoWindow window(renderer);
         window.resize(161, 121);
         window.show();
-        while (renderer.FrameSize().isEmpty() && timer.elapsed() < 12000) QTest::qWait(10);
-        const quint64 frames = renderer.FramesRendered();
-        graph.SetPositionMs(40);
-        while (renderer.FramesRendered() == frames && timer.elapsed() < 15000) QTest::qWait(10);
+        QElapsedTimer timer;
+        timer.start();
+        while (renderer.FrameSize().isEmpty() && timer.elapsed() < 2000) QTest::qWait(10);
+        ASSERT_TRUE(StepTo(graph, 40));
         EXPECT_EQ(renderer.ArrivedFrameSize(), renderer.FrameSize());
         QImage store(window.size(), QImage::Format_RGB32);
         store.fill(Qt::green);
