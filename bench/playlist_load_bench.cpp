@@ -6,6 +6,7 @@
 #include "lists/text_lines.h"
 #include "platform/store/data_folder.h"
 #include "platform/store/settings_store.h"
+#include "summary_reporter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -119,29 +120,6 @@ void BM_ScrollToEndAndPaint(benchmark::State& state)
 BENCHMARK(BM_LoadIntoWindowAgainstReadAndCheck)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
 BENCHMARK(BM_ScrollToEndAndPaint)->Unit(benchmark::kMillisecond)->Iterations(50);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs) fRuns.push_back(run);
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        for (const auto& run : fRuns) {
-            const auto& c = run.counters;
-            if (c.count("ratio"))
-                std::printf("persisted playlist of %.0f rows: read and check %.1f ms, into the window %.1f ms, ratio %.2f"
-                            " (target <= 2)\n",
-                            double(c.at("rows")), double(c.at("anchor_ms")), double(c.at("window_ms")), double(c.at("ratio")));
-        }
-    }
-
-private:
-    std::vector<Run> fRuns;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -153,7 +131,13 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     QTemporaryDir files;
     MakeList(files.path());
-    RatioReporter reporter;
+    TSummaryReporter reporter([](const benchmark::BenchmarkReporter::Run& run) {
+        const auto& c = run.counters;
+        if (c.count("ratio"))
+            std::printf("persisted playlist of %.0f rows: read and check %.1f ms, into the window %.1f ms, ratio %.2f"
+                        " (target <= 2)\n",
+                        double(c.at("rows")), double(c.at("anchor_ms")), double(c.at("window_ms")), double(c.at("ratio")));
+    });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 }

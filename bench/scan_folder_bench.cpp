@@ -2,6 +2,7 @@
 // tree, one run. Also: the cost of handling events after every entry, and the longest time the
 // thread's events wait while a scan runs.
 #include "engine/folder_scan.h"
+#include "summary_reporter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -134,35 +135,6 @@ BENCHMARK(BM_ScanFolderAgainstFind)
     ->Iterations(21);
 BENCHMARK(BM_LongestEventWait)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(11);
 
-// Prints the medians and ratios after the run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs) fRuns.push_back(run);
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        for (const auto& run : fRuns) {
-            const auto& c = run.counters;
-            if (c.count("ratio")) {
-                const bool everyEntry = run.run_name.args == "0";
-                std::printf("100,000 files in 1,000 folders, events %s: find %.1f ms, ScanFolder %.1f ms, ratio %.2f%s\n",
-                            everyEntry ? "after every entry" : ("every " + run.run_name.args + " ms").c_str(),
-                            double(c.at("find_ms")), double(c.at("scan_ms")), double(c.at("ratio")),
-                            everyEntry ? "" : " (target <= 1.5)");
-            } else if (c.count("longest_wait_ms")) {
-                std::printf("longest wait for events during a scan: %.1f ms\n", double(c.at("longest_wait_ms")));
-            }
-        }
-    }
-
-private:
-    std::vector<Run> fRuns;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -172,7 +144,18 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     gRoot = dir.path();
     MakeTree(gRoot);
-    RatioReporter reporter;
+    TSummaryReporter reporter([](const benchmark::BenchmarkReporter::Run& run) {
+        const auto& c = run.counters;
+        if (c.count("ratio")) {
+            const bool everyEntry = run.run_name.args == "0";
+            std::printf("100,000 files in 1,000 folders, events %s: find %.1f ms, ScanFolder %.1f ms, ratio %.2f%s\n",
+                        everyEntry ? "after every entry" : ("every " + run.run_name.args + " ms").c_str(),
+                        double(c.at("find_ms")), double(c.at("scan_ms")), double(c.at("ratio")),
+                        everyEntry ? "" : " (target <= 1.5)");
+        } else if (c.count("longest_wait_ms")) {
+            std::printf("longest wait for events during a scan: %.1f ms\n", double(c.at("longest_wait_ms")));
+        }
+    });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 }
