@@ -431,8 +431,8 @@
         <translation>Не удалось сохранить плейлист: %1</translation>
     </message>
     <message>
-        <source>Playlist (*.pls *.m3u)</source>
-        <translation>Плейлист (*.pls *.m3u)</translation>
+        <source>Playlist (*.pls *.m3u *.m3u8)</source>
+        <translation>Плейлист (*.pls *.m3u *.m3u8)</translation>
     </message>
     <message>
         <source>Playlist (*.pls)</source>

@@ -25,7 +25,7 @@ void TBatchOpener::Import(const QString& name, const QString& extension)
         fTarget.ImportAsx(name);
     } else if (extension == u"pls") {
         fTarget.ImportPls(name);
-    } else if (extension == u"m3u") {
+    } else if (extension == u"m3u" || extension == u"m3u8") {
         fTarget.ImportM3u(name);
     } else if (extension == u"xspf") {
         fTarget.ImportXspf(name);

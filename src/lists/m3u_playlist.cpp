@@ -4,18 +4,18 @@
 #include "lists/text_lines.h"
 #include "platform/store/atomic_file.h"
 
-QStringList ReadM3uPaths(const QByteArray& bytes)
+QStringList ReadM3uPaths(const QByteArray& bytes, TTextEncoding encoding)
 {
-    QStringList paths = DecodeTextLines(bytes);
+    QStringList paths = DecodeTextLines(bytes, encoding);
     paths.removeAll(QString());
     return paths;
 }
 
-std::vector<TStation> ReadM3uStations(const QByteArray& bytes)
+std::vector<TStation> ReadM3uStations(const QByteArray& bytes, TTextEncoding encoding)
 {
     std::vector<TStation> stations;
-    for (const QString& line : DecodeTextLines(bytes))
-        if (!line.contains(u'#') && line.contains(QLatin1String("://"))) stations.push_back({StationNameFromAddress(line), line});
+    for (const QString& line : DecodeTextLines(bytes, encoding))
+        if (!line.contains(u'#') && line.contains(QLatin1String("://")) && !IsFileAddress(line)) stations.push_back({StationNameFromAddress(line), line});
     return stations;
 }
 

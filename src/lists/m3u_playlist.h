@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lists/station.h"
+#include "lists/text_lines.h"
 
 #include <QByteArray>
 #include <QString>
@@ -10,10 +11,10 @@
 // M3U playlists: one entry per line; extended-M3U "#" lines are tolerated and never written.
 
 // Every non-empty line, untrimmed: the importer keeps those naming existing files.
-QStringList ReadM3uPaths(const QByteArray& bytes);
+QStringList ReadM3uPaths(const QByteArray& bytes, TTextEncoding encoding = TTextEncoding::FromMark);
 
-// Lines holding "://" and no "#" anywhere, named after their address.
-std::vector<TStation> ReadM3uStations(const QByteArray& bytes);
+// Lines holding "://" and no "#" anywhere, named after their address; "file:" URLs are local files.
+std::vector<TStation> ReadM3uStations(const QByteArray& bytes, TTextEncoding encoding = TTextEncoding::FromMark);
 
 // The entries one per line, UTF-8 with a byte-order mark and CRLF line ends.
 QByteArray WriteM3u(const QStringList& entries);

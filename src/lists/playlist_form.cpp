@@ -269,9 +269,19 @@ void TPlaylistForm::AddFiles(const QStringList& files)
 {
     if (files.isEmpty()) return;
     WriteGlobalSetting("AddFilePath", QFileInfo(files.first()).absolutePath());
+    // A playlist file chosen here adds its entries in its place: as a row it would never play.
     std::vector<TMediaEntry> rows;
-    for (const QString& file : files)
-        if (!IsIfo(file)) rows.push_back({file, QString()});
+    for (const QString& file : files) {
+        if (IsIfo(file)) continue;
+        const auto kind = PlaylistKindOf(file, TExtensionMatch::LowerCase);
+        if (!kind || *kind == TPlaylistKind::Xspf) {
+            rows.push_back({file, QString()});
+            continue;
+        }
+        fModel->Append(rows);
+        rows.clear();
+        ImportPlaylist(file, *kind);
+    }
     fModel->Append(rows);
     SelectRow(-1);
     RowsAppended();
@@ -303,7 +313,7 @@ void TPlaylistForm::OpenPlaylist(const QString& path)
 {
     if (path.isEmpty()) return;
     WriteGlobalSetting("OpenPLPath", QFileInfo(path).absolutePath());
-    // Only names ending exactly in ".pls" or ".m3u" are read here.
+    // Only names ending exactly in ".pls", ".m3u" or ".m3u8" are read here.
     const auto kind = PlaylistKindOf(path, TExtensionMatch::Exact);
     if (kind == TPlaylistKind::Pls || kind == TPlaylistKind::M3u) ImportPlaylist(path, *kind);
     RowsAppended();
@@ -464,7 +474,7 @@ void TPlaylistForm::mipAddFolderClick()
 void TPlaylistForm::mipOpenPLClick()
 {
     OpenPlaylist(QFileDialog::getOpenFileName(this, fCommands->mipOpenPL->text(), GlobalSetting("OpenPLPath"),
-                                              tr("Playlist (*.pls *.m3u)")));
+                                              tr("Playlist (*.pls *.m3u *.m3u8)")));
 }
 
 void TPlaylistForm::mipSavePLClick()

@@ -1,5 +1,6 @@
 #include "lists/pls_playlist.h"
 
+#include "lists/network_address.h"
 #include "lists/text_lines.h"
 #include "platform/store/atomic_file.h"
 #include "platform/store/ini_file.h"
@@ -82,7 +83,7 @@ std::vector<TStation> ReadPlsStations(const QByteArray& bytes)
     for (int i : FileNumbers(ini, ReadInt(ini, QStringLiteral("NumberOfEntries"), 0))) {
         const QString address = ini.ReadString(kSection, Key("File", i));
         // Only the address decides: a title holding "://" must not turn a local file into a station.
-        if (address.contains(QLatin1String("://"))) stations.push_back({ini.ReadString(kSection, Key("Title", i)), address});
+        if (address.contains(QLatin1String("://")) && !IsFileAddress(address)) stations.push_back({ini.ReadString(kSection, Key("Title", i)), address});
     }
     return stations;
 }

@@ -3,10 +3,12 @@
 #include "platform/store/ini_file.h"
 
 #include <QFile>
+#include <QStringConverter>
 
-QStringList DecodeTextLines(const QByteArray& bytes)
+QStringList DecodeTextLines(const QByteArray& bytes, TTextEncoding encoding)
 {
-    const QString text = DecodeTextWithBom(bytes);
+    const bool marked = QStringConverter::encodingForData(bytes).has_value();
+    const QString text = encoding == TTextEncoding::Utf8 && !marked ? QString::fromUtf8(bytes) : DecodeTextWithBom(bytes);
     QStringList lines;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {

@@ -8,7 +8,9 @@
 // The lines of a text file: encoding from its byte-order mark (UTF-8 or UTF-16), otherwise the
 // locale's; CRLF, LF and lone CR all end a line; a final line break adds no empty line.
 // Lines are kept exactly, blanks included.
-QStringList DecodeTextLines(const QByteArray& bytes);
+// ".m3u8" lists are UTF-8 by definition: without a mark they are read as UTF-8.
+enum class TTextEncoding { FromMark, Utf8 };
+QStringList DecodeTextLines(const QByteArray& bytes, TTextEncoding encoding = TTextEncoding::FromMark);
 
 // The whole file, or nothing when it cannot be read.
 std::optional<QByteArray> ReadFileBytes(const QString& path);

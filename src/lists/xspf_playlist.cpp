@@ -1,5 +1,7 @@
 #include "lists/xspf_playlist.h"
 
+#include "lists/network_address.h"
+
 #include <QXmlStreamReader>
 
 namespace {
@@ -55,7 +57,13 @@ TXspfStations ReadXspfStations(const QByteArray& bytes)
     while (!xml.atEnd()) xml.readNext();
 
     TXspfStations result;
-    for (const QString& address : addresses) result.Stations.push_back({title, address});
+    for (const QString& address : addresses) {
+        if (IsFileAddress(address)) {
+            result.LocalFiles << address;
+        } else {
+            result.Stations.push_back({title, address});
+        }
+    }
     if (xml.hasError()) result.Error = TTextName("SInvalidContent");
     return result;
 }

@@ -15,6 +15,7 @@ TEST(BatchOpener, NewBatchDispatchesByExtension)
         {"/m/a.mp3", 1, {"clear", "append /m/a.mp3", "play 0"}},
         {"/m/B.PLS", 2, {"clear", "pls /m/B.PLS", "play 0"}},
         {"/m/radio.m3u", 0, {"clear", "m3u /m/radio.m3u"}}, // only stations: nothing to play
+        {"/m/Utf8.M3U8", 2, {"clear", "m3u /m/Utf8.M3U8", "play 0"}},
         {"/m/list.Asx", 1, {"clear", "asx /m/list.Asx", "play 0"}},
         {"/m/list.xspf", 0, {"clear", "xspf /m/list.xspf"}},
         {"/dvd/VIDEO_TS/VIDEO_TS.IFO", 1, {"clear", "dvd /dvd/VIDEO_TS"}},

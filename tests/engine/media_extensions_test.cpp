@@ -56,7 +56,7 @@ TEST(MediaExtensions, SpecialFiles)
     } cases[] = {
         {"/d/Film.LNK", TSpecialFile::Shortcut}, {"/d/a.asx", TSpecialFile::Asx}, {"/d/a.Pls", TSpecialFile::Pls},
         {"/d/a.m3u", TSpecialFile::M3u},         {"/d/a.xspf", TSpecialFile::Xspf}, {"/d/VIDEO_TS.IFO", TSpecialFile::Dvd},
-        {"/d/a.m3u8", TSpecialFile::None},       {"/d/a.mp3", TSpecialFile::None},
+        {"/d/a.M3U8", TSpecialFile::M3u},        {"/d/a.mp3", TSpecialFile::None},       {"/d/a.m3u9", TSpecialFile::None},
     };
     for (const auto& c : cases) EXPECT_EQ(SpecialFileKind(ExtensionAsWritten(QString::fromUtf8(c.name))), c.kind) << c.name;
 }

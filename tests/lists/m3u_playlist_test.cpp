@@ -49,3 +49,13 @@ TEST(M3uPlaylist, ReadsEveryEncoding)
         EXPECT_EQ(ReadM3uStations(c.bytes), (std::vector<TStation>{{QStringLiteral("ЭФИР"), QStringLiteral("http://radio.example/эфир")}})) << c.what;
     }
 }
+
+// Without a mark, UTF-8 is what ".m3u8" promises, whatever the other lists fall back to.
+TEST(M3uPlaylist, Utf8EncodingReadsUnmarkedBytesAsUtf8)
+{
+    const QByteArray bytes = QStringLiteral("/müzik/şarkı.mp3\r\nfile:///x.mp3\r\nhttp://radio.example/ç\r\n").toUtf8();
+    EXPECT_EQ(ReadM3uPaths(bytes, TTextEncoding::Utf8),
+              (QStringList{QStringLiteral("/müzik/şarkı.mp3"), QStringLiteral("file:///x.mp3"), QStringLiteral("http://radio.example/ç")}));
+    // A "file:" line is a local file, not a station.
+    EXPECT_EQ(ReadM3uStations(bytes, TTextEncoding::Utf8), (std::vector<TStation>{{QStringLiteral("Ç"), QStringLiteral("http://radio.example/ç")}}));
+}

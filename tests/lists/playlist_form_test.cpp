@@ -328,6 +328,19 @@ TEST_F(PlaylistFormTest, AddingFilesAndFolders)
     EXPECT_EQ(host.previousNext, std::make_pair(true, true));
 }
 
+// An ".m3u8" list, chosen to add or to open, adds its entries, never itself as a row.
+TEST_F(PlaylistFormTest, ChosenM3u8ListsAddTheirEntries)
+{
+    MakeTree(dir.path(), {"Ölçü.mp3"});
+    const QString list = dir.path() + QStringLiteral("/şarkılar.m3u8");
+    WriteBytes(list, (QStringLiteral("#EXTM3U\nÖlçü.mp3\n") + QUrl::fromLocalFile(File(3)).toString() + u'\n').toUtf8());
+    auto form = MakeForm(0);
+    form->AddFiles({File(1), list, File(0)});
+    EXPECT_EQ(Names(*form), (QStringList{"t1.mp3", "Ölçü.mp3", "t3.mp3", "t0.mp3"}));
+    form->OpenPlaylist(list);
+    EXPECT_EQ(Names(*form), (QStringList{"t1.mp3", "Ölçü.mp3", "t3.mp3", "t0.mp3", "Ölçü.mp3", "t3.mp3"}));
+}
+
 TEST_F(PlaylistFormTest, DroppedNamesJoinTheListAndStationsTheCatalog)
 {
     WriteBytes(dir.path() + "/mix.M3U", (File(4) + "\nhttp://radio.example.org:8000/live\n").toUtf8());
