@@ -14,6 +14,8 @@
 #include "app/video_window_geometry.h"
 #include "app/visualisation.h"
 #include "engine/player.h"
+#include "engine/player_playlist.h"
+#include "lists/file_location.h"
 #include "platform/graph/media_graph.h"
 #include "platform/graph/video_renderer_filter.h"
 #include "platform/graph/video_window.h"
@@ -133,6 +135,11 @@ void TPlaybackController::ConnectCommands()
     fCommands.Connect(miaRepPlaylist, [this] { SetRepeat(miaRepPlaylist, QStringLiteral("Repeat Playlist")); });
     fCommands.Connect(miaRepDisable, [this] { SetRepeat(miaRepDisable, NamedText("SRepeatOff")); });
     fCommands.Connect(miaSnapshot, [this] { SaveSnapshot(fPlayer->Graph().VideoRenderer().CurrentImage(), fWindow.windowTitle()); });
+    fCommands.Connect(miaFileLocation, [this] {
+        const IPlayerPlaylist& playlist = fPlayer->Playlist();
+        const int row = playlist.PlayingIndex();
+        if (row >= 0 && row < playlist.Count()) ShowFileLocation(playlist.FullPath(row));
+    });
     fCommands.Connect(miaOSDTime, [this] { ToggleOverlay(&TVideoOverlays::ToggleTime); });
     fCommands.Connect(miaQuality, [this] { ToggleOverlay(&TVideoOverlays::ToggleStatistics); });
     fCommands.Connect(miaBoss, [this] {

@@ -2,6 +2,7 @@
 // and see, measured from outside.
 #include "platform/store/settings_store.h"
 #include "support/fake_dock.h"
+#include "support/fake_file_manager.h"
 #include "support/media_fixtures.h"
 #include "support/private_bus.h"
 #include "support/sink_monitor.h"
@@ -187,6 +188,25 @@ TEST_F(PlayerProcess, AnAudioFileIsHeardItsDisplayAndTaskbarMoveAndStopReturnsTo
     Key(window, "ctrl+c");
     QTest::qWait(600);
     EXPECT_FALSE(DockProperty(dock.updates.last(), "progress-visible").toBool()) << "Close File hides the progress";
+}
+
+TEST_F(PlayerProcess, FileLocationShowsThePlayingFileInTheFileManager)
+{
+    if (!TSinkMonitor::Available()) GTEST_SKIP() << "no test sound server";
+    const QString song = TMediaFixtures::Instance().Make("process_location song.ogg", {"-f", "lavfi", "-i", "sine=f=440:d=10", "-c:a", "libvorbis"});
+    ASSERT_FALSE(song.isEmpty());
+    TPrivateBus bus;
+    ASSERT_TRUE(bus.Valid());
+    TFakeFileManager files(bus.Connect(QStringLiteral("files")));
+    ASSERT_TRUE(files.Registered());
+    const TScopedEnv session("DBUS_SESSION_BUS_ADDRESS", bus.Address().toUtf8());
+    StartPlayer(song);
+    const TGeometry window = Window();
+    ASSERT_FALSE(window.rect.isEmpty());
+    QTest::qWait(1500);
+    Key(window, "ctrl+f");
+    ASSERT_TRUE(files.Called()) << "Ctrl+F reached no file manager";
+    EXPECT_EQ(files.shown, (QList<QStringList>{{QUrl::fromLocalFile(song).toString()}}));
 }
 
 TEST_F(PlayerProcess, APalWidescreenVideoTakesItsSizeAndASnapshotIsSaved)
