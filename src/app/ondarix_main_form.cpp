@@ -16,6 +16,7 @@
 #include "app/skin_style_sheet.h"
 #include "app/skin_table.h"
 #include "app/video_area.h"
+#include "engine/dropped_names.h"
 #include "platform/store/settings_store.h"
 #include "platform/texts/language_manager.h"
 #include "platform/texts/named_texts.h"
@@ -24,11 +25,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMenu>
+#include <QMimeData>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -76,6 +81,7 @@ TOndarixMainForm::TOndarixMainForm(QWidget* parent) : TOndarixForm(QString(), pa
     new TLevelMeters(*sPanel1->pbPeakMeter, *sPanel1->pbPeakMeterCap, this);
     ConnectCommands();
     ConnectButtons();
+    setAcceptDrops(true);
     FinishCreate();
 }
 
@@ -155,6 +161,32 @@ bool TOndarixMainForm::ApplySkin(const QString& name)
 void TOndarixMainForm::PopupMainMenu(const QPoint& globalPos) { fMenu->Root()->popup(globalPos); }
 
 void TOndarixMainForm::contextMenuEvent(QContextMenuEvent* event) { PopupMainMenu(event->globalPos()); }
+
+void TOndarixMainForm::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TOndarixMainForm::dropEvent(QDropEvent* event)
+{
+    QStringList names;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile()) names << url.toLocalFile();
+    event->acceptProposedAction();
+    // Folder scans and the start of playback take a while: the drag source gets its answer first.
+    if (!names.isEmpty()) QTimer::singleShot(0, this, [this, names] { OpenDropped(names); });
+}
+
+void TOndarixMainForm::OpenDropped(const QStringList& names)
+{
+    if (!fBridge) return;
+    const bool startPlayback = ReadSetting(kGlobal, QStringLiteral("DragMain")) != u"False";
+    try {
+        OpenDroppedNames(names, startPlayback, *fBridge);
+    } catch (const std::exception& e) {
+        qCWarning(lcMain) << "opening dropped names failed:" << e.what();
+    }
+}
 
 void TOndarixMainForm::showEvent(QShowEvent* event)
 {

@@ -3,6 +3,7 @@
 #include "platform/ui/ondarix_form.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class IBatchTarget;
@@ -59,6 +60,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     bool FormCloseQuery() const;
@@ -69,6 +72,7 @@ private:
     void miaAlwaysOnTopExecute();
     void mMarqueeClick();
     void OpenRecentFile(const QString& path);
+    void OpenDropped(const QStringList& names);
 
     TVideoArea* VideoRenderer;
     TControlPanel* sPanel1;

@@ -88,7 +88,7 @@ protected:
         fPlayer = std::make_unique<QProcess>();
         fPlayer->setProcessEnvironment(Environment());
         fPlayer->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        fPlayer->start(QStringLiteral(ONDARIX_EXE), {file});
+        fPlayer->start(QStringLiteral(ONDARIX_EXE), file.isEmpty() ? QStringList() : QStringList{file});
         ASSERT_TRUE(fPlayer->waitForStarted());
     }
 
@@ -207,6 +207,35 @@ TEST_F(PlayerProcess, FileLocationShowsThePlayingFileInTheFileManager)
     Key(window, "ctrl+f");
     ASSERT_TRUE(files.Called()) << "Ctrl+F reached no file manager";
     EXPECT_EQ(files.shown, (QList<QStringList>{{QUrl::fromLocalFile(song).toString()}}));
+}
+
+// A real drag and drop between two X clients: a drag source window at the top left, the mouse
+// moved by xdotool from it onto the player.
+TEST_F(PlayerProcess, AFileDroppedOnTheWindowPlays)
+{
+    if (!TSinkMonitor::Available()) GTEST_SKIP() << "no test sound server";
+    const QString song = TMediaFixtures::Instance().Make("process_drop.ogg", {"-f", "lavfi", "-i", "sine=f=880:d=20", "-c:a", "libvorbis"});
+    ASSERT_FALSE(song.isEmpty());
+    StartPlayer(QString());
+    const TGeometry window = Window();
+    ASSERT_FALSE(window.rect.isEmpty());
+    QProcess source;
+    source.setProcessEnvironment(Environment());
+    source.start(QStringLiteral(DRAG_SOURCE), {song});
+    ASSERT_TRUE(source.waitForStarted());
+    ASSERT_FALSE(Run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "drag source"}).isEmpty());
+    TSinkMonitor monitor;
+    monitor.Start();
+    const QPoint target = window.rect.center();
+    const QString x = QString::number(target.x()), y = QString::number(target.y());
+    Run("xdotool", {"mousemove", "50", "50", "mousedown", "1", "sleep", "0.3", "mousemove", "70", "70", "sleep", "0.3",
+                    "mousemove", QString::number(target.x() - 20), QString::number(target.y() - 20), "sleep", "0.3",
+                    "mousemove", x, y, "sleep", "0.5", "mouseup", "1"});
+    ASSERT_TRUE(source.waitForFinished(10000));
+    EXPECT_EQ(source.readAllStandardOutput().trimmed(), "copy") << "the player takes the drop";
+    const auto heard = monitor.Stop(1.0);
+    EXPECT_GT(heard.rms, 0.05) << "the dropped file plays";
+    EXPECT_NEAR(heard.frequency, 880.0, 60.0);
 }
 
 TEST_F(PlayerProcess, APalWidescreenVideoTakesItsSizeAndASnapshotIsSaved)

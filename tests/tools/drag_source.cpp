@@ -1,0 +1,51 @@
+// A file manager's part in a drag: a small window at the top left of the screen that drags the
+// files named on its command line as soon as a mouse button goes down on it. It prints the
+// action the drop target chose ("copy", "move", "link" or "none") and ends three seconds later.
+#include <QApplication>
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTextStream>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+
+namespace {
+
+class TDragSource : public QWidget {
+public:
+    explicit TDragSource(QList<QUrl> urls) : fUrls(std::move(urls))
+    {
+        setWindowTitle(QStringLiteral("drag source"));
+        setGeometry(0, 0, 100, 100);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent*) override
+    {
+        auto* mime = new QMimeData;
+        mime->setUrls(fUrls);
+        auto* drag = new QDrag(this);
+        drag->setMimeData(mime);
+        const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);
+        const char* name = action == Qt::CopyAction ? "copy" : action == Qt::MoveAction ? "move" : action == Qt::LinkAction ? "link" : "none";
+        QTextStream(stdout) << name << Qt::endl;
+        // The target asks for the data after the drop has ended here: it is served a while longer.
+        QTimer::singleShot(3000, qApp, [] { QApplication::exit(0); });
+    }
+
+private:
+    QList<QUrl> fUrls;
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QList<QUrl> urls;
+    for (const QString& path : app.arguments().mid(1)) urls << QUrl::fromLocalFile(path);
+    TDragSource source(urls);
+    source.show();
+    return app.exec();
+}
