@@ -40,9 +40,12 @@ namespace {
 const QString kGlobal = QStringLiteral("Global");
 constexpr int kDisplayIntervalMs = 200;
 constexpr int kVolumeStep = 5;
-// Close File gives the window the designed width and this height.
-constexpr int kClosedHeight = 353;
-constexpr int kDesignedWidth = 462;
+// Close File gives the window its designed client area: 353 pixels high with the title bar and
+// borders it was designed with.
+constexpr QSize kDesignedClient(462, 314);
+// How long a video window waits for its frame before it is placed without one.
+constexpr int kFrameWaitMs = 50;
+constexpr int kFrameWaits = 40;
 
 QString TimeText(qint64 ms) { return FormatSeconds(quint32(std::max<qint64>(ms, 0) / 1000)); }
 
@@ -220,14 +223,28 @@ void TPlaybackController::ShowMediumLayout(bool video)
     const TVideoRendererFilter& renderer = fPlayer->Graph().VideoRenderer();
     const bool frameless = fCommands.Action(TCommandId::miaFrameMode)->isChecked();
     const QSize client = VideoClientSize(renderer.NativeSize(), renderer.AspectRatio(), frameless ? 0 : TControlPanel::kCompactHeight);
+    if (client.isEmpty()) return;
+    PlaceVideoWindow(client, ++fPlacement, frameless ? 0 : kFrameWaits);
+}
+
+void TPlaybackController::PlaceVideoWindow(QSize client, int placement, int frameWaits)
+{
     const QScreen* screen = fWindow.screen();
-    if (!screen || client.isEmpty()) return;
-    const QRect placed(CentredTopLeft(screen->geometry(), client), client);
-    fWindow.setGeometry(FitToWorkArea(placed, screen->availableGeometry()));
+    if (!screen || placement != fPlacement) return;
+    const QMargins frame = WindowFrame(fWindow);
+    const QRect placed = VideoWindowClient(client, frame, screen->geometry(), screen->availableGeometry());
+    // A window's position is its frame's, its size the client's.
+    fWindow.resize(placed.size());
+    fWindow.move(placed.topLeft() - QPoint(frame.left(), frame.top()));
+    // A window shown a moment ago is not framed yet: placed again once the window manager has
+    // framed it, its title bar stays on the screen. Without a window manager no frame comes.
+    if (frame.isNull() && frameWaits > 0)
+        QTimer::singleShot(kFrameWaitMs, this, [this, client, placement, frameWaits] { PlaceVideoWindow(client, placement, frameWaits - 1); });
 }
 
 void TPlaybackController::ShowIdleLayout()
 {
+    ++fPlacement;
     if (fWindow.isMaximized() || fWindow.isMinimized()) fWindow.showNormal();
     fVideoArea.ShowVideo(false);
     SetFullLayout(false);
@@ -288,8 +305,9 @@ TRepeatMode TPlaybackController::RepeatMode() const
 
 void TPlaybackController::CloseFile()
 {
+    ++fPlacement;
     fPlayer->CloseClearNotCenter();
-    fWindow.resize(kDesignedWidth, kClosedHeight);
+    fWindow.resize(kDesignedClient);
     if (const QScreen* screen = fWindow.screen()) fWindow.move(CentredTopLeft(screen->geometry(), fWindow.frameGeometry().size()));
 }
 

@@ -63,6 +63,8 @@ private:
     void Connect(TCommandId id, void (TPlayer::*operation)());
     void ConnectRate(TCommandId id, void (TPlayer::*operation)());
     void SetFullLayout(bool full);
+    // Gives the window the video's client size, centred and fitted with its frame.
+    void PlaceVideoWindow(QSize client, int placement, int frameWaits);
     void SetRepeat(TCommandId mode, const QString& hint);
     void miaRepeatExecute();
     void miaBoostExecute();
@@ -87,5 +89,8 @@ private:
     TTaskbarProgress fTaskbar;
     // The window's size in the full layout, given back when audio follows video or nothing.
     QSize fFullSize;
+    // Counts the window's placements: a video placement still waiting for the window's frame is
+    // dropped once another medium or Close File has placed the window.
+    int fPlacement = 0;
     bool fSeeking = false;
 };

@@ -1,5 +1,7 @@
 #include "app/video_window_geometry.h"
 
+#include <QWidget>
+
 namespace {
 // a x b / c rounded to the nearest integer, in 64 bits so large pictures cannot overflow.
 int MulDiv(int a, int b, int c) { return int((qint64(a) * b + c / 2) / c); }
@@ -28,4 +30,17 @@ QRect FitToWorkArea(const QRect& window, const QRect& workArea)
     if (fitted.right() > workArea.right()) fitted.moveRight(workArea.right());
     if (fitted.bottom() > workArea.bottom()) fitted.moveBottom(workArea.bottom());
     return fitted;
+}
+
+QRect VideoWindowClient(QSize client, const QMargins& frame, const QRect& screen, const QRect& workArea)
+{
+    const QSize framed = client.grownBy(frame);
+    return FitToWorkArea(QRect(CentredTopLeft(screen, framed), framed), workArea).marginsRemoved(frame);
+}
+
+QMargins WindowFrame(const QWidget& widget)
+{
+    const QRect outer = widget.frameGeometry();
+    const QRect inner = widget.geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(), outer.bottom() - inner.bottom()};
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+
+class QWidget;
 
 // Where the main window goes when a video opens.
 
@@ -18,3 +21,11 @@ QPoint CentredTopLeft(const QRect& screen, QSize window);
 // A window larger than the work area takes the whole work area; otherwise it is shifted inside
 // it: right so its left edge is in, down so its top is in, then left and up for the other edges.
 QRect FitToWorkArea(const QRect& window, const QRect& workArea);
+
+// The client rectangle of a window whose client area should be `client`, framed by the window
+// manager's `frame`: the framed window is centred on `screen` and fitted into `workArea`, so its
+// title bar stays on screen; a framed window larger than the work area takes the work area.
+QRect VideoWindowClient(QSize client, const QMargins& frame, const QRect& screen, const QRect& workArea);
+
+// The frame a window manager put around `widget`'s client area (none before it is shown).
+QMargins WindowFrame(const QWidget& widget);

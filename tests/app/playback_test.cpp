@@ -404,6 +404,19 @@ TEST(VideoWindowGeometry, TheWindowTakesThePictureSizeAtItsAspectAndStaysOnTheWo
         {{0, 0, 1400, 300}, work},
     };
     for (const auto& f : fits) EXPECT_EQ(FitToWorkArea(f.window, work), f.fitted);
+
+    // The window manager's frame (title bar 20, borders 1 and 3) counts in the centring and the fit.
+    const QMargins frame(1, 20, 1, 3);
+    const QRect screen(0, 0, 1280, 800);
+    const struct {
+        QSize client;
+        QRect placed;
+    } framed[] = {
+        {{1024, 630}, {128, 94, 1024, 630}},
+        {{1024, 740}, {128, 50, 1024, 740}},  // the title bar pushed down into the work area
+        {{1920, 1134}, work.marginsRemoved(frame)},
+    };
+    for (const auto& f : framed) EXPECT_EQ(VideoWindowClient(f.client, frame, screen, work), f.placed) << f.client.height();
 }
 
 TEST(Snapshot, NamesFollowTheCaptionTheTimeAndTheChosenFormat)

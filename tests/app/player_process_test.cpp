@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QMargins>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -54,16 +55,21 @@ protected:
 
     void SetUp() override
     {
-        for (const char* tool : {"Xvfb", "xdotool", "import"})
+        for (const char* tool : {"Xvfb", "xdotool", "xwininfo", "import"})
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) GTEST_SKIP() << tool << " is not installed";
         if (!fDisplay.Valid()) GTEST_SKIP() << "no virtual display";
     }
 
     void TearDown() override
     {
-        if (!fPlayer) return;
-        fPlayer->terminate();
-        EXPECT_TRUE(fPlayer->waitForFinished(10000));
+        if (fPlayer) {
+            fPlayer->terminate();
+            EXPECT_TRUE(fPlayer->waitForFinished(10000));
+        }
+        if (fWindowManager) {
+            fWindowManager->terminate();
+            fWindowManager->waitForFinished(5000);
+        }
     }
 
     QProcessEnvironment Environment() const
@@ -95,11 +101,37 @@ protected:
     TGeometry Window() const
     {
         const QString id = QString::fromLatin1(Run("xdotool", {"search", "--sync", "--onlyvisible", "--class", "ondarix"})).section(u'\n', 0, 0);
-        const QString shell = QString::fromLatin1(Run("xdotool", {"getwindowgeometry", "--shell", id}));
+        // xwininfo, not xdotool: under a window manager xdotool adds the frame to the position.
+        const QString info = QString::fromLatin1(Run("xwininfo", {"-id", id}));
         const auto field = [&](const char* name) {
-            return QRegularExpression(QString::fromLatin1(name) + QStringLiteral("=(\\d+)")).match(shell).captured(1).toInt();
+            return QRegularExpression(QString::fromLatin1(name) + QStringLiteral(":\\s*(-?\\d+)")).match(info).captured(1).toInt();
         };
-        return {id, QRect(field("X"), field("Y"), field("WIDTH"), field("HEIGHT"))};
+        return {id, QRect(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height"))};
+    }
+
+    // The window manager's frame around a client window: its _NET_FRAME_EXTENTS, or none.
+    QMargins FrameExtents(const QString& window) const
+    {
+        const QString text = QString::fromLatin1(Run("xprop", {"-id", window, "_NET_FRAME_EXTENTS"}));
+        const auto match = QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)")).match(text);
+        if (!match.hasMatch()) return {};
+        return {match.captured(1).toInt(), match.captured(3).toInt(), match.captured(2).toInt(), match.captured(4).toInt()};
+    }
+
+    // Openbox on the display; true once it manages windows.
+    bool StartWindowManager()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty()) return false;
+        fWindowManager = std::make_unique<QProcess>();
+        fWindowManager->setProcessEnvironment(Environment());
+        fWindowManager->start(QStringLiteral("openbox"), {"--sm-disable"});
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 10000) {
+            if (Run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id")) return true;
+            QTest::qWait(100);
+        }
+        return false;
     }
 
     QImage Screen() const { return QImage::fromData(Run("import", {"-display", fDisplay.Name(), "-window", "root", "png:-"})); }
@@ -117,6 +149,7 @@ protected:
     TTempDataHome fHome;
     TVirtualDisplay fDisplay;
     std::unique_ptr<QProcess> fPlayer;
+    std::unique_ptr<QProcess> fWindowManager;
 };
 
 QVariant DockProperty(const QVariantList& update, const char* name)
@@ -236,6 +269,39 @@ TEST_F(PlayerProcess, AFileDroppedOnTheWindowPlays)
     const auto heard = monitor.Stop(1.0);
     EXPECT_GT(heard.rms, 0.05) << "the dropped file plays";
     EXPECT_NEAR(heard.frequency, 880.0, 60.0);
+}
+
+TEST_F(PlayerProcess, UnderAWindowManagerAFullHdVideoKeepsItsTitleBarOnScreenAndCloseFileRestoresTheDesignedSize)
+{
+    if (!StartWindowManager()) GTEST_SKIP() << "no window manager";
+    const QString video = TMediaFixtures::Instance().Make(
+        "process_1080p.mp4", {"-f", "lavfi", "-i", "testsrc=size=1920x1080:rate=25:d=6", "-f", "lavfi", "-i", "sine=f=440:d=6", "-c:v",
+                              "libx264", "-preset", "ultrafast", "-c:a", "aac"});
+    ASSERT_FALSE(video.isEmpty());
+    const QRect screen(0, 0, 1280, 800);
+    StartPlayer(video);
+    TGeometry window;
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        QTest::qWait(100);
+        window = Window();
+    } while (window.rect.width() < 1000 && waited.elapsed() < 10000);
+    const QMargins frame = FrameExtents(window.window);
+    ASSERT_GT(frame.top(), 0) << "the window manager frames the window";
+    const QRect framed = window.rect.marginsAdded(frame);
+    EXPECT_TRUE(screen.contains(framed)) << "frame " << framed.x() << "," << framed.y() << " " << framed.width() << "x" << framed.height();
+    EXPECT_EQ(framed.size(), screen.size()) << "a picture larger than the screen takes all of it";
+
+    Key(window, "ctrl+c");
+    waited.restart();
+    do {
+        QTest::qWait(100);
+        window = Window();
+    } while (window.rect.width() != 462 && waited.elapsed() < 5000);
+    EXPECT_EQ(window.rect.size(), QSize(462, 314)) << "the designed client area";
+    const QRect closed = window.rect.marginsAdded(FrameExtents(window.window));
+    EXPECT_LE((closed.center() - screen.center()).manhattanLength(), 2) << "centred with its frame";
 }
 
 TEST_F(PlayerProcess, APalWidescreenVideoTakesItsSizeAndASnapshotIsSaved)
