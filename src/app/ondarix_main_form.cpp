@@ -89,7 +89,7 @@ TOndarixMainForm::~TOndarixMainForm() = default;
 
 void TOndarixMainForm::AttachPlaylist(TPlaylistForm& playlist)
 {
-    fBridge = std::make_unique<TPlaylistBridge>(playlist, fPlayback->Player(), this);
+    fBridge = std::make_unique<TPlaylistBridge>(playlist, fPlayback->Player(), *fCommands->Action(TCommandId::miaMediaInfo), this);
 }
 
 IBatchTarget& TOndarixMainForm::BatchTarget() const { return *fBridge; }

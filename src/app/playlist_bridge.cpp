@@ -8,6 +8,7 @@
 #include "platform/texts/named_texts.h"
 #include "platform/ui/task_dialog.h"
 
+#include <QAction>
 #include <QLoggingCategory>
 
 namespace {
@@ -15,8 +16,8 @@ Q_LOGGING_CATEGORY(lcBridge, "ondarix.playlist")
 const QString kGlobal = QStringLiteral("Global");
 } // namespace
 
-TPlaylistBridge::TPlaylistBridge(TPlaylistForm& playlist, TPlayer& player, QWidget* dialogOwner)
-    : fPlaylist(playlist), fPlayer(player), fDialogOwner(dialogOwner)
+TPlaylistBridge::TPlaylistBridge(TPlaylistForm& playlist, TPlayer& player, const QAction& mediaInfoCommand, QWidget* dialogOwner)
+    : fPlaylist(playlist), fPlayer(player), fMediaInfoCommand(mediaInfoCommand), fDialogOwner(dialogOwner)
 {
     fPlayer.SetPlaylist(*this);
     fPlaylist.SetHost(this);
@@ -77,7 +78,7 @@ void TPlaylistBridge::AddStations(const std::vector<TStation>& stations, bool)
 }
 void TPlaylistBridge::ShowTagEditor(const QString& path) { qCInfo(lcBridge) << "tag editor for" << path; }
 void TPlaylistBridge::ShowFileInformation(const QString& path) { qCInfo(lcBridge) << "file information for" << path; }
-bool TPlaylistBridge::FileInformationAvailable() const { return fPlayer.Controls().mediaCommands; }
+bool TPlaylistBridge::FileInformationAvailable() const { return fMediaInfoCommand.isVisible(); }
 QString TPlaylistBridge::MediaFilesFilter() const { return OpenDialogFilter(); }
 
 void TPlaylistBridge::ReportWriteFailure(const QString& description)

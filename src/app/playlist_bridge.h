@@ -5,6 +5,7 @@
 #include "lists/playlist_host.h"
 #include "lists/playlist_import.h"
 
+class QAction;
 class QWidget;
 class TPlayer;
 class TPlaylistForm;
@@ -14,8 +15,9 @@ class TPlaylistForm;
 // Everything runs on the UI thread.
 class TPlaylistBridge : public IPlayerPlaylist, public IPlaylistHost, public IBatchTarget {
 public:
-    // `dialogOwner` owns the messages shown for the window's reports.
-    TPlaylistBridge(TPlaylistForm& playlist, TPlayer& player, QWidget* dialogOwner);
+    // `dialogOwner` owns the messages shown for the window's reports; the playlist offers File
+    // Information while the main window's `mediaInfoCommand` is visible.
+    TPlaylistBridge(TPlaylistForm& playlist, TPlayer& player, const QAction& mediaInfoCommand, QWidget* dialogOwner);
     ~TPlaylistBridge() override;
 
     // First show without a name to open: the remembered last file, when the playlist holds it,
@@ -66,5 +68,6 @@ private:
 
     TPlaylistForm& fPlaylist;
     TPlayer& fPlayer;
+    const QAction& fMediaInfoCommand;
     QWidget* fDialogOwner;
 };

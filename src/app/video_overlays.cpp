@@ -81,6 +81,8 @@ QStringList TVideoOverlays::StatisticsLines()
     return {
         QStringLiteral("Frame Rate: avg %1").arg(frameRate, 0, 'f', 2),
         QStringLiteral("Frames: drawn %1, dropped %2").arg(drawn).arg(fWindow.FramesDropped()),
+        QStringLiteral("Sync Offcet: avg %1 ms, std dev %2 ms").arg(qRound(fWindow.SyncOffsetAverage())).arg(qRound(fWindow.SyncOffsetDeviation())),
+        QStringLiteral("Jitter: std dev frame time %1 ms").arg(qRound(fWindow.FrameTimeJitter())),
         QStringLiteral("CPU Usage [Core %1, PID %2]: %3%").arg(cores).arg(QCoreApplication::applicationPid()).arg(load, 0, 'f', 2),
         QStringLiteral("Active Decoder: ") + VideoDecoderName(fPlayer.Graph()),
     };

@@ -105,7 +105,6 @@ TPlaylistForm::~TPlaylistForm()
 void TPlaylistForm::SetHost(IPlaylistHost* host)
 {
     fHost = host ? host : &gIdleHost;
-    fCommands->mipMediaInfo->setVisible(fHost->FileInformationAvailable());
     UpdateCommandState();
 }
 
@@ -142,6 +141,9 @@ void TPlaylistForm::ConnectCommands()
         UpdateCommandState();
         fCommands->Popup()->popup(fView->viewport()->mapToGlobal(at));
     });
+    // Whether the main window offers File Information is asked each time the popup opens.
+    connect(fCommands->Popup(), &QMenu::aboutToShow, this,
+            [this] { fCommands->mipMediaInfo->setVisible(fHost->FileInformationAvailable()); });
     // Keys reach the commands without a click first, so their state follows the list.
     connect(fView->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TPlaylistForm::UpdateCommandState);
     connect(fModel, &QAbstractItemModel::rowsInserted, this, &TPlaylistForm::UpdateCommandState);

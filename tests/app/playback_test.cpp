@@ -17,6 +17,7 @@
 #include "app/visual_box.h"
 #include "app/visualisation.h"
 #include "engine/player.h"
+#include "lists/playlist_commands.h"
 #include "lists/playlist_form.h"
 #include "lists/playlist_model.h"
 #include "platform/graph/media_graph.h"
@@ -32,6 +33,9 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QMenu>
+#include <QRegularExpression>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -271,9 +275,21 @@ TEST(Playback, TheOnScreenTimeAndTheStatisticsTakeTurnsOverAVideo)
     app.Action(miaQuality)->trigger();
     EXPECT_TRUE(overlays.StatisticsShown());
     EXPECT_FALSE(overlays.TimeShown()) << "one at a time";
+    QTest::qWait(800);
     const QStringList statistics = overlays.StatisticsLines();
-    EXPECT_EQ(statistics.value(3), QStringLiteral("Active Decoder: Video Decoder")) << "the graph's own choice";
-    EXPECT_TRUE(statistics.value(2).startsWith(u"CPU Usage [Core ")) << statistics.value(2).toStdString();
+    ASSERT_EQ(statistics.size(), 6) << statistics.join(u'|').toStdString();
+    const QRegularExpression lines[] = {
+        QRegularExpression(QStringLiteral("^Frame Rate: avg \\d+\\.\\d\\d$")),
+        QRegularExpression(QStringLiteral("^Frames: drawn [1-9]\\d*, dropped \\d+$")),
+        QRegularExpression(QStringLiteral("^Sync Offcet: avg (-?\\d+) ms, std dev (\\d+) ms$")),
+        QRegularExpression(QStringLiteral("^Jitter: std dev frame time (\\d+) ms$")),
+        QRegularExpression(QStringLiteral("^CPU Usage \\[Core \\d+, PID \\d+\\]: \\d+\\.\\d\\d%$")),
+        QRegularExpression(QStringLiteral("^Active Decoder: Video Decoder$")),  // the graph's own choice
+    };
+    for (int i = 0; i < 6; ++i) EXPECT_TRUE(lines[i].match(statistics[i]).hasMatch()) << statistics[i].toStdString();
+    // Frames of a 25-frame clip reach the screen within a frame or so of their time.
+    EXPECT_LT(std::abs(lines[2].match(statistics[2]).captured(1).toInt()), 100) << statistics[2].toStdString();
+    EXPECT_LT(lines[3].match(statistics[3]).captured(1).toInt(), 100) << statistics[3].toStdString();
 
     const QImage overlay = TVideoOverlays::Render(statistics);
     EXPECT_EQ(overlay.size(), QSize(1920, 1080));
@@ -426,4 +442,18 @@ TEST(Snapshot, NamesFollowTheCaptionTheTimeAndTheChosenFormat)
     EXPECT_EQ(SnapshotFileName("/p/", "", when, "1"), QStringLiteral("/p/Image_2024.03.05_07.08.09.jpg"));
     EXPECT_EQ(SnapshotFileName("/p/", "", when, "2"), QStringLiteral("/p/Image_2024.03.05_07.08.09.png"));
     EXPECT_EQ(SnapshotFileName("/p/", "", when, "9"), QStringLiteral("/p/Image_2024.03.05_07.08.09.bmp"));
+}
+
+TEST(Playback, ThePlaylistPopupOffersFileInformationWhileTheMainWindowDoes)
+{
+    TPlayerApp app;
+    TPlaylistForm& playlist = Playlist();
+    QMenu& popup = *playlist.Commands().Popup();
+    for (const bool offered : {true, false, true}) {
+        app.Action(miaMediaInfo)->setVisible(offered);
+        popup.popup(QPoint(10, 10));
+        QApplication::processEvents();
+        EXPECT_EQ(playlist.Commands().mipMediaInfo->isVisible(), offered) << "main window's File Information visible: " << offered;
+        popup.hide();
+    }
 }

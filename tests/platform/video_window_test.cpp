@@ -1,6 +1,7 @@
 #include "platform/graph/video_window.h"
 
 #include "platform/graph/media_graph.h"
+#include "platform/graph/running_stats.h"
 #include "platform/graph/video_renderer_filter.h"
 #include "support/media_fixtures.h"
 
@@ -203,5 +204,26 @@ TEST(VideoWindow, OddSizesAndFullChromaFramesPaintWholeIntoOddWindows)
         EXPECT_TRUE(Reddish(store.pixelColor(picture.left() + 3, picture.center().y())));
         EXPECT_TRUE(Bluish(store.pixelColor(picture.right() - 3, picture.center().y())));
         EXPECT_EQ(renderer.CurrentImage().size(), QSize(321, 241));
+    }
+}
+
+TEST(RunningStats, MeanAndDeviationOfTheSeries)
+{
+    const struct {
+        std::vector<double> values;
+        double mean, deviation;
+    } cases[] = {
+        {{}, 0.0, 0.0},
+        {{40.0}, 40.0, 0.0},
+        {{2, 4, 4, 4, 5, 5, 7, 9}, 5.0, 2.0},
+        // A large offset loses nothing: the deviation of 1e9 + {0, 1, 2} is that of {0, 1, 2}.
+        {{1e9, 1e9 + 1, 1e9 + 2}, 1e9 + 1, std::sqrt(2.0 / 3.0)},
+    };
+    for (const auto& c : cases) {
+        TRunningStats stats;
+        for (double v : c.values) stats.Add(v);
+        EXPECT_EQ(stats.Count(), c.values.size());
+        EXPECT_DOUBLE_EQ(stats.Mean(), c.mean);
+        EXPECT_NEAR(stats.StdDev(), c.deviation, 1e-9);
     }
 }

@@ -62,9 +62,20 @@ GstFlowReturn TVideoRendererFilter::Pull(GstElement* sink, bool playing, gpointe
     g_signal_emit_by_name(sink, playing ? "pull-sample" : "pull-preroll", &pulled);
     if (!pulled) return GST_FLOW_ERROR;
     // The sink reuses its sample object: keep a sample of our own around the frame.
-    GstSample* sample = gst_sample_new(gst_sample_get_buffer(pulled), gst_sample_get_caps(pulled), nullptr, nullptr);
+    GstBuffer* buffer = gst_sample_get_buffer(pulled);
+    GstSample* sample = gst_sample_new(buffer, gst_sample_get_caps(pulled), nullptr, nullptr);
+    std::chrono::nanoseconds lateness{0};
+    if (playing && buffer && GST_BUFFER_PTS_IS_VALID(buffer)) {
+        const GstSegment* segment = gst_sample_get_segment(pulled);
+        const guint64 running = segment ? gst_segment_to_running_time(segment, GST_FORMAT_TIME, GST_BUFFER_PTS(buffer)) : GST_CLOCK_TIME_NONE;
+        if (GstClock* clock = gst_element_get_clock(sink)) {
+            const GstClockTime now = gst_clock_get_time(clock) - gst_element_get_base_time(sink);
+            if (GST_CLOCK_TIME_IS_VALID(running)) lateness = std::chrono::nanoseconds(GstClockTimeDiff(now) - GstClockTimeDiff(running));
+            gst_object_unref(clock);
+        }
+    }
     gst_sample_unref(pulled);
-    static_cast<TVideoRendererFilter*>(self)->TakeSample(sample, playing);
+    static_cast<TVideoRendererFilter*>(self)->TakeSample(sample, playing, lateness);
     return GST_FLOW_OK;
 }
 
@@ -102,8 +113,9 @@ void TVideoRendererFilter::TakeDecodedFrame(GstBuffer* buffer, GstCaps* caps)
     if (sizeChanged) QMetaObject::invokeMethod(this, &TVideoRendererFilter::videoSizeChanged, Qt::QueuedConnection);
 }
 
-void TVideoRendererFilter::TakeSample(GstSample* sample, bool playing)
+void TVideoRendererFilter::TakeSample(GstSample* sample, bool playing, std::chrono::nanoseconds lateness)
 {
+    const auto due = std::chrono::steady_clock::now() - lateness;
     {
         std::unique_lock lock(fMutex);
         // While the window keeps painting, a frame it has not painted yet is not replaced at once:
@@ -119,6 +131,7 @@ void TVideoRendererFilter::TakeSample(GstSample* sample, bool playing)
         if (fSample) gst_sample_unref(fSample);
         fSample = sample;
         fSampleNumber = ++fFramesRendered;
+        fSampleDue = due;
     }
     if (!fPaintPending.exchange(true))
         QMetaObject::invokeMethod(this, [this] {
@@ -183,7 +196,8 @@ const QImage* PaintedImage(QPainter& painter, const QRect& rect, QRect& onImage)
 
 } // namespace
 
-quint64 TVideoRendererFilter::DrawFrame(QPainter& painter, const QRectF& target, const QRectF& source) const
+quint64 TVideoRendererFilter::DrawFrame(QPainter& painter, const QRectF& target, const QRectF& source,
+                                       std::chrono::steady_clock::time_point* due) const
 {
     GstSample* sample = nullptr;
     quint64 number = 0;
@@ -191,6 +205,7 @@ quint64 TVideoRendererFilter::DrawFrame(QPainter& painter, const QRectF& target,
         std::lock_guard lock(fMutex);
         if (fSample) sample = gst_sample_ref(fSample);
         number = fSampleNumber;
+        if (due) *due = fSampleDue;
     }
     if (!sample) return 0;
     GstVideoInfo info;

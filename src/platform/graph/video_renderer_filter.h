@@ -41,8 +41,10 @@ public:
     // The size of the newest frame as it arrived for painting.
     QSize ArrivedFrameSize() const;
     // Draws the part `source` (normalised to the frame) of the newest frame into `target`.
-    // Returns the frame's number (its count among the frames rendered), 0 when nothing was drawn.
-    quint64 DrawFrame(QPainter& painter, const QRectF& target, const QRectF& source) const;
+    // Returns the frame's number (its count among the frames rendered), 0 when nothing was drawn;
+    // `due` receives the moment the frame was due on the screen by the graph's clock.
+    quint64 DrawFrame(QPainter& painter, const QRectF& target, const QRectF& source,
+                      std::chrono::steady_clock::time_point* due = nullptr) const;
     TVideoProcessor& Processor() { return *fProcessor; }
     quint64 FramesRendered() const { return fFramesRendered.load(); }
     // Forgets the frame and the size of the previous medium.
@@ -60,7 +62,8 @@ private:
     // `playing`: a sample of a running graph, not the frame a paused one shows.
     static GstFlowReturn Pull(GstElement* sink, bool playing, gpointer self);
     static GstPadProbeReturn DecodedFrame(GstPad* pad, GstPadProbeInfo* info, gpointer self);
-    void TakeSample(GstSample* sample, bool playing);
+    // `lateness`: how far the graph's clock had passed the frame's time when it arrived.
+    void TakeSample(GstSample* sample, bool playing, std::chrono::nanoseconds lateness);
     void TakeDecodedFrame(GstBuffer* buffer, GstCaps* caps);
 
     GstElement* fSink = nullptr;
@@ -70,6 +73,7 @@ private:
     mutable std::mutex fMutex;
     GstSample* fSample = nullptr;  // guarded by fMutex
     quint64 fSampleNumber = 0;     // guarded by fMutex
+    std::chrono::steady_clock::time_point fSampleDue;            // guarded by fMutex
     mutable quint64 fPaintedNumber = 0;                          // guarded by fMutex
     mutable std::chrono::steady_clock::time_point fLastPaint;    // guarded by fMutex
     mutable std::condition_variable fPainted;

@@ -98,11 +98,19 @@ void TVideoWindow::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     // Whole pixels, so the bars meet the picture exactly.
     const QRect picture = PictureRect().toRect();
-    if (const quint64 frame = fRenderer.DrawFrame(painter, picture, fSource)) {
+    std::chrono::steady_clock::time_point due;
+    if (const quint64 frame = fRenderer.DrawFrame(painter, picture, fSource, &due)) {
         // Painting the same frame again (an overlay changed, the window moved) draws no new frame.
         if (frame != fLastFrameDrawn) {
+            using ms = std::chrono::duration<double, std::milli>;
+            const auto now = std::chrono::steady_clock::now();
+            fSyncOffsets.Add(ms(now - due).count());
+            // Frame times of one run of frames: a pause or a seek between two is no jitter.
+            const double frameTime = ms(now - fLastFrameTime).count();
+            if (frame == fLastFrameDrawn + 1 && frameTime < 1000.0) fFrameTimes.Add(frameTime);
             if (fFramesDrawn++ == 0) fFramesAtFirstDraw = frame - 1;
             fLastFrameDrawn = frame;
+            fLastFrameTime = now;
         }
         // Only the bars around the picture; filling under it too would touch every pixel twice.
         for (const QRect& bar : QRegion(rect()).subtracted(QRegion(picture)))

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/graph/running_stats.h"
+
 #include <QImage>
 #include <QRectF>
 #include <QTimer>
 #include <QWidget>
+#include <chrono>
 
 class TVideoRendererFilter;
 
@@ -39,6 +42,11 @@ public:
     // newer one before they could be painted.
     quint64 FramesDrawn() const { return fFramesDrawn; }
     quint64 FramesDropped() const;
+    // How late frames reached the screen after the moment the graph's clock gave them, and how
+    // evenly new frames followed each other (milliseconds).
+    double SyncOffsetAverage() const { return fSyncOffsets.Mean(); }
+    double SyncOffsetDeviation() const { return fSyncOffsets.StdDev(); }
+    double FrameTimeJitter() const { return fFrameTimes.StdDev(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -58,4 +66,7 @@ private:
     quint64 fFramesDrawn = 0;
     quint64 fFramesAtFirstDraw = 0;
     quint64 fLastFrameDrawn = 0;
+    std::chrono::steady_clock::time_point fLastFrameTime;
+    TRunningStats fSyncOffsets;
+    TRunningStats fFrameTimes;
 };
