@@ -4,6 +4,7 @@
 #include "support/private_bus.h"
 
 #include <QDBusArgument>
+#include <QElapsedTimer>
 #include <QStandardPaths>
 #include <QVariantMap>
 #include <gtest/gtest.h>
@@ -14,7 +15,8 @@ TEST(TaskbarProgress, DocksHearTheShareDoneAndWhetherItShowsOnlyWhenThatChanges)
     TPrivateBus bus;
     ASSERT_TRUE(bus.Valid());
     TFakeDock dock(bus.Connect(QStringLiteral("dock")));
-    TTaskbarProgress progress(bus.Connect(QStringLiteral("player")));
+    // Without the once-a-second limit: every change is heard at once.
+    TTaskbarProgress progress(bus.Connect(QStringLiteral("player")), QStringLiteral("ondarix.desktop"), std::chrono::milliseconds(0));
 
     progress.SetVisible(true);
     progress.SetProgress(50, 200);
@@ -37,6 +39,38 @@ TEST(TaskbarProgress, DocksHearTheShareDoneAndWhetherItShowsOnlyWhenThatChanges)
         EXPECT_DOUBLE_EQ(properties.value(QStringLiteral("progress")).toDouble(), expected[i].progress) << i;
         EXPECT_EQ(properties.value(QStringLiteral("progress-visible")).toBool(), expected[i].visible) << i;
     }
+}
+
+// A playing file moves the seek bar five times a second; docks hear of it once a second, the
+// newest value last, while showing and hiding go out at once.
+TEST(TaskbarProgress, WhileItMovesDocksHearItAtMostOnceASecond)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty()) GTEST_SKIP() << "no dbus-daemon";
+    TPrivateBus bus;
+    ASSERT_TRUE(bus.Valid());
+    TFakeDock dock(bus.Connect(QStringLiteral("dock")));
+    TTaskbarProgress progress(bus.Connect(QStringLiteral("player")));
+    progress.SetVisible(true);
+    ASSERT_TRUE(dock.Heard(1)) << "showing is heard at once";
+    for (int step = 1; step <= 25; ++step) {
+        progress.SetProgress(step, 100);
+        QTest::qWait(100);
+    }
+    // The newest value follows within a second.
+    const auto lastProgress = [&] { return qdbus_cast<QVariantMap>(dock.updates.last()[1]).value(QStringLiteral("progress")).toDouble(); };
+    QElapsedTimer waited;
+    waited.start();
+    while (lastProgress() != 0.25 && waited.elapsed() < 5000) QTest::qWait(20);
+    const int moving = int(dock.updates.size());
+    progress.SetVisible(false);
+    ASSERT_TRUE(dock.Heard(moving + 1)) << "hiding is heard at once; heard " << dock.updates.size() << " after " << moving;
+
+    // 2.5 s of movement: the first update, one a second while it lasts, and the newest at the end.
+    EXPECT_GE(moving, 3);
+    EXPECT_LE(moving, 5);
+    for (int i = 1; i < moving; ++i) EXPECT_GE(dock.times[i] - dock.times[i - 1], 900) << i;
+    EXPECT_DOUBLE_EQ(qdbus_cast<QVariantMap>(dock.updates[moving - 1][1]).value(QStringLiteral("progress")).toDouble(), 0.25);
+    EXPECT_LE(dock.times[moving - 1] - dock.times[moving - 2], 1500) << "the newest value is not held back longer than needed";
 }
 
 TEST(TaskbarProgress, WithoutASessionBusNothingIsSent)

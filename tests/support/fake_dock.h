@@ -14,6 +14,7 @@ class TFakeDock : public QObject {
 public:
     explicit TFakeDock(QDBusConnection bus) : fBus(bus)
     {
+        fSince.start();
         fBus.connect(QString(), QString(), QStringLiteral("com.canonical.Unity.LauncherEntry"), QStringLiteral("Update"), this,
                      SLOT(Updated(QDBusMessage)));
         // The bus answers in order: once this call returns, the match rule above is in force.
@@ -21,6 +22,8 @@ public:
                                                  QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")));
     }
     QList<QVariantList> updates;
+    // When each update came, in milliseconds since the dock began to listen.
+    QList<qint64> times;
 
     // Waits a while for `count` updates in all; true when exactly that many came.
     bool Heard(int count)
@@ -33,8 +36,13 @@ public:
     }
 
 public slots:
-    void Updated(const QDBusMessage& message) { updates << message.arguments(); }
+    void Updated(const QDBusMessage& message)
+    {
+        updates << message.arguments();
+        times << fSince.elapsed();
+    }
 
 private:
     QDBusConnection fBus;
+    QElapsedTimer fSince;
 };

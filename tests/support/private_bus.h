@@ -17,7 +17,9 @@ public:
         fDaemon.terminate();
         fDaemon.waitForFinished(3000);
     }
-    QDBusConnection Connect(const QString& name) const { return QDBusConnection::connectToBus(fAddress, name); }
+    // Qt keeps connections by name for the whole process: the address in the name keeps one
+    // test's connection from being handed to the next test, whose bus is another.
+    QDBusConnection Connect(const QString& name) const { return QDBusConnection::connectToBus(fAddress, name + u'@' + fAddress); }
     bool Valid() const { return !fAddress.isEmpty(); }
     QString Address() const { return fAddress; }
 

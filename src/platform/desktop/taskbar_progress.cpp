@@ -10,9 +10,11 @@ const QString kPath = QStringLiteral("/org/ondarix/LauncherEntry");
 const QString kInterface = QStringLiteral("com.canonical.Unity.LauncherEntry");
 } // namespace
 
-TTaskbarProgress::TTaskbarProgress(const QDBusConnection& bus, const QString& desktopFile)
-    : fBus(bus), fApplication(QStringLiteral("application://") + desktopFile)
+TTaskbarProgress::TTaskbarProgress(const QDBusConnection& bus, const QString& desktopFile, std::chrono::milliseconds interval)
+    : fBus(bus), fApplication(QStringLiteral("application://") + desktopFile), fInterval(interval)
 {
+    fPending.setSingleShot(true);
+    fPending.callOnTimeout([this] { Send(); });
 }
 
 void TTaskbarProgress::SetProgress(int position, int range)
@@ -30,11 +32,21 @@ void TTaskbarProgress::SetVisible(bool visible)
 
 void TTaskbarProgress::Send()
 {
-    if (fProgress == fSentProgress && fVisible == fSentVisible) return;
+    if (fProgress == fSentProgress && fVisible == fSentVisible) {
+        fPending.stop();
+        return;
+    }
     if (!fBus.isConnected()) return;
+    const qint64 since = fSinceSent.isValid() ? fSinceSent.elapsed() : fInterval.count();
+    if (fVisible == fSentVisible && since < fInterval.count()) {
+        if (!fPending.isActive()) fPending.start(int(fInterval.count() - since));
+        return;
+    }
+    fPending.stop();
     QDBusMessage update = QDBusMessage::createSignal(kPath, kInterface, QStringLiteral("Update"));
     update << fApplication << QVariantMap{{QStringLiteral("progress"), fProgress}, {QStringLiteral("progress-visible"), fVisible}};
     if (!fBus.send(update)) return;
     fSentProgress = fProgress;
     fSentVisible = fVisible;
+    fSinceSent.start();
 }

@@ -1,16 +1,22 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QElapsedTimer>
 #include <QString>
+#include <QTimer>
+#include <chrono>
 
 // The progress shown on the program's taskbar button or dock icon. Docks and panels (KDE
 // Plasma's task manager, Dash to Dock, Ubuntu's dock, Plank) read it from the launcher-entry
-// signal on the session bus; a signal goes out only when what they show changes. Without a
-// session bus nothing happens. UI thread.
+// signal on the session bus; a signal goes out only when what they show changes, and while only
+// the progress moves, at most once per `interval` (the newest value follows when it ends), so a
+// playing file does not wake every dock five times a second. Showing and hiding go out at once.
+// Without a session bus nothing happens. UI thread.
 class TTaskbarProgress {
 public:
     explicit TTaskbarProgress(const QDBusConnection& bus = QDBusConnection::sessionBus(),
-                              const QString& desktopFile = QStringLiteral("ondarix.desktop"));
+                              const QString& desktopFile = QStringLiteral("ondarix.desktop"),
+                              std::chrono::milliseconds interval = std::chrono::seconds(1));
 
     // The position out of the range, as the seek bar has it.
     void SetProgress(int position, int range);
@@ -25,6 +31,9 @@ private:
 
     QDBusConnection fBus;
     QString fApplication;
+    std::chrono::milliseconds fInterval;
+    QElapsedTimer fSinceSent;
+    QTimer fPending;
     double fProgress = 0.0;
     bool fVisible = false;
     double fSentProgress = -1.0;
