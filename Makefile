@@ -1,5 +1,6 @@
 # Quick start: `make run` builds and starts the player, `make test` builds and runs the tests.
-# Missing Debian packages are installed first (scripts/bootstrap).
+# Missing Debian packages are installed first (scripts/bootstrap): `make run` installs what building
+# and running need, `make test` also what only the tests need.
 #   make test SANITIZE=address|undefined|thread   build and test with a sanitizer
 #   make test CTEST_ARGS="-L platform"            run one layer
 #   make bench                                    build and run the benchmarks
@@ -15,6 +16,9 @@ BUILD_DIR ?= build/$(SANITIZE)
 BUILD_TYPE := RelWithDebInfo
 endif
 CTEST_ARGS ?=
+# `make run` builds the player alone; `make test` turns the tests on (and installs what they need).
+TESTS ?= OFF
+BOOTSTRAP_SET = $(if $(filter ON,$(TESTS)),test,)
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := cue pls m3u asx xspf ini handover shell_link
 
@@ -35,10 +39,10 @@ endif
 all: build
 
 bootstrap:
-	@scripts/bootstrap
+	@scripts/bootstrap $(BOOTSTRAP_SET)
 
 configure: bootstrap
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DONDARIX_SANITIZE=$(SANITIZE) $(CMAKE_ARGS) >/dev/null
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DONDARIX_SANITIZE=$(SANITIZE) -DONDARIX_TESTS=$(TESTS) $(CMAKE_ARGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -46,6 +50,7 @@ build: configure
 run: build
 	$(BUILD_DIR)/bin/ondarix $(ARGS)
 
+test: TESTS = ON
 test: build
 	@scripts/with-test-services ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 600 $(CTEST_ARGS)
 
