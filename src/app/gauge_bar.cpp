@@ -1,9 +1,16 @@
 #include "app/gauge_bar.h"
 
+#include "app/gauge_bar_accessible.h"
+
+#include <QAccessible>
 #include <QEvent>
 #include <QPainter>
 
-TGaugeBar::TGaugeBar(QWidget* parent) : QWidget(parent) { setCursor(Qt::PointingHandCursor); }
+TGaugeBar::TGaugeBar(QWidget* parent) : QWidget(parent)
+{
+    InstallGaugeBarAccessibility();
+    setCursor(Qt::PointingHandCursor);
+}
 
 void TGaugeBar::SetMaximum(int maximum)
 {
@@ -19,7 +26,12 @@ void TGaugeBar::SetPosition(int position)
     const int before = fPosition;
     fPosition = qBound(0, position, fMaximum);
     update();
-    if (fPosition != before) emit changed();
+    if (fPosition == before) return;
+    emit changed();
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(this, fPosition);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void TGaugeBar::SetColors(const QColor& groove, const QColor& fill)

@@ -1,5 +1,6 @@
 #include "app/ondarix_application.h"
 
+#include "app/accessible_names.h"
 #include "app/ondarix_main_form.h"
 #include "app/popup_list_ex.h"
 #include "app/termination_signals.h"
@@ -73,6 +74,11 @@ void TOndarixApplication::CreateWindows()
     fMP3TagForm = std::make_unique<TMP3TagForm>();
     ConnectWindowCommands(*fMainForm, {fOptionsForm.get(), fPlaylistForm.get(), fBookForm.get(), fProcAmpForm.get(), fEqForm.get(),
                                        fAboutForm.get(), fUpdateForm.get()});
+
+    for (QWidget* window : std::initializer_list<QWidget*>{fMainForm.get(), fOptionsForm.get(), fPlaylistForm.get(), fBookForm.get(), fUrlForm.get(),
+                                                           fPropForm.get(), fProcAmpForm.get(), fOpenUrlForm.get(), fEqForm.get(),
+                                                           fAboutForm.get(), fUpdateForm.get(), fMP3TagForm.get()})
+        NameControlsForAccessibility(*window);
 
     fBatchOpener = std::make_unique<TBatchOpener>(fMainForm->BatchTarget(), fBatchClock);
     fKeepAwake = std::make_unique<TKeepAwake>();

@@ -1,5 +1,6 @@
 #include "app/ondarix_main_form.h"
 
+#include "app/accessible_names.h"
 #include "app/control_panel.h"
 #include "app/info_panel.h"
 #include "app/main_commands.h"
@@ -138,6 +139,8 @@ void TOndarixMainForm::ConnectButtons()
     // The audio-mixer button is enabled by the medium (its decoder offers a mixer), not by the
     // command; while disabled its hint names the decoder instead.
     connect(sPanel1->sbAudioMixer, &QToolButton::clicked, fCommands->Action(TCommandId::miaAudioMixer), &QAction::trigger);
+    // Its hint names the audio decoder while a file plays; the command's caption names it otherwise.
+    sPanel1->sbAudioMixer->setProperty(kAccessibleFallback, fCommands->Action(TCommandId::miaAudioMixer)->text());
     connect(sPanel1->sPanel4->mMarquee, &TMarquee::clicked, this, &TOndarixMainForm::mMarqueeClick);
     connect(VideoRenderer->sbMainMenu, &QToolButton::clicked, this, [this] {
         const QWidget* button = VideoRenderer->sbMainMenu;

@@ -33,6 +33,8 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QMenu>
 #include <QRegularExpression>
 #include <cmath>
@@ -455,5 +457,39 @@ TEST(Playback, ThePlaylistPopupOffersFileInformationWhileTheMainWindowDoes)
         QApplication::processEvents();
         EXPECT_EQ(playlist.Commands().mipMediaInfo->isVisible(), offered) << "main window's File Information visible: " << offered;
         popup.hide();
+    }
+}
+
+// What a screen reader is told about the main window's controls.
+TEST(Playback, EveryControlHasAnAccessibleNameAndTheGaugesTheirValues)
+{
+    TPlayerApp app;
+    int buttons = 0;
+    for (QAbstractButton* button : app.Main().findChildren<QAbstractButton*>()) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty())
+            << button->metaObject()->className() << " " << button->objectName().toStdString() << " in "
+            << (button->parentWidget() ? button->parentWidget()->objectName().toStdString() : std::string());
+        ++buttons;
+    }
+    EXPECT_GE(buttons, 10);
+    QAccessibleInterface* play = QAccessible::queryAccessibleInterface(app.Panel().sbPlay);
+    EXPECT_EQ(play->text(QAccessible::Name), app.Panel().sbPlay->toolTip()) << "the button's hint";
+    // A hint that changes renames its button.
+    app.Action(miaRepFile)->trigger();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(app.Panel().sbpRepeat)->text(QAccessible::Name), QStringLiteral("Repeat File"));
+
+    for (TGaugeBar* gauge : {app.Panel().TrackBar, app.Panel().SoundLevel}) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(gauge);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->role(), QAccessible::Slider) << gauge->objectName().toStdString();
+        QAccessibleValueInterface* value = accessible->valueInterface();
+        ASSERT_NE(value, nullptr) << gauge->objectName().toStdString();
+        gauge->SetMaximum(200);
+        gauge->SetPosition(37);
+        EXPECT_EQ(value->currentValue().toInt(), 37);
+        EXPECT_EQ(value->maximumValue().toInt(), 200);
+        EXPECT_EQ(value->minimumValue().toInt(), 0);
     }
 }

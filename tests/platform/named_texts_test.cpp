@@ -41,8 +41,12 @@ TEST(NamedTexts, LanguageSwitchChangesTheNextLookup)
         EXPECT_NE(FindNamedText(name)->toStdString(), std::string(entry.value)) << entry.name;
     }
 
+    // Qt's own texts follow: the buttons of standard dialogs.
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
+
     ASSERT_TRUE(languages.SwitchLanguage(kLangEnglish));
     EXPECT_EQ(NamedText("SRenderFailed"), QStringLiteral("Cannot render the file"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
 }
 
 TEST(NamedTexts, LanguageLackingANameKeepsTheEnglishValue)

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QLocale>
 
 namespace {
@@ -78,8 +79,17 @@ bool TLanguageManager::SwitchLanguage(int langId)
             langId = kLangEnglish;
         }
     }
+    // Qt's own texts (standard dialogs and buttons) in the same language, where Qt has them.
+    std::unique_ptr<QTranslator> nextQt;
+    if (next) {
+        nextQt = std::make_unique<QTranslator>();
+        if (!nextQt->load(QStringLiteral("qtbase_") + CodeOf(langId), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) nextQt.reset();
+    }
     if (fTranslator) QCoreApplication::removeTranslator(fTranslator.get());
+    if (fQtTranslator) QCoreApplication::removeTranslator(fQtTranslator.get());
     fTranslator = std::move(next);
+    fQtTranslator = std::move(nextQt);
+    if (fQtTranslator) QCoreApplication::installTranslator(fQtTranslator.get());
     if (fTranslator) QCoreApplication::installTranslator(fTranslator.get());
     fCurrent = langId;
     return loaded;

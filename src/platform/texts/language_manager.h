@@ -35,6 +35,7 @@ public:
 private:
     TLanguageManager() = default;
     std::unique_ptr<QTranslator> fTranslator;
+    std::unique_ptr<QTranslator> fQtTranslator;
     int fCurrent = kLangEnglish;
 };
 
