@@ -19,6 +19,7 @@
 #include "engine/player.h"
 #include "lists/playlist_commands.h"
 #include "lists/playlist_form.h"
+#include "lists/playlist_view.h"
 #include "lists/playlist_model.h"
 #include "platform/graph/media_graph.h"
 #include "platform/store/settings_store.h"
@@ -492,4 +493,21 @@ TEST(Playback, EveryControlHasAnAccessibleNameAndTheGaugesTheirValues)
         EXPECT_EQ(value->maximumValue().toInt(), 200);
         EXPECT_EQ(value->minimumValue().toInt(), 0);
     }
+}
+
+// The playlist window wears the skin the main window applies, its list included.
+TEST(Playback, ThePlaylistWindowFollowsTheSkin)
+{
+    TPlayerApp app;
+    TPlaylistForm& playlist = Playlist();
+    playlist.resize(300, 200);
+    playlist.show();
+    const auto blank = [&] {
+        QApplication::processEvents();
+        return playlist.View().viewport()->grab().toImage().pixelColor(150, 150);
+    };
+    ASSERT_TRUE(app.Main().ApplySkin(QStringLiteral("Cold")));
+    EXPECT_EQ(blank(), QColor(0, 0, 0)) << "the list's own colour in this skin";
+    ASSERT_TRUE(app.Main().ApplySkin(QStringLiteral("Subway")));
+    EXPECT_EQ(blank(), QColor(228, 228, 228));
 }
