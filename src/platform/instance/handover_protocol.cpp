@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QtEndian>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace handover {
@@ -43,7 +44,19 @@ static QString InstanceFolder()
     return folder;
 }
 
-QString SocketPath() { return InstanceFolder() + QStringLiteral("/instance"); }
+QString PreferredSocketPath() { return InstanceFolder() + QStringLiteral("/instance"); }
+
+QString SocketPath()
+{
+    const QString preferred = PreferredSocketPath();
+    constexpr int kAlternatives = 16;
+    for (int n = 0; n <= kAlternatives; ++n) {
+        const QString path = n == 0 ? preferred : preferred + u'.' + QString::number(n);
+        struct stat status {};
+        if (::lstat(QFile::encodeName(path).constData(), &status) != 0 || S_ISSOCK(status.st_mode)) return path;
+    }
+    return preferred;
+}
 QString LockPath() { return InstanceFolder() + QStringLiteral("/instance.lock"); }
 
 } // namespace handover

@@ -30,6 +30,10 @@ std::optional<TFrame> TakeFrame(QByteArray& buffer, bool& broken);
 
 // The socket of the running instance and the lock that orders starts and hand-overs.
 // Under $XDG_RUNTIME_DIR/ondarix when that is set, else a private folder in the temp folder.
+// The socket is "instance" there unless that name is held by something other than a socket
+// (a file or folder nobody may delete): then the first free or socket name of "instance.1",
+// "instance.2", ..., the same for every start.
+QString PreferredSocketPath();
 QString SocketPath();
 QString LockPath();
 

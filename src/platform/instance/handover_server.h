@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QObject>
-#include <QPointer>
 
 class QLocalServer;
 class QLocalSocket;
@@ -10,6 +9,8 @@ class QLocalSocket;
 // The running instance's end of the hand-over. Lives on the UI thread. Each received name is
 // delivered through `nameReceived` (connect directly: the sender is acknowledged only after the
 // slots have returned); `activateRequested` asks for the main window to be restored and raised.
+// A slot may run a modal dialog; senders that close, stall or send garbage meanwhile cost
+// nothing but their own connection.
 class THandoverServer : public QObject {
     Q_OBJECT
 public:
@@ -17,7 +18,10 @@ public:
     ~THandoverServer() override;
 
     // Listens on the instance socket, replacing a socket file a crashed instance left behind.
+    // A path held by anything else is left alone and the next free path is used (reported once).
     bool Listen();
+    // Takes no more senders: the program is ending, so the next start becomes the running one.
+    void Close();
 
 signals:
     void activateRequested();
@@ -27,6 +31,7 @@ private:
     struct TConnection;
     void Accept();
     void Serve(TConnection* connection);
+    void Disconnected(TConnection* connection);
 
     QLocalServer* fServer;
 };
