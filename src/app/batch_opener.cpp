@@ -1,6 +1,7 @@
 #include "app/batch_opener.h"
 
 #include "app/batch_target.h"
+#include "engine/dropped_names.h"
 #include "platform/instance/batch_clock.h"
 
 #include <QFileInfo>
@@ -21,7 +22,12 @@ void TBatchOpener::OpenStartupName(const QString& name) { OpenNewBatch(name, tru
 
 void TBatchOpener::Import(const QString& name, const QString& extension)
 {
-    if (extension == u"asx") {
+    if (QFileInfo(name).isDir()) {
+        // As a dropped folder: its media files, sorted, at the end of the playlist.
+        OpenDroppedNames({name}, false, fTarget);
+    } else if (extension == u"cue") {
+        fTarget.ImportCueSheet(name);
+    } else if (extension == u"asx") {
         fTarget.ImportAsx(name);
     } else if (extension == u"pls") {
         fTarget.ImportPls(name);
@@ -50,5 +56,8 @@ void TBatchOpener::OpenNewBatch(const QString& name, bool stampClock)
 void TBatchOpener::OpenInCurrentBatch(const QString& name)
 {
     const QString extension = LowerExtension(name);
-    if (extension != u"ifo") Import(name, extension);
+    if (extension == u"ifo") return;
+    Import(name, extension);
+    // Rows joined a playing batch: Previous and Next must see them.
+    fTarget.RefreshPreviousNext();
 }

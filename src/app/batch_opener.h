@@ -21,7 +21,8 @@ public:
     void OpenInCurrentBatch(const QString& name);
 
 private:
-    // Adds the contents of a playlist file, or the file itself, by the extension.
+    // Adds the media of a folder, the contents of a playlist file or CUE sheet, or the file
+    // itself, by the extension.
     void Import(const QString& name, const QString& extension);
 
     IBatchTarget& fTarget;

@@ -1,4 +1,5 @@
 #include "app/ondarix_application.h"
+#include "app/ondarix_main_form.h"
 #include "app/startup_checks.h"
 #include "platform/graph/gst_runtime.h"
 #include "platform/instance/single_instance.h"
@@ -21,6 +22,8 @@ int main(int argc, char* argv[])
     TOndarixApplication ondarix;
     TSingleInstance instance;
     if (instance.Claim() == TSingleInstance::TRole::Second) {
+        // Nothing to store here: the system's or the terminal's request ends a waiting hand-over.
+        ondarix.RestoreTerminationSignals();
         instance.HandOver(arguments);
         return 0;
     }
@@ -31,5 +34,8 @@ int main(int argc, char* argv[])
     preload.join();
     ondarix.ListenForHandOver(*instance.Server());
     ondarix.FirstShow(arguments);
+    // A message shown by the first open runs its own event loop, in which the program may have
+    // been asked to end already; the main loop would not hear of it.
+    if (ondarix.MainForm().Closed()) return 0;
     return QApplication::exec();
 }

@@ -10,6 +10,7 @@
 #include "lists/url_form.h"
 #include "platform/desktop/keep_awake.h"
 #include "platform/instance/handover_server.h"
+#include "platform/instance/single_instance.h"
 #include "platform/store/settings_store.h"
 #include "platform/texts/language_manager.h"
 #include "platform/ui/task_dialog.h"
@@ -53,6 +54,8 @@ void TOndarixApplication::CreateWindows()
     languages.SwitchLanguage(ok ? langId : languages.SystemLanguage());
 
     SetSettingsWriteFailureHandler([this](const QString& description) {
+        // While ending, the store has logged it; nobody is asked.
+        if (TaskDialogsEnded()) return;
         ShowOndarixTaskDialog(fMainForm.get(), QMessageBox::Ok, description, QStringLiteral("Cannot save the settings"),
                               TTaskDialogIcon::Error);
     });
@@ -93,6 +96,8 @@ void TOndarixApplication::CreateWindows()
 
 void TOndarixApplication::ListenForHandOver(THandoverServer& server)
 {
+    // A closing instance takes no names: the next start becomes the running one.
+    QObject::connect(fMainForm.get(), &TOndarixMainForm::closing, &server, &THandoverServer::Close);
     QObject::connect(&server, &THandoverServer::activateRequested, fMainForm.get(), [this] { fMainForm->BringToFront(); });
     QObject::connect(&server, &THandoverServer::nameReceived, fMainForm.get(),
                      [this](const QString& name) { fBatchOpener->NameHandedOver(name); }, Qt::DirectConnection);
@@ -101,6 +106,10 @@ void TOndarixApplication::ListenForHandOver(THandoverServer& server)
 void TOndarixApplication::FirstShow(const QStringList& arguments)
 {
     fMainForm->show();
-    if (!arguments.value(0).isEmpty()) fBatchOpener->OpenStartupName(arguments.first());
+    // The name is stored in the playlist and as the recent file: it must mean the same file
+    // when the program starts again from another folder.
+    if (!arguments.value(0).isEmpty()) fBatchOpener->OpenStartupName(TSingleInstance::NameToHandOver(arguments.first()));
     else fMainForm->PrepareResume();
 }
+
+void TOndarixApplication::RestoreTerminationSignals() { fTerminationSignals->RestoreDefaults(); }

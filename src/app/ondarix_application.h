@@ -36,8 +36,10 @@ public:
     void CreateWindows();
     // Receives names from later starts of the program.
     void ListenForHandOver(THandoverServer& server);
-    // Shows the main window and opens the first command-line argument, if any.
+    // Shows the main window and opens the first command-line argument, if any, made absolute.
     void FirstShow(const QStringList& arguments);
+    // A second start: the termination signals end the process at once.
+    void RestoreTerminationSignals();
 
     TOndarixMainForm& MainForm() const { return *fMainForm; }
 

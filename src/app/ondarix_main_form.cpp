@@ -114,6 +114,7 @@ void TOndarixMainForm::ConnectCommands()
 {
     fCommands->Connect(TCommandId::miaExit, [this] { close(); });
     fCommands->Connect(TCommandId::miaOpenFile, [this] { miaOpenFileExecute(); });
+    fCommands->Connect(TCommandId::miaOpenFolder, [this] { miaOpenFolderExecute(); });
     fCommands->Connect(TCommandId::miaFreeScale, [this] { miaFreeScaleExecute(); });
     fCommands->Connect(TCommandId::miaAlwaysOnTop, [this] { miaAlwaysOnTopExecute(); });
 }
@@ -208,6 +209,13 @@ void TOndarixMainForm::miaOpenFileExecute()
     if (fBridge) OpenChosenFiles(files, *fBridge);
 }
 
+void TOndarixMainForm::miaOpenFolderExecute()
+{
+    const QString folder =
+        QFileDialog::getExistingDirectory(this, NamedText("SPathFolder"), ReadSetting(kGlobal, QStringLiteral("OpenFolderPath")));
+    if (fBridge) OpenChosenFolder(folder, *fBridge);
+}
+
 void TOndarixMainForm::miaFreeScaleExecute()
 {
     // The action has toggled its check mark already.
@@ -256,7 +264,9 @@ void TOndarixMainForm::RequestExit(bool force)
     fForceClose = force;
     close();
     if (force && !fClosed) CloseSequence();
-    if (force) QApplication::quit();
+    // exit, not quit: it also ends the event loop of a message that is open (which CloseSequence
+    // has answered) and does not depend on every window agreeing to close.
+    if (force) QCoreApplication::exit(0);
 }
 
 bool TOndarixMainForm::FormCloseQuery() const
@@ -273,7 +283,7 @@ void TOndarixMainForm::closeEvent(QCloseEvent* event)
     }
     CloseSequence();
     event->accept();
-    QApplication::quit();
+    QCoreApplication::exit(0);
 }
 
 void TOndarixMainForm::CloseSequence()
@@ -281,6 +291,8 @@ void TOndarixMainForm::CloseSequence()
     if (fClosed) return;
     fClosed = true;
     qCInfo(lcMain) << "closing";
+    EndTaskDialogs();
+    emit closing();
     fPlayback->StoreState();
     if (TRecentFiles::HistoryOn()) fRecentFiles->Store();
 }

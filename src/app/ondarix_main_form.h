@@ -52,8 +52,14 @@ public:
     // Closes the program as the Exit command does. `force` closes even where a close would be
     // refused (the system is ending the session): the user's data is stored either way.
     void RequestExit(bool force);
-    // Stores what the main window keeps between runs. Runs once, from the first close.
+    // Stores what the main window keeps between runs. Runs once, from the first close; from
+    // then on no message waits for a person.
     void CloseSequence();
+    bool Closed() const { return fClosed; }
+
+signals:
+    // The close has begun.
+    void closing();
 
 protected:
     void RetranslateUi() override;
@@ -68,6 +74,7 @@ private:
     void ConnectCommands();
     void ConnectButtons();
     void miaOpenFileExecute();
+    void miaOpenFolderExecute();
     void miaFreeScaleExecute();
     void miaAlwaysOnTopExecute();
     void mMarqueeClick();

@@ -1,6 +1,7 @@
 #include "app/open_commands.h"
 
 #include "app/batch_target.h"
+#include "engine/folder_scan.h"
 #include "platform/store/settings_store.h"
 
 #include <QFileInfo>
@@ -44,4 +45,16 @@ void OpenChosenFiles(const QStringList& files, IBatchTarget& target)
     for (const QString& file : files)
         if (!IsIfo(file)) target.AppendPlaylistFile(file);
     if (target.PlaylistCount() > firstNew) target.PlayPlaylistRow(firstNew);
+}
+
+void OpenChosenFolder(const QString& folder, IBatchTarget& target)
+{
+    if (folder.isEmpty()) return;
+    WriteSetting(QStringLiteral("Global"), QStringLiteral("OpenFolderPath"), folder);
+    target.ClearPlaylist();
+    QStringList files;
+    ScanFolder(folder, files);
+    for (const QString& file : files) target.AppendPlaylistFile(file);
+    if (target.PlaylistCount() > 0) target.PlayPlaylistRow(0);
+    else target.RefreshPreviousNext();
 }

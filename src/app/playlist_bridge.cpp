@@ -2,6 +2,7 @@
 
 #include "app/open_commands.h"
 #include "engine/player.h"
+#include "lists/cue_audio_file.h"
 #include "lists/playlist_form.h"
 #include "lists/playlist_model.h"
 #include "platform/store/settings_store.h"
@@ -95,6 +96,17 @@ void TPlaylistBridge::ImportAsx(const QString& path) { Import(path, TPlaylistKin
 void TPlaylistBridge::ImportPls(const QString& path) { Import(path, TPlaylistKind::Pls); }
 void TPlaylistBridge::ImportM3u(const QString& path) { Import(path, TPlaylistKind::M3u); }
 void TPlaylistBridge::ImportXspf(const QString& path) { Import(path, TPlaylistKind::Xspf); }
+
+// Until the Tracks menu lists the sheet's tracks, the sheet opens its audio file.
+void TPlaylistBridge::ImportCueSheet(const QString& path)
+{
+    const QString audio = CueSheetAudioFile(path);
+    if (audio.isEmpty()) {
+        ShowOndarixTaskDialog(fDialogOwner, QMessageBox::Ok, path, NamedText("SInvalidContent"), TTaskDialogIcon::Error);
+        return;
+    }
+    fPlaylist.AppendFile(audio);
+}
 
 void TPlaylistBridge::Import(const QString& path, TPlaylistKind kind)
 {

@@ -62,6 +62,7 @@ public:
     void ImportPls(const QString& path) override;
     void ImportM3u(const QString& path) override;
     void ImportXspf(const QString& path) override;
+    void ImportCueSheet(const QString& path) override;
 
 private:
     void Import(const QString& path, TPlaylistKind kind);

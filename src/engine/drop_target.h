@@ -20,6 +20,8 @@ public:
     virtual void ImportPls(const QString& path) = 0;
     virtual void ImportM3u(const QString& path) = 0;
     virtual void ImportXspf(const QString& path) = 0;
+    // A CUE sheet: the audio file it describes joins the playlist.
+    virtual void ImportCueSheet(const QString& path) = 0;
     // The playlist changed without playback starting: while a medium is loaded, Previous, Next
     // and the taskbar buttons follow the new playlist.
     virtual void RefreshPreviousNext() = 0;

@@ -76,6 +76,7 @@ private:
         case TSpecialFile::Pls: fTarget.ImportPls(name); break;
         case TSpecialFile::M3u: fTarget.ImportM3u(name); break;
         case TSpecialFile::Xspf: fTarget.ImportXspf(name); break;
+        case TSpecialFile::CueSheet: fTarget.ImportCueSheet(name); break;
         case TSpecialFile::Dvd:
             AppendBatch();
             fTarget.PlayDvdFolder(QFileInfo(name).absolutePath());

@@ -77,6 +77,7 @@ TSpecialFile SpecialFileKind(QStringView extension)
         {u".lnk", TSpecialFile::Shortcut}, {u".asx", TSpecialFile::Asx},   {u".pls", TSpecialFile::Pls},
         {u".m3u", TSpecialFile::M3u},      {u".m3u8", TSpecialFile::M3u},  {u".xspf", TSpecialFile::Xspf},
         {u".ifo", TSpecialFile::Dvd},
+        {u".cue", TSpecialFile::CueSheet},
     };
     const auto key = Key(extension);
     for (const auto& s : kSpecial)

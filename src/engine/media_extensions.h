@@ -66,7 +66,7 @@ inline constexpr std::u16string_view BassFallbackExtensions[] = {
 };
 
 // Names that are opened as something other than one media file.
-enum class TSpecialFile { None, Shortcut, Asx, Pls, M3u, Xspf, Dvd };
+enum class TSpecialFile { None, Shortcut, Asx, Pls, M3u, Xspf, Dvd, CueSheet };
 TSpecialFile SpecialFileKind(QStringView extension);
 
 bool IsDropExtension(QStringView extension);

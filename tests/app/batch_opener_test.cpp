@@ -3,6 +3,9 @@
 #include "platform/instance/batch_clock.h"
 #include "recording_batch_target.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 TEST(BatchOpener, NewBatchDispatchesByExtension)
@@ -20,6 +23,7 @@ TEST(BatchOpener, NewBatchDispatchesByExtension)
         {"/m/list.xspf", 0, {"clear", "xspf /m/list.xspf"}},
         {"/dvd/VIDEO_TS/VIDEO_TS.IFO", 1, {"clear", "dvd /dvd/VIDEO_TS"}},
         {"/m/noextension", 1, {"clear", "append /m/noextension", "play 0"}},
+        {"/m/Live.cue", 1, {"clear", "cue /m/Live.cue", "play 0"}},
     };
     for (const auto& c : cases) {
         TRecordingBatchTarget target;
@@ -30,13 +34,34 @@ TEST(BatchOpener, NewBatchDispatchesByExtension)
     }
 }
 
-TEST(BatchOpener, CurrentBatchAppendsAndIgnoresDvds)
+TEST(BatchOpener, CurrentBatchAppendsIgnoresDvdsAndRefreshesPreviousNext)
 {
     TRecordingBatchTarget target;
     THandoverBatchClock clock;
     TBatchOpener opener(target, clock);
-    for (const char* name : {"/m/b.flac", "/dvd/VIDEO_TS/video_ts.ifo", "/m/more.m3u"}) opener.OpenInCurrentBatch(QString::fromUtf8(name));
-    EXPECT_EQ(target.log, (QStringList{"append /m/b.flac", "m3u /m/more.m3u"}));
+    for (const char* name : {"/m/b.flac", "/dvd/VIDEO_TS/video_ts.ifo", "/m/more.m3u", "/m/live.CUE"})
+        opener.OpenInCurrentBatch(QString::fromUtf8(name));
+    EXPECT_EQ(target.log, (QStringList{"append /m/b.flac", "refresh", "m3u /m/more.m3u", "refresh", "cue /m/live.CUE", "refresh"}));
+}
+
+TEST(BatchOpener, AFolderOpensItsMediaSortedAsADroppedFolderDoes)
+{
+    QTemporaryDir dir;
+    for (const char* name : {"b.mp3", "A.ogg", "sub/c.flac", "notes.txt"}) {
+        const QString path = dir.filePath(QString::fromUtf8(name));
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile(path).open(QIODevice::WriteOnly);
+    }
+    const QString r = dir.path();
+    TRecordingBatchTarget target;
+    THandoverBatchClock clock;
+    TBatchOpener opener(target, clock);
+    opener.OpenNewBatch(r, false);
+    EXPECT_EQ(target.log, (QStringList{"clear", "append " + r + "/A.ogg", "append " + r + "/b.mp3", "append " + r + "/sub/c.flac",
+                                       "refresh", "play 0"}));
+    target.log.clear();
+    opener.OpenInCurrentBatch(r + "/sub");
+    EXPECT_EQ(target.log, (QStringList{"append " + r + "/sub/c.flac", "refresh", "refresh"}));
 }
 
 TEST(BatchOpener, StartupNameOpensTheBatchThatHandedOverNamesJoin)
@@ -47,7 +72,7 @@ TEST(BatchOpener, StartupNameOpensTheBatchThatHandedOverNamesJoin)
     opener.OpenStartupName(QStringLiteral("/m/1.mp3"));
     opener.NameHandedOver(QStringLiteral("/m/2.mp3"));
     opener.NameHandedOver(QString()); // an empty name is ignored
-    EXPECT_EQ(target.log, (QStringList{"clear", "append /m/1.mp3", "play 0", "append /m/2.mp3"}));
+    EXPECT_EQ(target.log, (QStringList{"clear", "append /m/1.mp3", "play 0", "append /m/2.mp3", "refresh"}));
 }
 
 TEST(BatchOpener, StartupDvdDoesNotStampTheClock)

@@ -76,8 +76,8 @@ TEST_F(HandoverProcess, ThreeStartsJoinOneBatchInOrderAndALateOneOpensANewBatch)
     QTest::qWait(400);
     auto third = Start({Media("3.mp3")});
     WaitForAll({second.get(), third.get()});
-    EXPECT_EQ(fTarget.log, (QStringList{"clear", "append " + Media("1.mp3"), "play 0", "append " + Media("2.mp3"),
-                                        "append " + Media("3.mp3")}));
+    EXPECT_EQ(fTarget.log, (QStringList{"clear", "append " + Media("1.mp3"), "play 0", "append " + Media("2.mp3"), "refresh",
+                                        "append " + Media("3.mp3"), "refresh"}));
     EXPECT_EQ(fActivations, 2);
 
     QTest::qWait(2100 - 500); // the start below waits 500 ms before it sends its name

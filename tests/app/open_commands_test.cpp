@@ -3,7 +3,10 @@
 #include "recording_batch_target.h"
 #include "support/temp_env.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 TEST(OpenCommands, ChosenFilesGoToThePlaylistOrPlayADvd)
@@ -50,4 +53,33 @@ TEST(OpenCommands, TheFilterMatchesTheMediaPatternsIncludingThoseWithoutADot)
     for (const char* name : {"movie.mkv", "song.opus", "ring.3ga", "clip3gpa", "broadcastadt", "x.dvr-ms", "a.mp+"})
         EXPECT_TRUE(matches(QString::fromLatin1(name))) << name;
     for (const char* name : {"notes.txt", "cover.jpg", "list.m3u"}) EXPECT_FALSE(matches(QString::fromLatin1(name))) << name;
+}
+
+TEST(OpenCommands, AChosenFolderReplacesThePlaylistWithItsMediaAndPlaysTheFirst)
+{
+    TTempDataHome home;
+    QTemporaryDir dir;
+    const QString r = dir.path();
+    for (const char* name : {"b.mp3", "a.flac", "sub/c.ogg", "cover.jpg"}) {
+        QDir().mkpath(QFileInfo(r + u'/' + QString::fromUtf8(name)).absolutePath());
+        QFile(r + u'/' + QString::fromUtf8(name)).open(QIODevice::WriteOnly);
+    }
+    QDir().mkpath(r + "/empty");
+    const struct {
+        QString folder;
+        QStringList expected;
+        QString stored;
+    } cases[] = {
+        // Subfolders first, then the folder's own files.
+        {r, {"clear", "append " + r + "/sub/c.ogg", "append " + r + "/a.flac", "append " + r + "/b.mp3", "play 0"}, r},
+        {r + "/empty", {"clear", "refresh"}, r + "/empty"},
+        {{}, {}, r + "/empty"}, // the dialog was cancelled
+    };
+    for (const auto& c : cases) {
+        TRecordingBatchTarget target;
+        target.count = 2;
+        OpenChosenFolder(c.folder, target);
+        EXPECT_EQ(target.log, c.expected) << c.folder.toStdString();
+        EXPECT_EQ(ReadSetting(QStringLiteral("Global"), QStringLiteral("OpenFolderPath")), c.stored);
+    }
 }

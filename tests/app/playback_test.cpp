@@ -29,7 +29,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTest>
@@ -379,6 +382,35 @@ TEST(Playback, AudioAfterAVideoGetsTheFullLayoutBackAtItsRememberedSize)
     EXPECT_TRUE(app.Panel().FullLayout());
     EXPECT_EQ(app.Main().size(), audioSize);
     EXPECT_FALSE(app.Action(miaSnapshot)->isEnabled());
+}
+
+TEST(Playback, OpenFolderAsksForAFolderFromTheStoredOneAndPlaysItsMedia)
+{
+    TPlayerApp app;
+    const QString tone = TMediaFixtures::Instance().Tone(QStringLiteral("folder_tone.wav"), 440, 3);
+    ASSERT_FALSE(tone.isEmpty());
+    QTemporaryDir start, album;
+    ASSERT_TRUE(QDir(album.path()).mkdir(QStringLiteral("sub")));
+    for (const char* name : {"b.wav", "sub/a.wav"}) ASSERT_TRUE(QFile::copy(tone, album.filePath(QString::fromLatin1(name))));
+    WriteSetting("Global", "OpenFolderPath", start.path());
+
+    QString shownFirst;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        shownFirst = dialog->directory().absolutePath();
+        dialog->setDirectory(album.path());
+        static_cast<QDialog*>(dialog)->accept(); // as the dialog's own button does
+    });
+    app.Action(miaOpenFolder)->trigger();
+    EXPECT_EQ(shownFirst, start.path());
+    EXPECT_EQ(ReadSetting("Global", "OpenFolderPath"), album.path());
+    const TPlaylistModel& rows = Playlist().Model();
+    ASSERT_EQ(rows.Count(), 2);
+    EXPECT_EQ(rows.FullPath(0), album.filePath(QStringLiteral("sub/a.wav"))) << "subfolders first";
+    EXPECT_EQ(rows.FullPath(1), album.filePath(QStringLiteral("b.wav")));
+    EXPECT_TRUE(app.Player().MediaLoaded());
+    EXPECT_EQ(Playlist().PlayingIndex(), 0);
 }
 
 TEST(LevelMeters, WithoutASoundServerNoMeterRunsAndTheBarsStayAtZero)

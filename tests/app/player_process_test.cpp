@@ -7,6 +7,7 @@
 #include "support/private_bus.h"
 #include "support/sink_monitor.h"
 #include "support/temp_env.h"
+#include "support/virtual_display.h"
 
 #include <QDBusArgument>
 #include <QDir>
@@ -21,28 +22,6 @@
 #include <memory>
 
 namespace {
-
-// An X server of its own, on the first free display.
-class TVirtualDisplay {
-public:
-    TVirtualDisplay()
-    {
-        fServer.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
-        if (!fServer.waitForStarted() || !fServer.waitForReadyRead(10000)) return;
-        fName = QStringLiteral(":") + QString::fromLatin1(fServer.readAllStandardOutput()).trimmed();
-    }
-    ~TVirtualDisplay()
-    {
-        fServer.terminate();
-        fServer.waitForFinished(5000);
-    }
-    bool Valid() const { return fName.size() > 1; }
-    const QString& Name() const { return fName; }
-
-private:
-    QProcess fServer;
-    QString fName;
-};
 
 struct TGeometry {
     QString window;

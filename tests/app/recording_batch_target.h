@@ -21,6 +21,7 @@ public:
     void ImportPls(const QString& path) override { Import(QStringLiteral("pls "), path); }
     void ImportM3u(const QString& path) override { Import(QStringLiteral("m3u "), path); }
     void ImportXspf(const QString& path) override { Import(QStringLiteral("xspf "), path); }
+    void ImportCueSheet(const QString& path) override { Import(QStringLiteral("cue "), path); }
     void RefreshPreviousNext() override { log << QStringLiteral("refresh"); }
 
 private:

@@ -15,13 +15,14 @@ protected:
     {
         MakeTree(r, {"music/b.mp3", "music/a.mp3", "music/sub/c.ogg", "z.mp3", "Z.mp3", "CLIP.MKV", "notes.txt",
                      "noextension", "x.mp", "y.mp+", "l.asx", "l.pls", "l.m3u", "l.xspf", "dvd/VIDEO_TS/VIDEO_TS.IFO",
-                     "linked.flac", "linkdir/d.wav"});
+                     "linked.flac", "linkdir/d.wav", "live.cue"});
         Link("toFile.lnk", "/linked.flac");
         Link("toFolder.lnk", "/linkdir");
         Link("toList.lnk", "/l.pls");
         Link("toDvd.lnk", "/dvd/VIDEO_TS/VIDEO_TS.IFO");
         Link("toMissing.lnk", "/gone.mp3");
         Link("toLink.lnk", "/toFile.lnk");
+        Link("toSheet.lnk", "/live.cue");
         QFile broken(r + "/broken.lnk");
         ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
         broken.write("not a link");
@@ -87,4 +88,10 @@ TEST_F(DroppedNames, ShortcutsOpenTheirTargets)
                    false),
               (QStringList{Append("linked.flac"), Call("pls", "l.pls"), Append("linkdir/d.wav"), Append("z.mp3"),
                            Call("dvd", "dvd/VIDEO_TS")}));
+}
+
+TEST_F(DroppedNames, CueSheetsOpenTheirAudioAtOnce)
+{
+    EXPECT_EQ(Drop({"z.mp3", "live.cue", "toSheet.lnk"}, false),
+              (QStringList{Call("cue", "live.cue"), Call("cue", "live.cue"), Append("z.mp3"), QStringLiteral("refresh")}));
 }

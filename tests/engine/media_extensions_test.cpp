@@ -57,6 +57,7 @@ TEST(MediaExtensions, SpecialFiles)
         {"/d/Film.LNK", TSpecialFile::Shortcut}, {"/d/a.asx", TSpecialFile::Asx}, {"/d/a.Pls", TSpecialFile::Pls},
         {"/d/a.m3u", TSpecialFile::M3u},         {"/d/a.xspf", TSpecialFile::Xspf}, {"/d/VIDEO_TS.IFO", TSpecialFile::Dvd},
         {"/d/a.M3U8", TSpecialFile::M3u},        {"/d/a.mp3", TSpecialFile::None},       {"/d/a.m3u9", TSpecialFile::None},
+        {"/d/Album.CUE", TSpecialFile::CueSheet},
     };
     for (const auto& c : cases) EXPECT_EQ(SpecialFileKind(ExtensionAsWritten(QString::fromUtf8(c.name))), c.kind) << c.name;
 }

@@ -19,5 +19,6 @@ public:
     void ImportPls(const QString& path) override { log << QStringLiteral("pls ") + path; }
     void ImportM3u(const QString& path) override { log << QStringLiteral("m3u ") + path; }
     void ImportXspf(const QString& path) override { log << QStringLiteral("xspf ") + path; }
+    void ImportCueSheet(const QString& path) override { log << QStringLiteral("cue ") + path; }
     void RefreshPreviousNext() override { log << QStringLiteral("refresh"); }
 };

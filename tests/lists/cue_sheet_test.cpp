@@ -1,3 +1,4 @@
+#include "lists/cue_audio_file.h"
 #include "lists/cue_sheet.h"
 #include "lists/cue_time.h"
 #include "list_test_files.h"
@@ -298,4 +299,27 @@ TEST(CUESheet, EditsChangeWhatIsWritten)
     TCUESectionData section;
     back.GetSectionData(0, section);
     EXPECT_EQ(section.FileName, QStringLiteral("renamed.flac"));
+}
+
+TEST(CUESheet, TheAudioFileIsTheFirstFileFromTheSheetsFolder)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char* what;
+        QByteArray text;
+        QString audio;
+    } cases[] = {
+        {"a name beside the sheet", "FILE \"Live.flac\" WAVE\r\n  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\nFILE \"b.flac\" WAVE\r\n",
+         dir.filePath(QStringLiteral("Live.flac"))},
+        {"a relative folder written with backslashes", "FILE \"disc 1\\a.wav\" WAVE\r\n", dir.filePath(QStringLiteral("disc 1/a.wav"))},
+        {"an absolute name", "FILE \"/music/x.ape\" WAVE\r\n", QStringLiteral("/music/x.ape")},
+        {"a bad value after the file", "FILE \"c.flac\" WAVE\r\n  TRACK xx AUDIO\r\n", dir.filePath(QStringLiteral("c.flac"))},
+        {"no file", "TITLE \"nothing\"\r\n", {}},
+    };
+    for (const auto& c : cases) {
+        const QString sheet = dir.filePath(QStringLiteral("s.cue"));
+        WriteBytes(sheet, c.text);
+        EXPECT_EQ(CueSheetAudioFile(sheet), c.audio) << c.what;
+    }
+    EXPECT_EQ(CueSheetAudioFile(dir.filePath(QStringLiteral("missing.cue"))), QString());
 }

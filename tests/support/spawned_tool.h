@@ -57,7 +57,8 @@ public:
         pid_t done = 0;
         while ((done = waitpid(fPid, &status, WNOHANG)) == 0 && steady_clock::now() < until)
             std::this_thread::sleep_for(milliseconds(10));
-        if (done == 0) {
+        fTimedOut = done == 0;
+        if (fTimedOut) {
             kill(fPid, SIGKILL);
             waitpid(fPid, &status, 0);
         }
@@ -65,13 +66,17 @@ public:
         return done > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
 
-    // Asks a running program to end with `signal` and waits for it (at most `ms`).
-    void Stop(int signal, int ms)
+    // Asks a running program to end with `signal` and waits for it (at most `ms`); true when it
+    // ended with exit code 0.
+    bool Stop(int signal, int ms)
     {
-        if (fPid <= 0) return;
+        if (fPid <= 0) return false;
         kill(fPid, signal);
-        Finish(ms);
+        return Finish(ms);
     }
+
+    // Whether the last Finish or Stop had to kill the program because it did not end in time.
+    bool TimedOut() const { return fTimedOut; }
 
     QByteArray Errors()
     {
@@ -90,5 +95,6 @@ public:
 
 private:
     pid_t fPid = -1;
+    bool fTimedOut = false;
     QTemporaryFile fErrors;
 };

@@ -15,3 +15,10 @@ QMessageBox::StandardButton ShowOndarixTaskDialog(QWidget* owner, QMessageBox::S
 
 // The window whose stay-on-top state the dialog suspends (the main window).
 void SetTaskDialogTopmostWindow(QWidget* window);
+
+// The program is ending: from now on no dialog waits for a person (a logout or a terminal's
+// request must not hang on a click). Each message is logged instead and answered with its
+// cautious button (No where there is one, else OK). Dialogs open at that moment are closed
+// the same way.
+void EndTaskDialogs();
+bool TaskDialogsEnded();

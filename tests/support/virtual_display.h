@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+
+// An X server of its own, on the first free display.
+class TVirtualDisplay {
+public:
+    TVirtualDisplay()
+    {
+        fServer.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+        if (!fServer.waitForStarted() || !fServer.waitForReadyRead(10000)) return;
+        fName = QStringLiteral(":") + QString::fromLatin1(fServer.readAllStandardOutput()).trimmed();
+    }
+    ~TVirtualDisplay()
+    {
+        fServer.terminate();
+        fServer.waitForFinished(5000);
+    }
+    bool Valid() const { return fName.size() > 1; }
+    const QString& Name() const { return fName; }
+
+private:
+    QProcess fServer;
+    QString fName;
+};
