@@ -47,6 +47,7 @@ protected:
         for (const char* tool : {"Xvfb", "xdotool"})
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) GTEST_SKIP() << tool << " is not installed";
         if (!fDisplay.Valid()) GTEST_SKIP() << "no virtual display";
+        if (qEnvironmentVariableIsEmpty("PULSE_SERVER")) GTEST_SKIP() << "no test sound server";
         fDisplayEnv = std::make_unique<TScopedEnv>("DISPLAY", fDisplay.Name().toLocal8Bit());
         fPlatformEnv = std::make_unique<TScopedEnv>("QT_QPA_PLATFORM", "xcb");
         WriteSetting("Global", "RememberItems", "True");
@@ -96,6 +97,17 @@ protected:
         return later.Start(QStringLiteral(ONDARIX_EXE), arguments) && later.Finish(ms);
     }
 
+    static QString RecentFile() { return ReadSetting("Global", "RecentFile"); }
+
+    // Three tracks in a folder and its subfolder, in name order.
+    QStringList Album()
+    {
+        QDir(fAlbum.path()).mkdir(QStringLiteral("disc2"));
+        const QStringList made{Song("b.mp3", fAlbum.path()), Song("a.mp3", fAlbum.path()), Song("c.mp3", fAlbum.filePath(QStringLiteral("disc2")))};
+        if (made.contains(QString())) return {};
+        return {made[1], made[0], made[2]};
+    }
+
     QStringList StoredPlaylist() const
     {
         QStringList names;
@@ -118,6 +130,7 @@ protected:
     std::unique_ptr<TScopedEnv> fDisplayEnv;
     std::unique_ptr<TScopedEnv> fPlatformEnv;
     QTemporaryDir fMedia;
+    QTemporaryDir fAlbum;
     QString fBroken;
     TSpawnedTool fPlayer;
 };
@@ -251,49 +264,47 @@ TEST_F(InstanceProcess, SendersThatMisbehaveLeaveItRunningAndAnsweringTheNextSta
     EXPECT_GE(EndWith(SIGTERM), 0);
 }
 
-TEST_F(InstanceProcess, NamesAreStoredAbsoluteFoldersPlayAndAnAppendedBatchEnablesNext)
+TEST_F(InstanceProcess, ARelativeNameIsStoredAbsolute)
 {
-    if (qEnvironmentVariableIsEmpty("PULSE_SERVER")) GTEST_SKIP() << "no test sound server";
-    QTemporaryDir album;
-    ASSERT_TRUE(QDir(album.path()).mkdir(QStringLiteral("disc2")));
-    const QStringList tracks{Song("b.mp3", album.path()), Song("a.mp3", album.path()),
-                             Song("c.mp3", album.filePath(QStringLiteral("disc2")))};
-    for (const QString& track : tracks) ASSERT_FALSE(track.isEmpty());
     const QString relative = Song("relative.mp3");
     ASSERT_FALSE(relative.isEmpty());
-    const auto recentFile = [] { return ReadSetting("Global", "RecentFile"); };
-
-    // A relative name, given in the folder that holds it.
+    // Given in the folder that holds it; the program is started again from elsewhere.
     const QString cwd = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(fMedia.path()));
     const bool started = StartPlayer({QStringLiteral("relative.mp3")});
     QDir::setCurrent(cwd);
     ASSERT_TRUE(started);
-    EXPECT_TRUE(WaitFor([&] { return recentFile() == relative; }, 10000)) << recentFile().toStdString();
+    EXPECT_TRUE(WaitFor([&] { return RecentFile() == relative; }, 10000)) << RecentFile().toStdString();
     ASSERT_GE(EndWith(SIGTERM), 0);
     EXPECT_EQ(StoredPlaylist(), QStringList{relative});
+}
 
-    // A folder: its media, sorted by name, the subfolder's among them; the first plays.
-    ASSERT_TRUE(StartPlayer({album.path()}));
-    const QStringList sorted{album.filePath(QStringLiteral("a.mp3")), album.filePath(QStringLiteral("b.mp3")),
-                             album.filePath(QStringLiteral("disc2/c.mp3"))};
-    EXPECT_TRUE(WaitFor([&] { return recentFile() == sorted[0]; }, 10000)) << recentFile().toStdString();
+TEST_F(InstanceProcess, AFolderPlaysItsMediaSortedByName)
+{
+    const QStringList sorted = Album();
+    ASSERT_EQ(sorted.size(), 3);
+    ASSERT_TRUE(StartPlayer({fAlbum.path()}));
+    EXPECT_TRUE(WaitFor([&] { return RecentFile() == sorted[0]; }, 10000)) << RecentFile().toStdString();
     ASSERT_GE(EndWith(SIGTERM), 0);
-    EXPECT_EQ(StoredPlaylist(), sorted);
+    EXPECT_EQ(StoredPlaylist(), sorted) << StoredPlaylist().join(u' ').toStdString();
+}
 
-    // Three names handed over as one batch: the first plays, the others join, and Next reaches them.
+TEST_F(InstanceProcess, ThreeNamesHandedOverAsOneBatchAreKeptAndNextReachesThem)
+{
+    const QStringList names = Album();
+    ASSERT_EQ(names.size(), 3);
     ASSERT_TRUE(StartPlayer({}));
     const QString mainWindow = Windows().value(0);
     TSpawnedTool starts[3];
     for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(starts[i].Start(QStringLiteral(ONDARIX_EXE), {sorted[i]}));
+        ASSERT_TRUE(starts[i].Start(QStringLiteral(ONDARIX_EXE), {names[i]}));
         // Each start takes the instance lock before the next begins, as a file manager's do.
         QTest::qWait(700);
     }
     for (TSpawnedTool& start : starts) EXPECT_TRUE(start.Finish(15000));
-    EXPECT_TRUE(WaitFor([&] { return recentFile() == sorted[0]; }, 10000));
+    EXPECT_TRUE(WaitFor([&] { return RecentFile() == names[0]; }, 10000));
     Key(mainWindow, "Page_Down");
-    EXPECT_TRUE(WaitFor([&] { return recentFile() == sorted[1]; }, 5000)) << "Next plays the second name";
+    EXPECT_TRUE(WaitFor([&] { return RecentFile() == names[1]; }, 5000)) << "Next plays the second name";
     ASSERT_GE(EndWith(SIGTERM), 0);
-    EXPECT_EQ(StoredPlaylist(), sorted) << StoredPlaylist().join(u' ').toStdString();
+    EXPECT_EQ(StoredPlaylist(), names) << StoredPlaylist().join(u' ').toStdString();
 }
