@@ -17,6 +17,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <csignal>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -150,6 +151,7 @@ TEST_F(InstanceProcess, ATerminationRequestEndsItWithinTwoSecondsInEveryState)
         {"a message about the first file is open", SIGHUP},
         {"a message about a handed-over name is open", SIGTERM},
         {"the playlist cannot be saved", SIGHUP},
+        {"the Open File(s) dialog is open", SIGTERM},
         {"playing", SIGINT},
     };
     for (const auto& c : cases) {
@@ -165,6 +167,9 @@ TEST_F(InstanceProcess, ATerminationRequestEndsItWithinTwoSecondsInEveryState)
             ASSERT_TRUE(StartPlayer({}));
             sender = std::make_unique<TSpawnedTool>();
             ASSERT_TRUE(sender->Start(QStringLiteral(ONDARIX_EXE), {fBroken}));
+        } else if (state.contains(u"dialog")) {
+            ASSERT_TRUE(StartPlayer({}));
+            Key(Windows().value(0), "ctrl+o");
         } else {
             // A folder where the playlist file belongs: its save fails.
             if (state.contains(u"saved")) {
@@ -172,18 +177,21 @@ TEST_F(InstanceProcess, ATerminationRequestEndsItWithinTwoSecondsInEveryState)
             }
             ASSERT_TRUE(StartPlayer({song}));
         }
-        if (state.contains(u"message")) {
-            ASSERT_TRUE(WaitFor([] { return Windows().size() == 2; }, 15000)) << "the message shows";
+        if (state.contains(u"message") || state.contains(u"dialog")) {
+            ASSERT_TRUE(WaitFor([] { return Windows().size() == 2; }, 15000)) << "it shows";
         } else {
             QTest::qWait(1500);
         }
         const qint64 took = EndWith(c.signal);
+        std::printf("%s, signal %d: ended in %lld ms\n", c.state, c.signal, static_cast<long long>(took));
         EXPECT_GE(took, 0) << "ended by itself, with exit code 0";
         EXPECT_LT(took, 2000);
         const QByteArray errors = fPlayer.Errors();
         EXPECT_TRUE(errors.contains("ondarix.main: closing")) << errors.constData();
         if (state.contains(u"saved")) {
             EXPECT_TRUE(errors.contains("The playlist could not be saved")) << "the failure is logged";
+        } else if (state.contains(u"dialog")) {
+            EXPECT_EQ(StoredPlaylist(), QStringList());
         } else {
             EXPECT_EQ(StoredPlaylist(), QStringList{state.contains(u"playing") ? song : fBroken}) << "the playlist is stored";
         }
