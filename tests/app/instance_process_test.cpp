@@ -272,6 +272,20 @@ TEST_F(InstanceProcess, SendersThatMisbehaveLeaveItRunningAndAnsweringTheNextSta
     EXPECT_GE(EndWith(SIGTERM), 0);
 }
 
+TEST_F(InstanceProcess, WithTheSocketPathHeldByAFolderOneInstanceStillHoldsAndTakesTheNames)
+{
+    const QString held = fRuntimeDir.filePath(QStringLiteral("ondarix/instance"));
+    ASSERT_TRUE(QDir().mkpath(held));
+    const QString song = Song("held_song.mp3");
+    ASSERT_TRUE(StartPlayer({}));
+    EXPECT_TRUE(LaterStart({song})) << "a later start hands over instead of becoming a second instance";
+    EXPECT_TRUE(WaitFor([&] { return RecentFile() == song; }, 10000));
+    EXPECT_EQ(Windows().size(), 1);
+    ASSERT_GE(EndWith(SIGTERM), 0);
+    EXPECT_TRUE(QFileInfo(held).isDir());
+    EXPECT_EQ(fPlayer.Errors().count("is held by something that is not our socket"), 1) << "reported once";
+}
+
 TEST_F(InstanceProcess, ARelativeNameIsStoredAbsolute)
 {
     const QString relative = Song("relative.mp3");
