@@ -1,5 +1,4 @@
 #include "app/ondarix_application.h"
-#include "app/ondarix_main_form.h"
 #include "app/startup_checks.h"
 #include "platform/graph/gst_runtime.h"
 #include "platform/instance/single_instance.h"
@@ -33,9 +32,10 @@ int main(int argc, char* argv[])
     ondarix.CreateWindows();
     preload.join();
     ondarix.ListenForHandOver(*instance.Server());
-    ondarix.FirstShow(arguments);
-    // A message shown by the first open runs its own event loop, in which the program may have
-    // been asked to end already; the main loop would not hear of it.
-    if (ondarix.MainForm().Closed()) return 0;
+    if (!ondarix.Ending()) ondarix.FirstShow(arguments);
+    // A message shown while the windows were made or the first name opened runs its own event
+    // loop, in which the program may have been asked to end already; the main loop would not
+    // hear of it.
+    if (ondarix.Ending()) return 0;
     return QApplication::exec();
 }

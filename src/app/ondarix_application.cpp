@@ -26,7 +26,10 @@
 #include <QApplication>
 #include <QSessionManager>
 
-TOndarixApplication::TOndarixApplication() : fTerminationSignals(std::make_unique<TTerminationSignals>()) {}
+TOndarixApplication::TOndarixApplication() : fTerminationSignals(std::make_unique<TTerminationSignals>())
+{
+    QObject::connect(fTerminationSignals.get(), &TTerminationSignals::terminationRequested, [this] { Terminate(); });
+}
 
 TOndarixApplication::~TOndarixApplication()
 {
@@ -86,13 +89,28 @@ void TOndarixApplication::CreateWindows()
     fBatchOpener = std::make_unique<TBatchOpener>(fMainForm->BatchTarget(), fBatchClock);
     fKeepAwake = std::make_unique<TKeepAwake>();
 
-    QObject::connect(fTerminationSignals.get(), &TTerminationSignals::terminationRequested, fMainForm.get(),
-                     [this] { fMainForm->RequestExit(true); });
     // Logging out of the desktop: store everything before the session ends the process.
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, fMainForm.get(),
                      [this](QSessionManager&) { fMainForm->CloseSequence(); });
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, fMainForm.get(), [this] { fMainForm->CloseSequence(); });
+    // Asked to end while the windows were made (a message about the settings was open).
+    if (fEnding) fMainForm->CloseSequence();
 }
+
+void TOndarixApplication::Terminate()
+{
+    if (fMainForm && !fEnding) {
+        fMainForm->RequestExit(true);
+        return;
+    }
+    // The windows are still being made: the rest of them is made without asking anybody, the
+    // main window's close runs when it exists, and no event loop runs on.
+    fEnding = true;
+    EndTaskDialogs();
+    QCoreApplication::exit(0);
+}
+
+bool TOndarixApplication::Ending() const { return fEnding || (fMainForm && fMainForm->Closed()); }
 
 void TOndarixApplication::ListenForHandOver(THandoverServer& server)
 {

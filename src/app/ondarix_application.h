@@ -40,10 +40,16 @@ public:
     void FirstShow(const QStringList& arguments);
     // A second start: the termination signals end the process at once.
     void RestoreTerminationSignals();
+    // Whether the program was asked to end; a message's own event loop may have heard the
+    // request before the main loop runs, which then must not start.
+    bool Ending() const;
 
     TOndarixMainForm& MainForm() const { return *fMainForm; }
 
 private:
+    // The system or the terminal asks the program to end: it closes as Exit does.
+    void Terminate();
+
     // Watches every popup menu from before the first window exists.
     std::unique_ptr<TPopupListEx> fPopupList;
     std::unique_ptr<TOndarixMainForm> fMainForm;
@@ -62,6 +68,7 @@ private:
     THandoverBatchClock fBatchClock;
     std::unique_ptr<TBatchOpener> fBatchOpener;
     std::unique_ptr<TTerminationSignals> fTerminationSignals;
+    bool fEnding = false;
     // The display and the system stay awake while the program runs.
     std::unique_ptr<TKeepAwake> fKeepAwake;
 };

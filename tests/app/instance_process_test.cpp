@@ -150,6 +150,7 @@ TEST_F(InstanceProcess, ATerminationRequestEndsItWithinTwoSecondsInEveryState)
         {"a message about the first file is open", SIGINT},
         {"a message about the first file is open", SIGHUP},
         {"a message about a handed-over name is open", SIGTERM},
+        {"a message about the settings is open while the windows are made", SIGINT},
         {"the playlist cannot be saved", SIGHUP},
         {"the Open File(s) dialog is open", SIGTERM},
         {"playing", SIGINT},
@@ -161,7 +162,13 @@ TEST_F(InstanceProcess, ATerminationRequestEndsItWithinTwoSecondsInEveryState)
         QFile::remove(listPath);
         QDir().rmdir(listPath);
         std::unique_ptr<TSpawnedTool> sender;
-        if (state.contains(u"first file")) {
+        const QString settingsPath = fHome.DataFolder() + QStringLiteral("/Options.ini");
+        if (state.contains(u"settings")) {
+            // A folder where the settings file belongs: the first write fails and says so.
+            ASSERT_TRUE(QDir().rename(settingsPath, settingsPath + QStringLiteral(".kept")));
+            ASSERT_TRUE(QDir().mkpath(settingsPath));
+            ASSERT_TRUE(StartPlayer({}));
+        } else if (state.contains(u"first file")) {
             ASSERT_TRUE(StartPlayer({fBroken}));
         } else if (state.contains(u"handed-over")) {
             ASSERT_TRUE(StartPlayer({}));
@@ -177,7 +184,9 @@ TEST_F(InstanceProcess, ATerminationRequestEndsItWithinTwoSecondsInEveryState)
             }
             ASSERT_TRUE(StartPlayer({song}));
         }
-        if (state.contains(u"message") || state.contains(u"dialog")) {
+        if (state.contains(u"settings")) {
+            QTest::qWait(500); // the message is the only window
+        } else if (state.contains(u"message") || state.contains(u"dialog")) {
             ASSERT_TRUE(WaitFor([] { return Windows().size() == 2; }, 15000)) << "it shows";
         } else {
             QTest::qWait(1500);
@@ -188,7 +197,11 @@ TEST_F(InstanceProcess, ATerminationRequestEndsItWithinTwoSecondsInEveryState)
         EXPECT_LT(took, 2000);
         const QByteArray errors = fPlayer.Errors();
         EXPECT_TRUE(errors.contains("ondarix.main: closing")) << errors.constData();
-        if (state.contains(u"saved")) {
+        if (state.contains(u"settings")) {
+            EXPECT_TRUE(errors.contains("ondarix.dialog: closed by the ending program: Cannot save the settings")) << "logged";
+            ASSERT_TRUE(QDir().rmdir(settingsPath));
+            ASSERT_TRUE(QDir().rename(settingsPath + QStringLiteral(".kept"), settingsPath));
+        } else if (state.contains(u"saved")) {
             EXPECT_TRUE(errors.contains("The playlist could not be saved")) << "the failure is logged";
         } else if (state.contains(u"dialog")) {
             EXPECT_EQ(StoredPlaylist(), QStringList());
