@@ -394,18 +394,18 @@ GstBusSyncReply TMediaGraph::SyncHandler(GstBus*, GstMessage* message, gpointer 
     case GST_MESSAGE_ERROR:
     case GST_MESSAGE_BUFFERING:
     case GST_MESSAGE_STATE_CHANGED: {
-        gst_message_ref(message);
-        QMetaObject::invokeMethod(graph, [graph, message] {
-            graph->HandleMessage(message);
-            gst_message_unref(message);
-        }, Qt::QueuedConnection);
+        // The queued call owns the message, also when the graph is gone before it runs.
+        std::shared_ptr<GstMessage> queued(message, gst_message_unref);
+        QMetaObject::invokeMethod(graph, [graph, queued] { graph->HandleMessage(queued.get()); }, Qt::QueuedConnection);
         break;
     }
     default:
+        // A dropped message is the handler's to release: it holds its source element, and with
+        // it the element's whole medium.
+        gst_message_unref(message);
         break;
     }
-    return GST_BUS_DROP; // the bus releases the message
-
+    return GST_BUS_DROP;
 }
 
 void TMediaGraph::HandleMessage(GstMessage* message)
