@@ -4,7 +4,7 @@
 #include "engine/decoder_information.h"
 #include "engine/audio_processing_filter.h"
 #include "engine/playback_rate.h"
-#include "engine/player_fakes.h"
+#include "engine/player_rig.h"
 #include "platform/graph/media_graph.h"
 #include "platform/graph/graph_filter.h"
 #include "platform/graph/video_renderer_filter.h"
@@ -30,31 +30,6 @@ QString ShortMp3(const QString& name, int frequency, double seconds = 0.6)
 {
     return Media().Tone(name, frequency, seconds, {"-c:a", "libmp3lame"});
 }
-
-// Runs the event loop until `done` holds or the time is up.
-template <class TDone>
-bool WaitUntil(TDone done, int ms = 10000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < ms) QTest::qWait(10);
-    return done();
-}
-
-// A player with its view and playlist, in a private data folder.
-struct TPlayerRig {
-    TTempDataHome data;
-    TRecordingPlayerView view;
-    TFakePlaylist playlist;
-    TPlayer player{view};
-
-    TPlayerRig()
-    {
-        playlist.player = &player;
-        player.SetPlaylist(playlist);
-    }
-    TMediaGraph& Graph() { return player.Graph(); }
-};
 
 TPlayerControls Playing()
 {
