@@ -12,6 +12,7 @@
 #include <QDBusArgument>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QMargins>
 #include <QProcess>
@@ -134,6 +135,15 @@ protected:
 QVariant DockProperty(const QVariantList& update, const char* name)
 {
     return qdbus_cast<QVariantMap>(update.value(1)).value(QString::fromLatin1(name));
+}
+
+// The resident memory of a running process, in kB; -1 when it cannot be read.
+long ResidentKb(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    const auto match = QRegularExpression(QStringLiteral("VmRSS:\\s*(\\d+) kB")).match(QString::fromLatin1(status.readAll()));
+    return match.hasMatch() ? match.captured(1).toLong() : -1;
 }
 
 qint64 Brightness(const QImage& image, const QRect& area)
@@ -317,4 +327,37 @@ TEST_F(PlayerProcess, APalWidescreenVideoTakesItsSizeAndASnapshotIsSaved)
                     .hasMatch())
         << names[0].toStdString();
     EXPECT_EQ(QImage(snapshots.filePath(names[0])).size(), QSize(720, 576)) << "the frame as decoded";
+}
+
+TEST_F(PlayerProcess, MemoryStaysBoundedWhileAPlaylistOfShortAudioAndVideoFilesRepeats)
+{
+    if (!TSinkMonitor::Available()) GTEST_SKIP() << "no test sound server";
+    TMediaFixtures& media = TMediaFixtures::Instance();
+    QStringList rows;
+    for (int i = 0; i < 3; ++i) {
+        rows << media.Tone(QStringLiteral("repeat_%1.mp3").arg(i), 300 + 100 * i, 1.0, {"-c:a", "libmp3lame"});
+        rows << media.Make(QStringLiteral("repeat_%1.mp4").arg(i),
+                           {"-f", "lavfi", "-i", QStringLiteral("testsrc=size=480x270:rate=25:d=1"), "-f", "lavfi", "-i",
+                            QStringLiteral("sine=f=%1:d=1").arg(350 + 100 * i), "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac", "-shortest"});
+    }
+    ASSERT_FALSE(rows.contains(QString()));
+    const QString list = media.Path(QStringLiteral("repeat.m3u"));
+    {
+        QFile file(list);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(rows.join(u'\n').toUtf8() + '\n');
+    }
+    WriteSetting("Global", "Repeat", "RPlaylist");
+    StartPlayer(list);
+    const qint64 pid = fPlayer->processId();
+    // Two passes through the six files fill what stays (plug-ins, decoders, the window's buffers).
+    QTest::qWait(15000);
+    const long warm = ResidentKb(pid);
+    ASSERT_GT(warm, 0) << "the player ended";
+    QTest::qWait(30000);
+    const long after = ResidentKb(pid);
+    ASSERT_GT(after, 0) << "the player ended";
+    // About twenty more files: a graph kept per file costs megabytes each.
+    EXPECT_LT(after - warm, 20 * 1024) << "from " << warm << " kB to " << after << " kB";
+    RecordProperty("rss_growth_kb", QString::number(after - warm).toStdString());
 }
