@@ -244,6 +244,8 @@ void TPlayer::StartPlayback(const QString& fileName)
     fRate = 1.0;
     fGraph->SetRate(1.0);
     RemoveUnconnectedFilters();
+    // The level is in force before the first sample leaves for the sound server.
+    ApplyVolume();
     HResult result = fGraph->Run();
     if (hr::Succeeded(result)) result = fGraph->WaitForState(kStartWaitMs);
     // A graph that cannot run is a file that cannot be played, not a playing one.
@@ -254,7 +256,6 @@ void TPlayer::StartPlayback(const QString& fileName)
     fMediaLoaded = true;
     if (const int row = fPlaylist->PlayingIndex(); row >= 0)
         fPlaylist->SetDuration(row, FormatSeconds(quint32(fGraph->DurationMs() / 1000)));
-    ApplyVolume();
 
     fControls.displayTimer = true;
     fControls.seekBar = true;

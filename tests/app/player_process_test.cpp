@@ -329,6 +329,24 @@ TEST_F(PlayerProcess, APalWidescreenVideoTakesItsSizeAndASnapshotIsSaved)
     EXPECT_EQ(QImage(snapshots.filePath(names[0])).size(), QSize(720, 576)) << "the frame as decoded";
 }
 
+TEST_F(PlayerProcess, TheFirstFileIsHeardAtTheStoredVolumeFromItsFirstSample)
+{
+    if (!TSinkMonitor::Available()) GTEST_SKIP() << "no test sound server";
+    const QString loud = TMediaFixtures::Instance().Make(
+        "process_loud.mp3", {"-f", "lavfi", "-i", "aevalsrc=0.4*sin(2*PI*440*t):s=44100:d=1.5", "-c:a", "libmp3lame"});
+    ASSERT_FALSE(loud.isEmpty());
+    WriteSetting("Global", "VolumeLevel", "10");
+    TSinkMonitor monitor;
+    monitor.Start();
+    QTest::qWait(300);
+    StartPlayer(loud);
+    QTest::qWait(4000);
+    const auto heard = monitor.Stop();
+    // A tenth of the file's 0.4: never louder, from the first sample on.
+    EXPECT_LT(heard.peak, 0.05);
+    EXPECT_GT(heard.peak, 0.03) << "heard at the stored level";
+}
+
 TEST_F(PlayerProcess, MemoryStaysBoundedWhileAPlaylistOfShortAudioAndVideoFilesRepeats)
 {
     if (!TSinkMonitor::Available()) GTEST_SKIP() << "no test sound server";

@@ -336,6 +336,51 @@ TEST(Player, TransportPausesResumesStopsJumpsAndSetsTheVolume)
     EXPECT_TRUE(rig.player.MediaLoaded());
 }
 
+TEST(Player, VolumeMuteAndBoostAreInForceFromTheFirstSampleOfEveryFile)
+{
+    if (!TSinkMonitor::Available()) GTEST_SKIP() << "no test sound server";
+    // Loud, so a moment at full volume stands out from the stored level.
+    const QString loud = Media().Make("loud.mp3", {"-f", "lavfi", "-i", "aevalsrc=0.4*sin(2*PI*440*t):s=44100:d=0.8", "-c:a", "libmp3lame"});
+    ASSERT_FALSE(loud.isEmpty());
+    const struct {
+        const char* what;
+        int level;
+        bool muted;
+        bool boost;
+        double peak; // what reaches the sound server
+    } cases[] = {
+        {"level 10", 10, false, false, 0.04},
+        {"level 10 with Boost", 10, false, true, 0.08},
+        {"muted", 40, true, false, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A fresh player for each: the first file after start is the one that was heard too loud.
+        TPlayerRig rig;
+        rig.player.RestoreVolume(c.level, c.muted);
+        rig.view.boost = c.boost;
+        TSinkMonitor monitor;
+        monitor.Start();
+        QTest::qWait(300);
+        rig.playlist.SetRows({loud, loud});
+        rig.playlist.PlayRow(0);
+        ASSERT_TRUE(rig.player.MediaLoaded()) << rig.view.messages.join(u'|').toStdString();
+        QTest::qWait(300);
+        // The next file too, opened while this one still sounds.
+        rig.playlist.PlayRow(1);
+        ASSERT_TRUE(rig.player.MediaLoaded());
+        WaitUntil([&] { return rig.Graph().PositionMs() > 600; }, 3000);
+        QTest::qWait(300);
+        const TSinkMonitor::TMeasure heard = monitor.Stop();
+        if (c.peak == 0.0) {
+            EXPECT_LT(heard.peak, 0.002);
+        } else {
+            EXPECT_LT(heard.peak, c.peak * 1.25) << "never louder than the stored level";
+            EXPECT_GT(heard.peak, c.peak * 0.75) << "heard at the stored level";
+        }
+    }
+}
+
 TEST(Player, EndOfMediaFollowsTheRepeatMode)
 {
     const QStringList rows{ShortMp3("row0.mp3", 300), ShortMp3("row1.mp3", 500), ShortMp3("row2.mp3", 700)};

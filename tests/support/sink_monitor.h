@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 
 // Records what the test sound server's null sink plays (its monitor source) and measures it
 // with sox. The test services put the sink "test_sink" behind PULSE_SERVER.
@@ -20,6 +21,7 @@ public:
     struct TMeasure {
         double rms = 0.0;
         double frequency = 0.0;
+        double peak = 0.0; // the largest sample, of either sign (full scale is 1)
     };
 
     // Stops recording and measures everything recorded, or the part from `fromSeconds` on.
@@ -30,7 +32,8 @@ public:
         // sox prints its statistics on standard error.
         TSpawnedTool::Run(QStringLiteral("sox"), {fDir.filePath("monitor.wav"), "-n", "trim", QString::number(fromSeconds), "stat"}, 10000, &errors);
         const QString report = QString::fromUtf8(errors);
-        return {Field(report, "RMS     amplitude"), Field(report, "Rough   frequency")};
+        return {Field(report, "RMS     amplitude"), Field(report, "Rough   frequency"),
+                std::max(Field(report, "Maximum amplitude"), -Field(report, "Minimum amplitude"))};
     }
 
 private:
