@@ -134,6 +134,16 @@
         <translation>Файл не найден</translation>
     </message>
     <message>
+        <source>The file cannot be read</source>
+        <comment>SFileNotReadable</comment>
+        <translation>Не удаётся прочитать файл</translation>
+    </message>
+    <message>
+        <source>The sound server is not available</source>
+        <comment>SNoSoundOutput</comment>
+        <translation>Звуковой сервер недоступен</translation>
+    </message>
+    <message>
         <source>Keyboard Shortcuts</source>
         <comment>SHotkeys</comment>
         <translation>Горячие клавиши</translation>

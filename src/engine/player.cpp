@@ -20,9 +20,11 @@
 #include "platform/texts/text_helpers.h"
 #include "source/bass_source.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -48,6 +50,14 @@ qint64 JumpSize()
     bool ok = false;
     const qint64 jump = Setting("Jump").toLongLong(&ok);
     return ok && jump > 0 ? jump : 5000;
+}
+
+// Whether the first byte can be read: a file that may not be opened is not of an unknown type.
+bool Readable(const QString& fileName)
+{
+    QFile file(fileName);
+    char first = 0;
+    return file.open(QIODevice::ReadOnly) && file.read(&first, 1) >= 0;
 }
 
 bool SoundFontAvailable()
@@ -77,6 +87,7 @@ TPlayer::TPlayer(IPlayerView& view, QObject* parent)
 {
     connect(fGraph.get(), &TMediaGraph::graphComplete, this, &TPlayer::GraphComplete);
     connect(fGraph.get(), &TMediaGraph::graphPaused, this, [this] { fPausedSeen = true; });
+    connect(fGraph.get(), &TMediaGraph::soundOutputLost, this, &TPlayer::SoundOutputLost);
 }
 
 TPlayer::~TPlayer() = default;
@@ -99,10 +110,17 @@ void TPlayer::PlayFile(const QString& fileName)
 {
     try {
         fResume = false;
+        fAwaited = {};
+        fFileName = fileName;
         if (!QFileInfo(fileName).isFile()) {
             if (const int row = fPlaylist->PlayingIndex(); row >= 0) fPlaylist->SetDuration(row, QStringLiteral("(!)"));
             CloseClearNotCenter();
             fView.ShowMessage("SFileNotFound", fileName, TMessageIcon::Information);
+            return;
+        }
+        if (!Readable(fileName)) {
+            CloseClearNotCenter();
+            fView.ShowMessage("SFileNotReadable", fileName, TMessageIcon::Information);
             return;
         }
         if (fMediaLoaded) CloseClear();
@@ -182,10 +200,13 @@ bool TPlayer::BuildSplitterGraph(TSplitterFilter* splitter, bool& fallBack)
     const auto render = [this, splitter](int pin) { return fGraph->RenderPin(splitter, pin); };
     switch (splitter->PinCount(TPinDirection::Output)) {
     case 1:
-        fallBack = hr::Failed(render(0));
-        return true;
     case 2:
-        fallBack = hr::Failed(render(0)) || hr::Failed(render(1));
+        for (int pin = 0; pin < splitter->PinCount(TPinDirection::Output) && !fallBack; ++pin) {
+            const HResult result = render(pin);
+            // Without a sound output the whole-file rendering cannot do better.
+            if (result == hr::VFW_E_NO_AUDIO_HARDWARE) return Refuse("SRenderFailed", result, TMessageIcon::Information);
+            fallBack = hr::Failed(result);
+        }
         return true;
     case 3: {
         // Pin 2 is the subtitle stream; with the option off it stays unconnected.
@@ -244,10 +265,17 @@ void TPlayer::StartPlayback(const QString& fileName)
     fRate = 1.0;
     fGraph->SetRate(1.0);
     RemoveUnconnectedFilters();
-    // The level is in force before the first sample leaves for the sound server.
-    ApplyVolume();
+    // The level is in force before the first sample leaves for the sound server; a start
+    // further in is silent until it is there.
+    if (fStartAtMs > 0) fGraph->SetVolume(0);
+    else ApplyVolume();
     HResult result = fGraph->Run();
     if (hr::Succeeded(result)) result = fGraph->WaitForState(kStartWaitMs);
+    if (hr::Succeeded(result) && fStartAtMs > 0) {
+        fGraph->SetPositionMs(fStartAtMs);
+        fGraph->WaitForState(kStartWaitMs);
+        ApplyVolume();
+    }
     // A graph that cannot run is a file that cannot be played, not a playing one.
     if (hr::Failed(result)) return Fail("SRenderFailed", result, TMessageIcon::Information);
     // The picture's size and the sound card's format are known once the first buffers arrived.
@@ -279,6 +307,8 @@ void TPlayer::StartPlayback(const QString& fileName)
 
 void TPlayer::Fail(TTextName title, HResult code, TMessageIcon icon)
 {
+    // A file that would play but for the sound output waits for it.
+    if (code == hr::VFW_E_NO_AUDIO_HARDWARE) return AwaitSoundOutput(fFileName, fStartAtMs);
     CloseClearNotCenter();
     fView.ShowMessage(title, ErrorDescription(code), icon);
 }
@@ -298,6 +328,7 @@ void TPlayer::CloseMedium()
     if (fMediaLoaded) fGraph->SetPositionMs(0);
     fGraph->ClearGraph();
     fMediaLoaded = false;
+    fLastPositionMs = 0;
     fVisual = nullptr;
     fView.ShowTimes(0, 0);
     fView.ClearMediumDisplay();
@@ -324,6 +355,7 @@ void TPlayer::CloseClear()
 
 void TPlayer::CloseClearNotCenter()
 {
+    fAwaited = {};
     CloseMedium();
     fControls.record = true;
     fControls.rates = false;
@@ -332,12 +364,40 @@ void TPlayer::CloseClearNotCenter()
     fView.ShowIdleLayout();
 }
 
+void TPlayer::SoundOutputLost()
+{
+    // One loss, one message: the graph is cleared at once, so nothing else of it reports.
+    if (!fMediaLoaded) return;
+    const qint64 position = fGraph->PositionMs();
+    AwaitSoundOutput(fFileName, position > 0 ? position : fLastPositionMs);
+}
+
+void TPlayer::AwaitSoundOutput(const QString& fileName, qint64 positionMs)
+{
+    qCWarning(lcPlayer) << "no sound output for" << fileName << "at" << positionMs << "ms";
+    CloseMedium();
+    fAwaited = {fileName, positionMs};
+    // Play stays on offer, showing its "play" picture; its row stays the playing one.
+    fControls.playPause = true;
+    fControls.record = true;
+    Publish();
+    fView.ShowMessage("SNoSoundOutput", ErrorDescription(hr::VFW_E_NO_AUDIO_HARDWARE), TMessageIcon::Information);
+}
+
+void TPlayer::ResumeAwaitedFile()
+{
+    const TAwaited awaited = std::exchange(fAwaited, {});
+    fStartAtMs = awaited.positionMs;
+    PlayFile(awaited.file);
+    fStartAtMs = 0;
+}
+
 // ---- transport -----------------------------------------------------------------------------
 
 void TPlayer::PlayPauseCommand()
 {
     if (fMediaLoaded) fControls.playShowsPause = fGraph->State() == TGraphState::Running;
-    else if (!fResume) return;
+    else if (!fResume && fAwaited.file.isEmpty()) return;
     PlayClick();
 }
 
@@ -356,6 +416,7 @@ void TPlayer::PlayClick()
             return;
         }
     }
+    if (!fMediaLoaded && !fAwaited.file.isEmpty()) return ResumeAwaitedFile();
     if (!fMediaLoaded) return;
     if (!fControls.playShowsPause) {
         const qint64 duration = fGraph->DurationMs();
@@ -412,7 +473,12 @@ void TPlayer::Next()
     }
 }
 
-qint64 TPlayer::PositionMs() const { return fMediaLoaded ? fGraph->PositionMs() : 0; }
+qint64 TPlayer::PositionMs() const
+{
+    if (!fMediaLoaded) return 0;
+    fLastPositionMs = fGraph->PositionMs();
+    return fLastPositionMs;
+}
 qint64 TPlayer::DurationMs() const { return fMediaLoaded ? fGraph->DurationMs() : 0; }
 
 void TPlayer::SeekTo(qint64 positionMs)

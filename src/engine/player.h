@@ -49,7 +49,8 @@ public:
     IQxDSPFilterVisualInterface* Visual() const { return fVisual; }
 
     // Opens and starts a local file; the caller has made its playlist row current. A failure
-    // leaves nothing open and tells the user.
+    // leaves nothing open and tells the user. Without a sound output the file and its position
+    // wait for Play, and the row stays current.
     void PlayFile(const QString& fileName);
     // Ends the medium before another is built.
     void CloseClear();
@@ -89,6 +90,12 @@ public:
     void SetPreviousNextEnabled(bool previous, bool next);
     // End of the medium: what plays next follows the repeat mode.
     void GraphComplete();
+    // The sound server went away: the medium closes, says so once and waits for Play, which
+    // resumes it where the sound stopped.
+    void SoundOutputLost();
+    // A file and position waiting for the sound output to come back; empty when none is.
+    const QString& AwaitedFile() const { return fAwaited.file; }
+    qint64 AwaitedPositionMs() const { return fAwaited.positionMs; }
 
 private:
     bool BuildSplitterGraph(TSplitterFilter* splitter, bool& fallBack);
@@ -102,6 +109,9 @@ private:
     void Fail(TTextName title, HResult code, TMessageIcon icon);
     bool Refuse(TTextName title, HResult code, TMessageIcon icon);
     void CloseMedium();
+    // Closes the medium and keeps the file and position for Play, with one message.
+    void AwaitSoundOutput(const QString& fileName, qint64 positionMs);
+    void ResumeAwaitedFile();
     void ApplyVolume();
     // The video's frame duration from its format; 0 for still pictures and without video.
     qint64 FrameDurationMs() const;
@@ -120,4 +130,15 @@ private:
     double fRate = 1.0;
     int fVolumeLevel = 100;
     bool fMuted = false;
+    // The file being opened or played.
+    QString fFileName;
+    // Where the next start begins instead of the top (a resume after the sound came back).
+    qint64 fStartAtMs = 0;
+    // The last position the display asked for: the graph may not answer once its sound is gone.
+    mutable qint64 fLastPositionMs = 0;
+    struct TAwaited {
+        QString file;
+        qint64 positionMs = 0;
+    };
+    TAwaited fAwaited;
 };

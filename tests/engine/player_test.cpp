@@ -11,6 +11,7 @@
 #include "platform/store/settings_store.h"
 #include "source/test_media.h"
 #include "support/media_fixtures.h"
+#include "support/private_sound_server.h"
 #include "support/sink_monitor.h"
 #include "support/temp_env.h"
 
@@ -480,4 +481,63 @@ TEST(Player, FrameStepsMoveOneFrameAndLeaveThePicturePaused)
     EXPECT_TRUE(WaitUntil([&] { return graph.VideoRenderer().FramesRendered() > frames; }, 3000)) << "the next frame came";
     EXPECT_EQ(graph.State(), TGraphState::Paused);
     EXPECT_FALSE(rig.view.controls.playShowsPause);
+}
+
+TEST(Player, WithoutASoundServerPlayWaitsAndResumesWhereTheSoundStoppedOnceItIsBack)
+{
+    const QString song = ShortMp3("server.mp3", 440, 8.0);
+    TPrivateSoundServer server;
+    TPlayerRig rig;
+    rig.playlist.SetRows({song});
+
+    // No sound server at all: one message instead of a silent running clock, and Play on offer.
+    rig.playlist.PlayRow(0);
+    EXPECT_FALSE(rig.player.MediaLoaded());
+    ASSERT_EQ(rig.view.messages.size(), 1);
+    EXPECT_TRUE(rig.view.messages[0].startsWith(u"SNoSoundOutput: ")) << rig.view.messages[0].toStdString();
+    EXPECT_TRUE(rig.view.controls.playPause);
+    EXPECT_FALSE(rig.view.controls.playShowsPause);
+    EXPECT_EQ(rig.playlist.playing, 0) << "the row stays the playing one";
+    EXPECT_EQ(rig.player.AwaitedFile(), song);
+
+    ASSERT_TRUE(server.Start());
+    rig.player.PlayPauseCommand();
+    ASSERT_TRUE(rig.player.MediaLoaded()) << rig.view.messages.join(u'|').toStdString();
+    EXPECT_EQ(rig.Graph().State(), TGraphState::Running);
+    ASSERT_TRUE(WaitUntil([&] { return rig.player.PositionMs() > 2000; }));
+
+    // The server goes away while the file plays: said once, and Play works.
+    ASSERT_TRUE(server.Stop());
+    ASSERT_TRUE(WaitUntil([&] { return rig.view.messages.size() > 1; }, 5000));
+    QTest::qWait(500);
+    ASSERT_EQ(rig.view.messages.size(), 2) << rig.view.messages.join(u'|').toStdString();
+    EXPECT_TRUE(rig.view.messages[1].startsWith(u"SNoSoundOutput: "));
+    EXPECT_FALSE(rig.player.MediaLoaded());
+    EXPECT_TRUE(rig.view.controls.playPause);
+    EXPECT_FALSE(rig.view.controls.playShowsPause) << "the Play picture, not the pause picture";
+    EXPECT_FALSE(rig.view.controls.displayTimer) << "no clock runs without sound";
+    const qint64 stopped = rig.player.AwaitedPositionMs();
+    EXPECT_GE(stopped, 2000);
+    EXPECT_LT(stopped, 4000);
+
+    // Play while it is still away says so again and keeps the place.
+    rig.player.PlayPauseCommand();
+    EXPECT_EQ(rig.view.messages.size(), 3);
+    EXPECT_EQ(rig.player.AwaitedPositionMs(), stopped);
+
+    // Back: Play goes on from there, and it is heard.
+    ASSERT_TRUE(server.Start());
+    TSinkMonitor monitor;
+    monitor.Start();
+    // A moment for the new server to settle: a seek in the first moments of its first stream stalls.
+    QTest::qWait(1000);
+    rig.player.PlayPauseCommand();
+    ASSERT_TRUE(rig.player.MediaLoaded()) << rig.view.messages.join(u'|').toStdString();
+    EXPECT_TRUE(rig.view.controls.playShowsPause);
+    EXPECT_EQ(rig.playlist.playing, 0);
+    EXPECT_NEAR(double(rig.player.PositionMs()), double(stopped), 400.0);
+    QTest::qWait(1500);
+    const TSinkMonitor::TMeasure heard = monitor.Stop(0.5);
+    EXPECT_NEAR(heard.frequency, 440.0, 40.0);
+    EXPECT_EQ(rig.view.messages.size(), 3);
 }

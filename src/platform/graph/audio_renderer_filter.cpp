@@ -6,16 +6,37 @@
 
 namespace {
 
+// An element that plays to a sound device once it is ready, or null. The desktop's default sink
+// settles for a silent stand-in when nothing can play; that is no sound output.
+GstElement* ReadySink(const char* factory)
+{
+    GstElement* sink = gst_element_factory_make(factory, nullptr);
+    if (!sink) return nullptr;
+    gst_object_ref_sink(sink);
+    bool plays = gst_element_set_state(sink, GST_STATE_READY) != GST_STATE_CHANGE_FAILURE;
+    if (plays && GST_IS_BIN(sink)) {
+        GstIterator* children = gst_bin_iterate_sinks(GST_BIN(sink));
+        GValue item = G_VALUE_INIT;
+        while (gst_iterator_next(children, &item) == GST_ITERATOR_OK) {
+            GstElementFactory* made = gst_element_get_factory(GST_ELEMENT(g_value_get_object(&item)));
+            if (made && g_str_equal(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(made)), "fakesink")) plays = false;
+            g_value_reset(&item);
+        }
+        g_value_unset(&item);
+        gst_iterator_free(children);
+    }
+    gst_element_set_state(sink, GST_STATE_NULL);
+    if (plays) return sink;
+    gst_object_unref(sink);
+    return nullptr;
+}
+
 GstElement* MakeSink()
 {
     // Without a sound server the pulse sink cannot open; the desktop's default sink may.
-    GstElement* sink = gst_element_factory_make("pulsesink", nullptr);
-    if (sink && gst_element_set_state(sink, GST_STATE_READY) != GST_STATE_CHANGE_FAILURE) {
-        gst_element_set_state(sink, GST_STATE_NULL);
-        return sink;
-    }
-    if (sink) gst_object_unref(sink);
-    return gst_util::Make("autoaudiosink");
+    for (const char* factory : {"pulsesink", "autoaudiosink"})
+        if (GstElement* sink = ReadySink(factory)) return sink;
+    return nullptr;
 }
 
 } // namespace
@@ -27,8 +48,14 @@ TAudioRendererFilter::TAudioRendererFilter()
     GstElement* resample = gst_util::Make("audioresample");
     fVolumeElement = gst_util::Make("volume");
     GstElement* sink = MakeSink();
-    gst_bin_add_many(GST_BIN(Element()), convert, resample, fVolumeElement, sink, nullptr);
-    gst_element_link_many(convert, resample, fVolumeElement, sink, nullptr);
+    fHasOutput = sink != nullptr;
+    gst_bin_add_many(GST_BIN(Element()), convert, resample, fVolumeElement, nullptr);
+    gst_element_link_many(convert, resample, fVolumeElement, nullptr);
+    if (sink) {
+        gst_bin_add(GST_BIN(Element()), sink);
+        gst_object_unref(sink);
+        gst_element_link(fVolumeElement, sink);
+    }
     GstPad* target = gst_element_get_static_pad(convert, "sink");
     GstPad* ghost = gst_ghost_pad_new("sink", target);
     gst_object_unref(target);

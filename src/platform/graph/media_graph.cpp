@@ -212,9 +212,12 @@ HResult TMediaGraph::RenderFrom(TGraphFilter* filter, int output, TRenderAttempt
         next = UnconnectedFilter(TFilterRole::AudioProcessor, 0);
         if (!next) next = UnconnectedFilter(TFilterRole::AudioRenderer, 0);
         if (!next) {
-            next = AddFilter(std::make_unique<TAudioRendererFilter>(), UniqueName(kAudioRendererName));
-            static_cast<TAudioRendererFilter*>(next)->SetVolume(fVolume);
-            attempt.added.push_back(next);
+            auto* renderer = static_cast<TAudioRendererFilter*>(
+                AddFilter(std::make_unique<TAudioRendererFilter>(), UniqueName(kAudioRendererName)));
+            attempt.added.push_back(renderer);
+            if (!renderer->HasOutput()) return hr::VFW_E_NO_AUDIO_HARDWARE;
+            renderer->SetVolume(fVolume);
+            next = renderer;
         }
     } else {
         const bool video = type.startsWith(u"video/");
@@ -245,8 +248,14 @@ HResult TMediaGraph::RenderFile(const QString& fileName)
     TGraphFilter* filter = AddFilter(std::move(source), UniqueName(fileName));
     HResult result = LoadSource(filter, fileName);
     int rendered = 0;
-    for (int i = 0; hr::Succeeded(result) && i < filter->PinCount(TPinDirection::Output); ++i)
-        if (hr::Succeeded(RenderPin(filter, i))) ++rendered;
+    bool silent = false;
+    for (int i = 0; hr::Succeeded(result) && i < filter->PinCount(TPinDirection::Output); ++i) {
+        const HResult pin = RenderPin(filter, i);
+        if (hr::Succeeded(pin)) ++rendered;
+        silent = silent || pin == hr::VFW_E_NO_AUDIO_HARDWARE;
+    }
+    // Sound that cannot be heard is not left out quietly.
+    if (hr::Succeeded(result) && silent) result = hr::VFW_E_NO_AUDIO_HARDWARE;
     if (hr::Succeeded(result) && rendered == 0) result = hr::VFW_E_CANNOT_RENDER;
     if (hr::Failed(result)) RemoveFilter(filter);
     return result;
@@ -408,6 +417,16 @@ GstBusSyncReply TMediaGraph::SyncHandler(GstBus*, GstMessage* message, gpointer 
     return GST_BUS_DROP;
 }
 
+bool TMediaGraph::FromAudioRenderer(GstObject* source) const
+{
+    for (const TEntry& e : fFilters) {
+        GstObject* renderer = GST_OBJECT(e.filter->Element());
+        if (e.filter->Role() == TFilterRole::AudioRenderer && (source == renderer || gst_object_has_as_ancestor(source, renderer)))
+            return true;
+    }
+    return false;
+}
+
 void TMediaGraph::HandleMessage(GstMessage* message)
 {
     switch (GST_MESSAGE_TYPE(message)) {
@@ -422,6 +441,7 @@ void TMediaGraph::HandleMessage(GstMessage* message)
         qCWarning(lcGraph).noquote() << "error from" << GST_OBJECT_NAME(GST_MESSAGE_SRC(message)) << ":" << text << (debug ? debug : "");
         if (error) g_error_free(error);
         g_free(debug);
+        if (FromAudioRenderer(GST_MESSAGE_SRC(message))) emit soundOutputLost();
         emit errorOccurred(hr::E_FAIL, text);
         break;
     }

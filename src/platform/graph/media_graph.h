@@ -48,8 +48,10 @@ public:
     // Opens a file in a source filter of the graph; the pins exist when it returns.
     HResult LoadSource(TGraphFilter* source, const QString& fileName);
     // Completes the chain downstream of the pin, preferring unconnected filters of the graph.
+    // VFW_E_NO_AUDIO_HARDWARE when sound would have to go to a sound output and there is none.
     HResult RenderPin(TGraphFilter* filter, int outputIndex);
-    // Builds the whole chain for a file itself: a decoding source, then every stream rendered.
+    // Builds the whole chain for a file itself: a decoding source, then every stream rendered;
+    // fails with VFW_E_NO_AUDIO_HARDWARE when its sound has no output.
     HResult RenderFile(const QString& fileName);
     // Connects output `output` of `from` to input `input` of `to` directly; VFW_E_CANNOT_CONNECT
     // when they cannot be.
@@ -84,6 +86,9 @@ signals:
     void graphPaused();
     void videoSizeChanged();
     void errorOccurred(HResult code, const QString& text);
+    // The sound server or device of the graph's audio renderer failed (it went away); the graph
+    // plays no more.
+    void soundOutputLost();
 
 private:
     struct TEntry {
@@ -93,6 +98,8 @@ private:
 
     static GstBusSyncReply SyncHandler(GstBus* bus, GstMessage* message, gpointer self);
     void HandleMessage(GstMessage* message);
+    // Whether `source` is an audio renderer of the graph or lies inside one.
+    bool FromAudioRenderer(GstObject* source) const;
     HResult Connect(TGraphFilter* from, int output, TGraphFilter* to, int input);
     // What one render call did, so a failure can be undone.
     struct TRenderAttempt {
