@@ -22,6 +22,7 @@
 #include <QTest>
 #include <gst/gst.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -102,15 +103,25 @@ TEST(Player, FailuresCloseTheMediumAndLeaveEveryControlIdle)
     }
     const QString missing = Media().Path("gone.mp3");
     const QString good = ShortMp3("before.mp3", 440, 2.0);
+    // Unreadable for anyone: the process's own memory reads as an error at offset 0. A file
+    // without read permission is unreadable too, except for root.
+    const QString unreadable = QStringLiteral("/proc/self/mem");
+    const QString forbidden = Media().Path("forbidden.mp3");
+    QFile::copy(good, forbidden);
+    QFile::setPermissions(forbidden, QFileDevice::WriteOwner);
     const struct {
         QString file;
         QString message;
         QString duration;
+        bool applies = true;
     } cases[] = {
         {missing, QStringLiteral("SFileNotFound: ") + missing, QStringLiteral("(!)")},
+        {unreadable, QStringLiteral("SFileNotReadable: ") + unreadable, QString()},
+        {forbidden, QStringLiteral("SFileNotReadable: ") + forbidden, QString(), geteuid() != 0},
         {corrupt, QStringLiteral("SRenderFailed: "), QString()},
     };
     for (const auto& c : cases) {
+        if (!c.applies) continue;
         rig.view.messages.clear();
         rig.playlist.SetRows({good, c.file});
         rig.playlist.PlayRow(0);
