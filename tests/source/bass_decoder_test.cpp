@@ -167,6 +167,36 @@ TEST(BassDecoder, MidiPlaysAudiblyWithTheSoundFont)
     EXPECT_GT(measured.rms, 0.01);
 }
 
+TEST(BassDecoder, MidiIsAsLoudAsOtherMusicWithoutClippingItsDensestPassages)
+{
+    const QString font = QStringLiteral("/usr/share/sounds/sf2/FluidR3_GM.sf2");
+    if (!QFile::exists(font)) GTEST_SKIP() << "no SoundFont";
+    const struct {
+        const char* name;
+        std::vector<TMidiVoice> voices;
+        double minimumRms; // a decoded MP3 of ordinary music lies around 0.1 to 0.25
+    } cases[] = {
+        {"piano.mid", {{0, 0, {69}, 90}}, 0.02},
+        {"band.mid", {{0, 0, {60, 64, 67}, 90}, {1, 33, {36}, 100}, {2, 48, {72, 76}, 80}, {9, 0, {36, 42}, 100}}, 0.07},
+        // An orchestra's forte: fifteen notes at once over drums.
+        {"tutti.mid",
+         {{0, 0, {48, 60, 64, 67}, 110}, {1, 48, {55, 64, 72}, 110}, {2, 61, {48, 55, 60}, 110}, {3, 52, {64, 67}, 100},
+          {4, 33, {36}, 110}, {9, 0, {36, 42, 49}, 110}},
+         0.12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = Write(QString::fromLatin1(c.name), ChordsMidi(c.voices, 8));
+        TBassDecoder decoder = MakeDecoder(font);
+        int error = 0;
+        ASSERT_TRUE(decoder.Load(file, error)) << error;
+        const auto pcm = DecodeAll(decoder);
+        const auto measured = TPcmMeasure::Of(pcm, decoder.Channels(), decoder.BytesPerSample(), decoder.SampleRate());
+        EXPECT_GT(measured.rms, c.minimumRms);
+        EXPECT_LT(measured.peak, 0.99) << "unclipped";
+    }
+}
+
 TEST(BassDecoder, BadFilesFailWithTheLibrarysNumber)
 {
     QByteArray random(20000, '\0');

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -9,6 +10,7 @@
 struct TPcmMeasure {
     double rms = 0;
     double frequency = 0; // from rising zero crossings
+    double peak = 0;      // the largest magnitude (full scale is 1)
 
     static TPcmMeasure Of(const std::vector<std::uint8_t>& bytes, int channels, int bytesPerSample, int rate)
     {
@@ -33,6 +35,7 @@ struct TPcmMeasure {
         int crossings = 0;
         for (std::size_t i = 0; i < values.size(); ++i) {
             sum += values[i] * values[i];
+            m.peak = std::max(m.peak, std::abs(values[i]));
             if (i > 0 && values[i - 1] < 0 && values[i] >= 0) ++crossings;
         }
         m.rms = std::sqrt(sum / double(values.size()));

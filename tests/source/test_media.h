@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <initializer_list>
+#include <vector>
 
 // Media the source tests make at run time: tones through ffmpeg (and the Musepack encoder), a
 // ProTracker module and a MIDI file written byte by byte.
@@ -56,6 +58,45 @@ inline QByteArray OneNoteMidi()
                                                  "009045" "64"     // note on A4
                                                  "8140" "804540"   // 192 ticks later: note off
                                                  "00FF2F00");
+    QByteArray midi = QByteArray::fromHex("4D546864" "00000006" "0000" "0001" "0060");
+    midi += "MTrk";
+    const quint32 size = quint32(track.size());
+    midi += char(size >> 24); midi += char(size >> 16); midi += char(size >> 8); midi += char(size);
+    midi += track;
+    return midi;
+}
+
+// A General MIDI voice: a channel, its program (ignored on the drum channel 9), the keys it
+// strikes together on every beat and how hard.
+struct TMidiVoice {
+    int channel;
+    int program;
+    std::vector<int> keys;
+    int velocity;
+};
+
+// Format 0, 96 ticks a quarter at 120 BPM: every voice strikes its keys on each of `beats`
+// quarters and holds them to the next.
+inline QByteArray ChordsMidi(const std::vector<TMidiVoice>& voices, int beats)
+{
+    QByteArray track;
+    const auto event = [&](int delta, std::initializer_list<int> bytes) {
+        track += char(delta); // every delta here is below 128: one byte
+        for (int b : bytes) track += char(b);
+    };
+    for (const TMidiVoice& v : voices)
+        if (v.channel != 9) event(0, {0xC0 | v.channel, v.program});
+    for (int beat = 0; beat < beats; ++beat) {
+        for (const TMidiVoice& v : voices)
+            for (int key : v.keys) event(0, {0x90 | v.channel, key + (v.channel == 9 ? 0 : beat % 3 * 2), v.velocity});
+        bool first = true;
+        for (const TMidiVoice& v : voices)
+            for (int key : v.keys) {
+                event(first ? 96 : 0, {0x80 | v.channel, key + (v.channel == 9 ? 0 : beat % 3 * 2), 64});
+                first = false;
+            }
+    }
+    event(0, {0xFF, 0x2F, 0x00});
     QByteArray midi = QByteArray::fromHex("4D546864" "00000006" "0000" "0001" "0060");
     midi += "MTrk";
     const quint32 size = quint32(track.size());

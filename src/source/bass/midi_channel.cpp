@@ -7,6 +7,11 @@
 
 namespace {
 
+// FluidSynth's own gain (0.2) leaves General MIDI files some 10 to 15 dB below other music. At
+// 0.6 a small band measures about -21 dBFS RMS, near a mastered recording, and an orchestral
+// forte of fifteen notes over drums still peaks at -1.6 dBFS; a louder gain clips such passages.
+constexpr double kGain = 0.6;
+
 void Quiet(int, const char*, void*) {}
 
 void SilenceLibraryLog()
@@ -51,6 +56,7 @@ std::unique_ptr<TMidiChannel> TMidiChannel::Open(const std::string& name, std::u
     fluid_settings_setstr(channel->fSettings, "player.timing-source", "sample");
     fluid_settings_setnum(channel->fSettings, "synth.sample-rate", kRate);
     fluid_settings_setint(channel->fSettings, "synth.lock-memory", 0);
+    fluid_settings_setnum(channel->fSettings, "synth.gain", kGain);
     channel->fSynth = new_fluid_synth(channel->fSettings);
     channel->fPlayer = channel->fSynth ? new_fluid_player(channel->fSynth) : nullptr;
     if (!channel->fPlayer || fluid_player_add(channel->fPlayer, name.c_str()) != FLUID_OK) {
