@@ -4,7 +4,7 @@
 #include "app/gauge_bar.h"
 #include "app/main_commands.h"
 #include "app/picture_button.h"
-#include "app/skin_table.h"
+#include "platform/store/options.h"
 #include "platform/store/settings_store.h"
 #include "platform/texts/named_texts.h"
 
@@ -15,25 +15,18 @@ namespace {
 
 const QString kGlobal = QStringLiteral("Global");
 
-// The value of a key, writing `fallback` first when the key is not set.
-QString ReadWithDefault(const QString& key, const QString& fallback)
-{
-    QString value = ReadSetting(kGlobal, key);
-    if (value.isEmpty()) {
-        WriteSetting(kGlobal, key, fallback);
-        value = fallback;
-    }
-    return value;
-}
-
 TPicture VolumePicture(int level) { return level == 0 ? TPicture::Muted : level <= 50 ? TPicture::VolumeLow : TPicture::VolumeHigh; }
 
 void RestoreVolume(TControlPanel& panel)
 {
     bool ok = false;
-    const int level = ReadWithDefault(QStringLiteral("VolumeLevel"), QStringLiteral("60")).toInt(&ok);
-    // A level that is not a number of 0 to 100 leaves the gauge as designed.
-    if (!ok || level < 0 || level > 100) return;
+    int level = ReadOption(option::VolumeLevel).trimmed().toInt(&ok);
+    // A level that is not a number of 0 to 100 would leave the gauge at 0 under an unmuted
+    // picture and be stored back as 0: it counts as not set.
+    if (!ok || level < 0 || level > 100) {
+        level = QString::fromLatin1(option::VolumeLevel.fallback).toInt();
+        WriteOption(option::VolumeLevel, QString::number(level));
+    }
     panel.SoundLevel->SetPosition(level);
     panel.sbVolume->SetPicture(VolumePicture(level));
 }
@@ -49,7 +42,7 @@ void RestoreRepeat(TMainCommands& commands, TControlPanel& panel)
         {"RFile", TCommandId::miaRepFile, TPicture::RepeatFile},
         {"RPlaylist", TCommandId::miaRepPlaylist, TPicture::RepeatPlaylist},
     };
-    const QString stored = ReadWithDefault(QStringLiteral("Repeat"), QStringLiteral("RDisable"));
+    const QString stored = ReadOption(option::Repeat);
     for (const auto& mode : modes) {
         if (stored != QLatin1String(mode.value)) continue;
         commands.Action(mode.command)->setChecked(true);
@@ -59,7 +52,7 @@ void RestoreRepeat(TMainCommands& commands, TControlPanel& panel)
 
 void RestoreBoost(TMainCommands& commands, TControlPanel& panel)
 {
-    const QString stored = ReadWithDefault(QStringLiteral("Boost"), QStringLiteral("0"));
+    const QString stored = ReadOption(option::Boost);
     if (stored != u"1" && stored != u"0") return;
     commands.Action(TCommandId::miaBoost)->setChecked(stored == u"1");
     panel.sbpBoost->SetPicture(stored == u"1" ? TPicture::BoostOn : TPicture::BoostOff);
@@ -69,11 +62,12 @@ void RestoreBoost(TMainCommands& commands, TControlPanel& panel)
 
 void RestoreMainWindowState(QWidget& window, TMainCommands& commands, TControlPanel& panel)
 {
-    ReadWithDefault(QStringLiteral("Skin"), QString::fromLatin1(kDefaultSkin));
+    // One rewrite stores every default of the main window a first start lacks.
+    WriteMissingDefaults(TDefaultWritten::MainWindowCreation);
     RestoreVolume(panel);
     RestoreRepeat(commands, panel);
     RestoreBoost(commands, panel);
-    const QString freeScale = ReadWithDefault(QStringLiteral("FreeScale"), QStringLiteral("False"));
+    const QString freeScale = ReadOption(option::FreeScale);
     commands.Action(TCommandId::miaFreeScale)->setChecked(freeScale == u"True");
     if (ReadSetting(kGlobal, QStringLiteral("AlwaysOnTop")) == u"True") {
         commands.Action(TCommandId::miaAlwaysOnTop)->setChecked(true);

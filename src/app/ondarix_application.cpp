@@ -11,6 +11,7 @@
 #include "platform/desktop/keep_awake.h"
 #include "platform/instance/handover_server.h"
 #include "platform/instance/single_instance.h"
+#include "platform/store/data_folder.h"
 #include "platform/store/settings_store.h"
 #include "platform/texts/language_manager.h"
 #include "platform/ui/task_dialog.h"
@@ -51,6 +52,8 @@ TOndarixApplication::~TOndarixApplication()
 
 void TOndarixApplication::CreateWindows()
 {
+    // Only the first instance gets here, so no save of another one can be under way.
+    RemoveStaleTemporaryFiles();
     auto& languages = TLanguageManager::Instance();
     bool ok = false;
     const int langId = ReadSetting(QStringLiteral("Language"), QStringLiteral("LangID")).toInt(&ok);

@@ -18,6 +18,7 @@
 #include "app/skin_table.h"
 #include "app/video_area.h"
 #include "engine/dropped_names.h"
+#include "platform/store/options.h"
 #include "platform/store/settings_store.h"
 #include "platform/texts/language_manager.h"
 #include "platform/texts/named_texts.h"
@@ -196,7 +197,7 @@ void TOndarixMainForm::showEvent(QShowEvent* event)
 {
     if (!fSkinApplied) {
         fSkinApplied = true;
-        ApplySkin(ReadSetting(kGlobal, QStringLiteral("Skin")));
+        ApplySkin(ReadOption(option::Skin));
     }
     TOndarixForm::showEvent(event);
 }

@@ -26,4 +26,3 @@ QStringList SkinNames();
 // The skin of that name (exact spelling); none for an unknown name.
 std::optional<TSkin> FindSkin(const QString& name);
 
-inline constexpr char kDefaultSkin[] = "WMP 2008";

@@ -7,6 +7,7 @@
 #include "dsp/waveform.h"
 #include "engine/player.h"
 #include "platform/graph/media_graph.h"
+#include "platform/store/options.h"
 #include "platform/store/settings_store.h"
 
 #include <QPainter>
@@ -31,7 +32,7 @@ QImage BorderedBlack(QSize size)
 
 TVisualType StoredMode()
 {
-    const QString stored = ReadSetting(kGlobal, QStringLiteral("Visual"));
+    const QString stored = ReadOption(option::Visual);
     if (stored == u"None") return TVisualType::None;
     if (stored == u"Wave") return TVisualType::Waveform;
     return TVisualType::Spectrum;

@@ -16,6 +16,7 @@
 #include "platform/graph/media_graph.h"
 #include "platform/graph/splitter_filter.h"
 #include "platform/graph/video_renderer_filter.h"
+#include "platform/store/options.h"
 #include "platform/store/settings_store.h"
 #include "platform/texts/text_helpers.h"
 #include "source/bass_source.h"
@@ -39,9 +40,8 @@ constexpr int kStartWaitMs = 3000;
 
 QString Setting(const char* key) { return ReadSetting(kGlobal, QString::fromLatin1(key)); }
 
-// The options store the decoder choice as the list's index: "0" is our own decoder, anything
-// else (the default) lets the graph pick by rank.
-bool OwnDecoder(const char* key) { return Setting(key) == u"0"; }
+// "1" (also when not set) chooses our FFmpeg decoders, "0" lets the graph pick by rank.
+bool OwnDecoder(const TOption& option) { return ReadOption(option) == u"1"; }
 
 bool PlayFilesInFolder() { return Setting("PlayFolder") == u"True"; }
 
@@ -189,11 +189,11 @@ bool TPlayer::BuildSplitterGraph(TSplitterFilter* splitter, bool& fallBack)
         return fGraph->AddFilter(std::make_unique<TDecoderFilter>(classId, role, true), name);
     };
     TGraphFilter* videoDecoder = nullptr;
-    if (OwnDecoder("LAVVideoDecoder")) {
+    if (OwnDecoder(option::LAVVideoDecoder)) {
         videoDecoder = addDecoder(filter_class::kVideoDecoder, TFilterRole::VideoDecoder, QStringLiteral("LAV Video Decoder"));
         if (!videoDecoder) return Refuse("SReinstall", hr::E_FAIL, TMessageIcon::Error);
     }
-    if (OwnDecoder("LAVAudioDecoder") &&
+    if (OwnDecoder(option::LAVAudioDecoder) &&
         !addDecoder(filter_class::kAudioDecoder, TFilterRole::AudioDecoder, QStringLiteral("LAV Audio Decoder")))
         return Refuse("SReinstall", hr::E_FAIL, TMessageIcon::Error);
 

@@ -14,6 +14,7 @@
 #include "lists/pls_playlist.h"
 #include "lists/previous_next_rule.h"
 #include "platform/store/data_folder.h"
+#include "platform/store/options.h"
 #include "platform/store/settings_store.h"
 #include "platform/texts/named_texts.h"
 #include "platform/ui/task_dialog.h"
@@ -58,7 +59,7 @@ public:
     void ShowFileInformation(const QString&) override {}
     bool FileInformationAvailable() const override { return true; }
     QString MediaFilesFilter() const override { return {}; }
-    void ReportWriteFailure(const QString& description) override { qCWarning(lcPlaylist) << description; }
+    void ReportWriteFailure(const QString&) override {} // logged where it failed
 };
 
 TIdleHost gIdleHost;
@@ -91,7 +92,7 @@ TPlaylistForm::TPlaylistForm(QWidget* parent)
     layout->addWidget(fView);
     setAcceptDrops(true);
     ConnectCommands();
-    fCommands->mipRememberItems->setChecked(GlobalSetting("RememberItems") == QLatin1String("True"));
+    fCommands->mipRememberItems->setChecked(ReadOption(option::RememberItems) == u"True");
     FinishCreate();
     Guarded("loading the playlist", [this] { LoadPersistedList(); });
     UpdateCommandState();
@@ -336,7 +337,10 @@ void TPlaylistForm::SavePlaylistAs(const QString& path, TPlaylistKind kind)
         for (const TMediaEntry& row : rows) paths << row.FileName;
         saved = SaveM3u(path, paths, &error);
     }
-    if (!saved) fHost->ReportWriteFailure(tr("The playlist could not be saved as %1: %2").arg(path, error));
+    if (saved) return;
+    const QString description = tr("The playlist could not be saved as %1: %2").arg(path, error);
+    qCWarning(lcPlaylist).noquote() << description;
+    fHost->ReportWriteFailure(description);
 }
 
 void TPlaylistForm::MoveSelected(bool up)
@@ -362,8 +366,11 @@ void TPlaylistForm::WritePersistedList(const std::vector<TMediaEntry>& rows)
     // Without a data folder the program runs on defaults and keeps nothing.
     if (!QFileInfo(DataFolderPath()).isDir()) return;
     QString error;
-    if (!SavePlaylistFile(PersistedListPath(), rows, &error))
-        fHost->ReportWriteFailure(tr("The playlist could not be saved: %1").arg(error));
+    if (SavePlaylistFile(PersistedListPath(), rows, &error)) return;
+    // The old file stays whole; the user learns of the failure through the host.
+    const QString description = tr("The playlist could not be saved: %1").arg(error);
+    qCWarning(lcPlaylist).noquote() << description;
+    fHost->ReportWriteFailure(description);
 }
 
 void TPlaylistForm::LoadPersistedList()

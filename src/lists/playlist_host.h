@@ -41,6 +41,6 @@ public:
     // The Open File dialog's filter, which Add File(s) shares.
     virtual QString MediaFilesFilter() const = 0;
 
-    // A list file could not be written; the user should learn of it.
+    // A list file could not be written (already logged); the user should learn of it.
     virtual void ReportWriteFailure(const QString& description) = 0;
 };

@@ -1,6 +1,6 @@
 #include "lists/text_lines.h"
 
-#include "platform/store/ini_file.h"
+#include "platform/store/text_decoding.h"
 
 #include <QFile>
 #include <QStringConverter>
@@ -8,7 +8,7 @@
 QStringList DecodeTextLines(const QByteArray& bytes, TTextEncoding encoding)
 {
     const bool marked = QStringConverter::encodingForData(bytes).has_value();
-    const QString text = encoding == TTextEncoding::Utf8 && !marked ? QString::fromUtf8(bytes) : DecodeTextWithBom(bytes);
+    const QString text = encoding == TTextEncoding::Utf8 && !marked ? QString::fromUtf8(bytes) : DecodeTextFile(bytes);
     QStringList lines;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {

@@ -5,8 +5,8 @@
 #include <QStringList>
 #include <optional>
 
-// The lines of a text file: encoding from its byte-order mark (UTF-8 or UTF-16), otherwise the
-// locale's; CRLF, LF and lone CR all end a line; a final line break adds no empty line.
+// The lines of a text file, decoded by DecodeTextFile (byte-order mark, else UTF-8 when valid,
+// else Windows-1252); CRLF, LF and lone CR all end a line; a final line break adds no empty line.
 // Lines are kept exactly, blanks included.
 // ".m3u8" lists are UTF-8 by definition: without a mark they are read as UTF-8.
 enum class TTextEncoding { FromMark, Utf8 };

@@ -3,8 +3,14 @@
 #include <QByteArray>
 #include <QString>
 
-// Replaces the file at `path` with `bytes` in one step: the data goes to a temporary file in the
-// same folder, is flushed to disk and renamed over the old file. A crash or a full disk leaves
-// either the old file or the new one, never a part of either. On failure `error` (if given)
-// receives a description and the old file is untouched.
+// Replaces the file at `path` with `bytes` in one step: the data goes to a temporary file
+// "<name>.XXXXXX" in the same folder; every write, the flush to disk and the close are checked,
+// and only then is the temporary renamed over the old file. A crash, a full disk or any other
+// failure leaves the old file as it was (a crash may leave the temporary behind, see
+// RemoveStaleTemporaryFiles). On failure `error` (if given) receives a description; the caller
+// reports it. A new file gets the usual permissions (0666 less the umask), a replaced one keeps
+// its own.
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// Whether `fileName` is a temporary of WriteFileAtomically for a file named `targetName`.
+bool IsAtomicTemporaryOf(const QString& fileName, const QString& targetName);

@@ -1,24 +1,12 @@
 #include "platform/store/ini_file.h"
 
-#include <QStringConverter>
-#include <QStringDecoder>
-
-QString DecodeTextWithBom(const QByteArray& bytes)
-{
-    if (auto encoding = QStringConverter::encodingForData(bytes)) {
-        QStringDecoder decoder(*encoding);
-        QString text = decoder.decode(bytes);
-        if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-        return text;
-    }
-    return QString::fromLocal8Bit(bytes);
-}
+#include "platform/store/text_decoding.h"
 
 TIniFile TIniFile::FromBytes(const QByteArray& bytes)
 {
     TIniFile ini;
     Section* current = nullptr;
-    const QString text = DecodeTextWithBom(bytes);
+    const QString text = DecodeTextFile(bytes);
     for (QStringView line : QStringView(text).split(u'\n')) {
         if (line.endsWith(u'\r')) line.chop(1);
         const QStringView trimmed = line.trimmed();
@@ -50,9 +38,8 @@ QByteArray TIniFile::ToBytes() const
 
 const TIniFile::Section* TIniFile::FindSection(const QString& name) const
 {
-    for (const Section& s : fSections)
-        if (s.name.compare(name, Qt::CaseInsensitive) == 0) return &s;
-    return nullptr;
+    const auto it = fSectionIndex.constFind(name.toCaseFolded());
+    return it == fSectionIndex.constEnd() ? nullptr : &fSections[*it];
 }
 
 const TIniFile::Entry* TIniFile::FindEntry(const Section& section, const QString& key)
@@ -73,6 +60,7 @@ bool TIniFile::AddEntry(Section& section, const QString& key, const QString& val
 TIniFile::Section& TIniFile::SectionFor(const QString& name)
 {
     if (const Section* s = FindSection(name)) return const_cast<Section&>(*s);
+    fSectionIndex.insert(name.toCaseFolded(), fSections.size());
     fSections.push_back({name, {}, {}});
     return fSections.back();
 }

@@ -8,7 +8,7 @@
 
 // In-memory INI document: "[section]" lines open a section, "key=value" lines hold values.
 // Section and key names compare without regard to letter case; values are kept exactly.
-// Text is read with byte-order-mark detection and written as UTF-8 with a mark and CRLF.
+// Text is decoded by DecodeTextFile and written as UTF-8 with a mark and CRLF.
 class TIniFile {
 public:
     static TIniFile FromBytes(const QByteArray& bytes);
@@ -39,8 +39,6 @@ private:
     static bool AddEntry(Section& section, const QString& key, const QString& value);
 
     std::vector<Section> fSections;
+    // Case-folded section name -> position in fSections, so a parse stays linear in the file's size.
+    QHash<QString, size_t> fSectionIndex;
 };
-
-// Decodes text files of the program's formats: UTF-8 or UTF-16 with a byte-order mark,
-// otherwise the locale's 8-bit encoding.
-QString DecodeTextWithBom(const QByteArray& bytes);

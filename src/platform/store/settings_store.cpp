@@ -17,11 +17,10 @@ TSettingsWriteFailureHandler& FailureHandler()
     return handler;
 }
 
-TIniFile LoadSettings()
+QByteArray LoadSettingsBytes()
 {
     QFile file(SettingsFilePath());
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return TIniFile::FromBytes(file.readAll());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -31,16 +30,23 @@ QString SettingsFilePath() { return DataFilePath(QStringLiteral("Options.ini"));
 QString ReadSetting(const QString& section, const QString& key)
 {
     if (!EnsureDataFolder()) return {};
-    return LoadSettings().ReadString(section, key);
+    return TIniFile::FromBytes(LoadSettingsBytes()).ReadString(section, key);
 }
 
-bool WriteSetting(const QString& section, const QString& key, const QString& value)
+bool WriteSetting(const QString& section, const QString& key, const QString& value) { return WriteSettings({{section, key, value}}); }
+
+bool WriteSettings(const std::vector<TSettingValue>& values, TSettingWriteMode mode)
 {
     if (!EnsureDataFolder()) return false;
-    TIniFile ini = LoadSettings();
-    ini.WriteString(section, key, value);
+    const QByteArray old = LoadSettingsBytes();
+    TIniFile ini = TIniFile::FromBytes(old);
+    for (const TSettingValue& v : values)
+        if (mode == TSettingWriteMode::Always || ini.ReadString(v.section, v.key).isEmpty()) ini.WriteString(v.section, v.key, v.value);
+    const QByteArray bytes = ini.ToBytes();
+    // Storing what the file holds already costs a rewrite of a possibly large file for nothing.
+    if (bytes == old) return true;
     QString error;
-    if (WriteFileAtomically(SettingsFilePath(), ini.ToBytes(), &error)) return true;
+    if (WriteFileAtomically(SettingsFilePath(), bytes, &error)) return true;
     const QString description = SettingsFilePath() + QStringLiteral(": ") + error;
     qCWarning(lcSettings).noquote() << "cannot write" << description;
     if (FailureHandler()) FailureHandler()(description);

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <vector>
 
 // The settings file "Options.ini" in the data folder. There is no settings object in memory:
 // every call reads the file anew, because another window may have written it in between.
@@ -12,11 +13,24 @@ QString ReadSetting(const QString& section, const QString& key);
 
 // Stores the value (empty resets the key to "not set") and rewrites the whole file atomically.
 // Returns false when the data folder cannot be created (nothing is written, as the program then
-// runs on defaults) or when the file cannot be written; the latter is also passed to the write
-// failure handler so the user learns of it.
+// runs on defaults) or when the file cannot be written; the latter is logged and also passed to
+// the write failure handler. The old file stays whole on every failure.
 bool WriteSetting(const QString& section, const QString& key, const QString& value);
 
-// Receives every failed write of the settings file with a description; the application shows it.
+struct TSettingValue {
+    QString section;
+    QString key;
+    QString value;
+};
+enum class TSettingWriteMode {
+    Always,        // every value is stored
+    OnlyIfNotSet,  // a value is stored only where its key has no value yet (defaults)
+};
+// Several values in one rewrite of the file, with WriteSetting's results. A file that would not
+// change is not rewritten.
+bool WriteSettings(const std::vector<TSettingValue>& values, TSettingWriteMode mode = TSettingWriteMode::Always);
+
+// Receives every failed write of the settings file with a description.
 using TSettingsWriteFailureHandler = std::function<void(const QString& description)>;
 void SetSettingsWriteFailureHandler(TSettingsWriteFailureHandler handler);
 

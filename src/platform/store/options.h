@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <span>
+
+// The program's options, each declared once with its section, key and default, and when the
+// default is written back into the settings file. Readers take the default for a key that is
+// not set (empty), wherever they read it, so an option means the same before and after the
+// window that owns it has written it.
+
+enum class TDefaultWritten {
+    Never,                  // the default applies but is never stored
+    MainWindowCreation,     // stored when the main window is created
+    OptionsWindowCreation,  // stored when the options window is created
+};
+
+struct TOption {
+    const char* section;
+    const char* key;
+    const char* fallback; // the default ("" for none)
+    TDefaultWritten written;
+};
+
+namespace option {
+using enum TDefaultWritten;
+inline constexpr TOption RecentFiles{"Global", "RecentFiles", "1", MainWindowCreation};
+inline constexpr TOption Skin{"Global", "Skin", "WMP 2008", MainWindowCreation};
+inline constexpr TOption Visual{"Global", "Visual", "None", MainWindowCreation};
+inline constexpr TOption VolumeLevel{"Global", "VolumeLevel", "60", MainWindowCreation};
+inline constexpr TOption Repeat{"Global", "Repeat", "RDisable", MainWindowCreation};
+inline constexpr TOption Boost{"Global", "Boost", "0", MainWindowCreation};
+inline constexpr TOption FreeScale{"Global", "FreeScale", "False", MainWindowCreation};
+inline constexpr TOption OpenDisc{"Global", "OpenDisc", "0", MainWindowCreation};
+inline constexpr TOption RememberItems{"Global", "RememberItems", "True", MainWindowCreation};
+inline constexpr TOption EQ{"Global", "EQ", "(Default)", MainWindowCreation};
+inline constexpr TOption EQEnabled{"Global", "EQEnabled", "0", MainWindowCreation};
+inline constexpr TOption LAVVideoDecoder{"Global", "LAVVideoDecoder", "1", OptionsWindowCreation};
+inline constexpr TOption LAVAudioDecoder{"Global", "LAVAudioDecoder", "1", OptionsWindowCreation};
+} // namespace option
+
+// Every declared option, in the order above.
+std::span<const TOption* const> DeclaredOptions();
+
+// The stored value, or the option's default when the key is not set.
+QString ReadOption(const TOption& option);
+bool WriteOption(const TOption& option, const QString& value);
+
+// Stores the default of every option written at `moment` whose key is not set, in one rewrite
+// of the settings file. Returns WriteSettings' result.
+bool WriteMissingDefaults(TDefaultWritten moment);
