@@ -50,7 +50,10 @@ void TRecentFiles::Clear()
 
 void TRecentFiles::Store() const
 {
-    for (int i = 0; i < kMaxEntries; ++i) WriteSetting(kSection, Key(i), fPaths.value(i));
+    // One rewrite for the whole menu rather than one per entry.
+    std::vector<TSettingValue> entries;
+    for (int i = 0; i < kMaxEntries; ++i) entries.push_back({kSection, Key(i), fPaths.value(i)});
+    WriteSettings(entries);
 }
 
 void TRecentFiles::Rebuild()

@@ -1,5 +1,6 @@
 #include "platform/store/ini_file.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 TEST(IniFile, WritesUtf8WithBomAndCrlfAndReadsBack)
@@ -37,7 +38,7 @@ TEST(IniFile, DetectsEncodingFromByteOrderMark)
     } cases[] = {
         {"utf-8 with mark", QByteArray("\xEF\xBB\xBF") + text.toUtf8()},
         {"utf-16 le with mark", utf16le},
-        {"no mark, locale encoding (utf-8 here)", text.toUtf8()},
+        {"no mark, valid utf-8", text.toUtf8()},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TIniFile::FromBytes(c.bytes).ReadString(QStringLiteral("Global"), QStringLiteral("EQ")), QStringLiteral("Рок")) << c.what;
@@ -59,4 +60,39 @@ TEST(IniFile, ValuesStaySingleLine)
     const TIniFile back = TIniFile::FromBytes(ini.ToBytes());
     EXPECT_FALSE(back.SectionExists(QStringLiteral("Evil")));
     EXPECT_EQ(back.ReadString(QStringLiteral("G"), QStringLiteral("k")), QStringLiteral("a  [Evil] b"));
+}
+
+TEST(IniFile, ALatin1FileWithoutMarkKeepsItsAccentsThroughARewrite)
+{
+    // Written elsewhere in Windows-1252: every non-ASCII byte is invalid UTF-8.
+    const TIniFile ini = TIniFile::FromBytes("[Global]\r\nRecPath=/home/Jos\xE9/M\xFA" "sica/\r\nEQ=R\xF6" "ck \x80\r\n");
+    const TIniFile back = TIniFile::FromBytes(ini.ToBytes());
+    EXPECT_EQ(back.ReadString(QStringLiteral("Global"), QStringLiteral("RecPath")), QStringLiteral("/home/José/Música/"));
+    EXPECT_EQ(back.ReadString(QStringLiteral("Global"), QStringLiteral("EQ")), QStringLiteral("Röck €"));
+    EXPECT_TRUE(ini.ToBytes().startsWith("\xEF\xBB\xBF")) << "rewritten as UTF-8 with a mark";
+}
+
+TEST(IniFile, ManySectionsFindTheirKeysAndParseInLinearTime)
+{
+    // 10 MB of placement-like sections, the hostile case that used to take minutes.
+    QByteArray bytes;
+    int sections = 0;
+    while (bytes.size() < 10 * 1024 * 1024) {
+        bytes += "[Window" + QByteArray::number(sections) + "]\r\nShow=0\r\nLeft=" + QByteArray::number(sections) +
+                 "\r\nTop=20\r\nRight=300\r\nBottom=400\r\n\r\n";
+        ++sections;
+    }
+    bytes += "[global]\r\nSkin=Air\r\n[WINDOW7]\r\nLeft=late\r\nExtra=1\r\n";
+    QElapsedTimer timer;
+    timer.start();
+    const TIniFile ini = TIniFile::FromBytes(bytes);
+    const qint64 elapsed = timer.elapsed();
+    EXPECT_EQ(ini.Sections().size(), sections + 1);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Global"), QStringLiteral("Skin")), QStringLiteral("Air"));
+    // A section given twice is one section; a key given twice keeps its first value.
+    EXPECT_EQ(ini.ReadString(QStringLiteral("window7"), QStringLiteral("left")), QStringLiteral("7"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Window7"), QStringLiteral("Extra")), QStringLiteral("1"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("NoSuchWindow"), QStringLiteral("Left")), QString());
+    // A bound, not a speed target (bench/ measures): a quadratic parse takes minutes here.
+    EXPECT_LT(elapsed, 5000) << sections << " sections";
 }

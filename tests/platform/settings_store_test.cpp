@@ -1,6 +1,7 @@
 #include "platform/store/settings_store.h"
 
 #include "platform/store/data_folder.h"
+#include "platform/store/options.h"
 #include "support/temp_env.h"
 
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -97,4 +99,54 @@ TEST(SettingsStore, WriterKilledMidWriteNeverLeavesABrokenFile)
         for (const QString& l : lines) ASSERT_TRUE(line.match(l).hasMatch()) << "round " << round << ": " << l.left(40).toStdString();
     }
     EXPECT_FALSE(ReadSetting(QStringLiteral("Global"), QStringLiteral("Key0")).isEmpty()) << "the writer never completed a write";
+    // What a killed save left behind goes at the next start.
+    RemoveStaleTemporaryFiles();
+    EXPECT_EQ(QDir(home.DataFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Options.ini")});
+}
+
+TEST(SettingsStore, ADataHomeWithoutParentsGetsThemAndALatin1FileKeepsItsPathsAtTheFirstWrite)
+{
+    QTemporaryDir dir;
+    // A new account: not even the data home exists.
+    TScopedEnv env("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("home/new/.local/share"))));
+    EXPECT_TRUE(ReadSetting(QStringLiteral("Global"), QStringLiteral("Skin")).isEmpty());
+    ASSERT_TRUE(QFileInfo(DataFolderPath()).isDir());
+    {
+        QFile file(SettingsFilePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Global]\r\nRecPath=/home/Jos\xE9/M\xFA" "sica/\r\n");
+    }
+    ASSERT_TRUE(WriteSetting(QStringLiteral("Global"), QStringLiteral("Skin"), QStringLiteral("Air")));
+    EXPECT_EQ(ReadSetting(QStringLiteral("Global"), QStringLiteral("RecPath")), QStringLiteral("/home/José/Música/"));
+    EXPECT_TRUE(ReadAll(SettingsFilePath()).contains(QStringLiteral("RecPath=/home/José/Música/\r\n").toUtf8()));
+}
+
+TEST(Options, UnsetKeysReadAsTheirDefaultsAndTheMainWindowsAreWrittenInOneGo)
+{
+    TTempDataHome home;
+    for (const TOption* option : DeclaredOptions())
+        EXPECT_EQ(ReadOption(*option), QLatin1String(option->fallback)) << option->key;
+    EXPECT_EQ(ReadOption(option::RememberItems), QStringLiteral("True"));
+    EXPECT_EQ(ReadOption(option::Visual), QStringLiteral("None"));
+    EXPECT_EQ(ReadOption(option::LAVVideoDecoder), QStringLiteral("1"));
+
+    // A value the user chose stays; the rest get their defaults.
+    ASSERT_TRUE(WriteOption(option::Visual, QStringLiteral("Wave")));
+    ASSERT_TRUE(WriteMissingDefaults(TDefaultWritten::MainWindowCreation));
+    for (const TOption* option : DeclaredOptions()) {
+        const QString stored = ReadSetting(QLatin1String(option->section), QLatin1String(option->key));
+        if (option == &option::Visual) EXPECT_EQ(stored, QStringLiteral("Wave"));
+        else if (option->written == TDefaultWritten::MainWindowCreation) EXPECT_EQ(stored, QLatin1String(option->fallback)) << option->key;
+        else EXPECT_TRUE(stored.isEmpty()) << option->key << " is written by its own window";
+    }
+    // Nothing missing: the file is not rewritten (a rewrite replaces it by a new file).
+    const auto inode = [] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(SettingsFilePath()).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t before = inode();
+    EXPECT_TRUE(WriteMissingDefaults(TDefaultWritten::MainWindowCreation));
+    EXPECT_EQ(inode(), before);
+    ASSERT_TRUE(WriteOption(option::Boost, QStringLiteral("1")));
+    EXPECT_NE(inode(), before);
 }

@@ -18,6 +18,7 @@ public:
     QString ReadString(const QString& section, const QString& key) const;
     void WriteString(const QString& section, const QString& key, const QString& value);
     bool SectionExists(const QString& section) const;
+    bool KeyExists(const QString& section, const QString& key) const;
     QStringList Sections() const;
     QStringList Keys(const QString& section) const;
 
@@ -29,15 +30,19 @@ private:
     struct Section {
         QString name;
         std::vector<Entry> entries;
-        QHash<QString, size_t> index; // case-folded key -> position in entries
+        // Case-folded key -> position in entries, built only once a section is long enough for a
+        // scan to cost more than the index (most hold a handful of keys).
+        QHash<QString, size_t> index;
     };
 
-    const Section* FindSection(const QString& name) const;
+    const Section* FindSection(QStringView name) const;
     Section& SectionFor(const QString& name);
-    static const Entry* FindEntry(const Section& section, const QString& key);
-    // Appends the key unless the section has it already; returns whether it was added.
-    static bool AddEntry(Section& section, const QString& key, const QString& value);
+    static const Entry* FindEntry(const Section& section, QStringView key);
+    // Appends the key unless the section has it already.
+    static void AddEntry(Section& section, QString key, QString value);
 
+    // The decoded file; parsed names and values are views of it, so copies share it.
+    QString fText;
     std::vector<Section> fSections;
     // Case-folded section name -> position in fSections, so a parse stays linear in the file's size.
     QHash<QString, size_t> fSectionIndex;

@@ -5,6 +5,8 @@
 #include "platform/store/ini_file.h"
 
 #include <QFile>
+
+#include <algorithm>
 #include <QLoggingCategory>
 
 namespace {
@@ -23,6 +25,39 @@ QByteArray LoadSettingsBytes()
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The parse of the bytes read last. Every call reads the file anew; only when it holds exactly
+// the bytes parsed before is that parse used again, so no change by another writer is missed,
+// while a start that reads a large file a hundred times parses it once.
+struct TLastParse {
+    bool valid = false;
+    QByteArray bytes;
+    TIniFile ini;
+};
+
+TLastParse& LastParse()
+{
+    static TLastParse last;
+    return last;
+}
+
+const TIniFile& Parse(const QByteArray& bytes)
+{
+    TLastParse& last = LastParse();
+    if (!last.valid || last.bytes != bytes) {
+        last.ini = TIniFile::FromBytes(bytes);
+        last.bytes = bytes;
+        last.valid = true;
+    }
+    return last.ini;
+}
+
+bool Changes(const TIniFile& ini, const TSettingValue& v, TSettingWriteMode mode)
+{
+    if (mode == TSettingWriteMode::OnlyIfNotSet) return ini.ReadString(v.section, v.key).isEmpty() && !v.value.isEmpty();
+    // An empty value is still written as an empty key (the recent-files menu keeps its 20 keys).
+    return !ini.KeyExists(v.section, v.key) || ini.ReadString(v.section, v.key) != v.value;
+}
+
 } // namespace
 
 QString SettingsFilePath() { return DataFilePath(QStringLiteral("Options.ini")); }
@@ -30,7 +65,7 @@ QString SettingsFilePath() { return DataFilePath(QStringLiteral("Options.ini"));
 QString ReadSetting(const QString& section, const QString& key)
 {
     if (!EnsureDataFolder()) return {};
-    return TIniFile::FromBytes(LoadSettingsBytes()).ReadString(section, key);
+    return Parse(LoadSettingsBytes()).ReadString(section, key);
 }
 
 bool WriteSetting(const QString& section, const QString& key, const QString& value) { return WriteSettings({{section, key, value}}); }
@@ -38,15 +73,18 @@ bool WriteSetting(const QString& section, const QString& key, const QString& val
 bool WriteSettings(const std::vector<TSettingValue>& values, TSettingWriteMode mode)
 {
     if (!EnsureDataFolder()) return false;
-    const QByteArray old = LoadSettingsBytes();
-    TIniFile ini = TIniFile::FromBytes(old);
+    const TIniFile& current = Parse(LoadSettingsBytes());
+    // Storing what the file holds already would cost a rewrite of a possibly large file for nothing.
+    if (std::none_of(values.begin(), values.end(), [&](const TSettingValue& v) { return Changes(current, v, mode); })) return true;
+    TIniFile ini = current;
     for (const TSettingValue& v : values)
-        if (mode == TSettingWriteMode::Always || ini.ReadString(v.section, v.key).isEmpty()) ini.WriteString(v.section, v.key, v.value);
-    const QByteArray bytes = ini.ToBytes();
-    // Storing what the file holds already costs a rewrite of a possibly large file for nothing.
-    if (bytes == old) return true;
+        if (Changes(ini, v, mode)) ini.WriteString(v.section, v.key, v.value);
+    QByteArray bytes = ini.ToBytes();
     QString error;
-    if (WriteFileAtomically(SettingsFilePath(), bytes, &error)) return true;
+    if (WriteFileAtomically(SettingsFilePath(), bytes, &error)) {
+        LastParse() = {true, std::move(bytes), std::move(ini)};
+        return true;
+    }
     const QString description = SettingsFilePath() + QStringLiteral(": ") + error;
     qCWarning(lcSettings).noquote() << "cannot write" << description;
     if (FailureHandler()) FailureHandler()(description);
