@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -31,6 +32,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(QDir().mkpath(data.DataFolder()));
+        // Each form starts empty unless a test asks for the list to be remembered (on by default).
+        WriteSetting(kGlobal, QStringLiteral("RememberItems"), QStringLiteral("False"));
         MakeTree(dir.path(), {"t0.mp3", "t1.mp3", "t2.mp3", "t3.mp3", "t4.mp3"});
     }
 
@@ -275,6 +278,30 @@ TEST_F(PlaylistFormTest, PersistedListKeepsExistingFilesOnly)
     EXPECT_TRUE(DecodeTextLines(ReadBytes(PersistedList())).isEmpty());
     WriteSetting(kGlobal, QStringLiteral("RememberItems"), QStringLiteral("True"));
     EXPECT_EQ(MakeForm(0)->Model().Count(), 0);
+}
+
+TEST_F(PlaylistFormTest, ANewUsersListSurvivesAnExitAndADamagedSettingsFileCostsNothing)
+{
+    // No settings file at all, an empty one, and garbage: "Remember items" is on by default.
+    const struct {
+        const char* what;
+        std::optional<QByteArray> settings;
+    } cases[] = {
+        {"no settings file", std::nullopt},
+        {"empty settings file", QByteArray()},
+        {"garbage", QByteArray("\x00\xFF\xFE[[[Global\r\n=RememberItems\n\x80\x81 RememberItems False\r\n]")},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(SettingsFilePath());
+        QFile::remove(PersistedList());
+        if (c.settings) WriteBytes(SettingsFilePath(), *c.settings);
+        {
+            auto form = MakeForm(3);
+            EXPECT_TRUE(form->Commands().mipRememberItems->isChecked()) << c.what;
+        }
+        EXPECT_EQ(DecodeTextLines(ReadBytes(PersistedList())).size(), 3) << c.what;
+        EXPECT_EQ(Names(*MakeForm(0)), (QStringList{"t0.mp3", "t1.mp3", "t2.mp3"})) << c.what;
+    }
 }
 
 TEST_F(PlaylistFormTest, PathsWithSemicolonsSurviveARestart)
