@@ -1,6 +1,10 @@
 // The real program under a virtual display and the test sound server: what a user would hear
 // and see, measured from outside.
+#include "lists/list_file.h"
+#include "lists/playlist_file.h"
+#include "platform/store/ini_file.h"
 #include "platform/store/settings_store.h"
+#include "support/full_tmpfs.h"
 #include "support/fake_dock.h"
 #include "support/fake_file_manager.h"
 #include "support/media_fixtures.h"
@@ -69,13 +73,29 @@ protected:
         return process.readAllStandardOutput();
     }
 
-    void StartPlayer(const QString& file)
+    // The log is forwarded to the test's, or kept for StopPlayer() with SeparateChannels.
+    void StartPlayer(const QStringList& arguments, QProcess::ProcessChannelMode log = QProcess::ForwardedErrorChannel)
     {
         fPlayer = std::make_unique<QProcess>();
         fPlayer->setProcessEnvironment(Environment());
-        fPlayer->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        fPlayer->start(QStringLiteral(ONDARIX_EXE), file.isEmpty() ? QStringList() : QStringList{file});
+        fPlayer->setProcessChannelMode(log);
+        fPlayer->start(QStringLiteral(ONDARIX_EXE), arguments);
         ASSERT_TRUE(fPlayer->waitForStarted());
+    }
+
+    // Asks the player to end as the session does (SIGTERM); true when it ended within 10 s. One
+    // that does not is killed. Returns its log when it was kept.
+    bool StopPlayer(QByteArray* log = nullptr)
+    {
+        fPlayer->terminate();
+        const bool ended = fPlayer->waitForFinished(10000);
+        if (!ended) {
+            fPlayer->kill();
+            fPlayer->waitForFinished(5000);
+        }
+        if (log) *log = fPlayer->readAllStandardError();
+        fPlayer.reset();
+        return ended;
     }
 
     TGeometry Window() const
@@ -171,7 +191,7 @@ TEST_F(PlayerProcess, AnAudioFileIsHeardItsDisplayAndTaskbarMoveAndStopReturnsTo
     const TScopedEnv session("DBUS_SESSION_BUS_ADDRESS", bus.Address().toUtf8());
     TSinkMonitor monitor;
     monitor.Start();
-    StartPlayer(song);
+    StartPlayer({song});
     const TGeometry window = Window();
     ASSERT_FALSE(window.rect.isEmpty());
     // The control panel is the bottom 154 pixels; the spectrum, LEDs and seek bar sit in it.
@@ -222,7 +242,7 @@ TEST_F(PlayerProcess, FileLocationShowsThePlayingFileInTheFileManager)
     TFakeFileManager files(bus.Connect(QStringLiteral("files")));
     ASSERT_TRUE(files.Registered());
     const TScopedEnv session("DBUS_SESSION_BUS_ADDRESS", bus.Address().toUtf8());
-    StartPlayer(song);
+    StartPlayer({song});
     const TGeometry window = Window();
     ASSERT_FALSE(window.rect.isEmpty());
     QTest::qWait(1500);
@@ -238,7 +258,7 @@ TEST_F(PlayerProcess, AFileDroppedOnTheWindowPlays)
     if (!TSinkMonitor::Available()) GTEST_SKIP() << "no test sound server";
     const QString song = TMediaFixtures::Instance().Make("process_drop.ogg", {"-f", "lavfi", "-i", "sine=f=880:d=20", "-c:a", "libvorbis"});
     ASSERT_FALSE(song.isEmpty());
-    StartPlayer(QString());
+    StartPlayer({});
     const TGeometry window = Window();
     ASSERT_FALSE(window.rect.isEmpty());
     QProcess source;
@@ -268,7 +288,7 @@ TEST_F(PlayerProcess, UnderAWindowManagerAFullHdVideoKeepsItsTitleBarOnScreenAnd
                               "libx264", "-preset", "ultrafast", "-c:a", "aac"});
     ASSERT_FALSE(video.isEmpty());
     const QRect screen(0, 0, 1280, 800);
-    StartPlayer(video);
+    StartPlayer({video});
     TGeometry window;
     QElapsedTimer waited;
     waited.start();
@@ -302,7 +322,7 @@ TEST_F(PlayerProcess, APalWidescreenVideoTakesItsSizeAndASnapshotIsSaved)
     QTemporaryDir snapshots;
     WriteSetting("Global", "SaveImagePath", snapshots.path() + "/");
     WriteSetting("Global", "ImageFileType", "2");
-    StartPlayer(video);
+    StartPlayer({video});
     TGeometry window;
     QElapsedTimer waited;
     waited.start();
@@ -339,7 +359,7 @@ TEST_F(PlayerProcess, TheFirstFileIsHeardAtTheStoredVolumeFromItsFirstSample)
     TSinkMonitor monitor;
     monitor.Start();
     QTest::qWait(300);
-    StartPlayer(loud);
+    StartPlayer({loud});
     QTest::qWait(4000);
     const auto heard = monitor.Stop();
     // A tenth of the file's 0.4: never louder, from the first sample on.
@@ -366,7 +386,7 @@ TEST_F(PlayerProcess, MemoryStaysBoundedWhileAPlaylistOfShortAudioAndVideoFilesR
         file.write(rows.join(u'\n').toUtf8() + '\n');
     }
     WriteSetting("Global", "Repeat", "RPlaylist");
-    StartPlayer(list);
+    StartPlayer({list});
     const qint64 pid = fPlayer->processId();
     // Two passes through the six files fill what stays (plug-ins, decoders, the window's buffers).
     QTest::qWait(15000);
@@ -378,4 +398,123 @@ TEST_F(PlayerProcess, MemoryStaysBoundedWhileAPlaylistOfShortAudioAndVideoFilesR
     // About twenty more files: a graph kept per file costs megabytes each.
     EXPECT_LT(after - warm, 20 * 1024) << "from " << warm << " kB to " << after << " kB";
     RecordProperty("rss_growth_kb", QString::number(after - warm).toStdString());
+}
+
+namespace {
+
+// Existing files listed in the data folder's playlist, as the player wrote them before.
+QStringList WritePlaylist(const QString& dataFolder, const QString& mediaFolder, int rows)
+{
+    QStringList lines, paths;
+    for (int n = 0; n < rows; ++n) {
+        const QString path = mediaFolder + QStringLiteral("/song %1.mp3").arg(n);
+        QFile(path).open(QIODevice::WriteOnly);
+        paths << path;
+        lines << path + QStringLiteral(";00:03:00");
+    }
+    QDir().mkpath(dataFolder);
+    QFile file(dataFolder + QStringLiteral("/playlist"));
+    if (file.open(QIODevice::WriteOnly)) file.write(EncodeListFile(lines));
+    return paths;
+}
+
+TIniFile ReadSettingsFile(const QString& dataFolder)
+{
+    QFile file(dataFolder + QStringLiteral("/Options.ini"));
+    return TIniFile::FromBytes(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+}
+
+} // namespace
+
+TEST_F(PlayerProcess, AFirstStartOnANewAccountLeavesEveryCreationDefault)
+{
+    // Not even ~/.local/share exists yet.
+    const QString dataHome = fHome.Path() + QStringLiteral("/new-account/.local/share");
+    const TScopedEnv env("XDG_DATA_HOME", QFile::encodeName(dataHome));
+    StartPlayer({});
+    ASSERT_FALSE(Window().rect.isEmpty());
+    EXPECT_TRUE(StopPlayer());
+    const TIniFile ini = ReadSettingsFile(dataHome + QStringLiteral("/Ondarix"));
+    const struct {
+        const char* key;
+        const char* value;
+    } defaults[] = {
+        {"RecentFiles", "1"}, {"Skin", "WMP 2008"},  {"Visual", "None"},      {"VolumeLevel", "60"}, {"Repeat", "RDisable"}, {"Boost", "0"},
+        {"FreeScale", "False"}, {"OpenDisc", "0"}, {"RememberItems", "True"}, {"EQ", "(Default)"},  {"EQEnabled", "0"},
+    };
+    for (const auto& d : defaults) EXPECT_EQ(ini.ReadString(QStringLiteral("Global"), QLatin1String(d.key)), QLatin1String(d.value)) << d.key;
+    EXPECT_FALSE(ini.ReadString(QStringLiteral("Language"), QStringLiteral("LangID")).isEmpty());
+    for (int key = 2; key <= 21; ++key) EXPECT_TRUE(ini.KeyExists(QStringLiteral("RecentFiles"), QString::number(key))) << key;
+}
+
+TEST_F(PlayerProcess, ADamagedSettingsFileStillStartsKeepsThePlaylistAndStoresSaneValues)
+{
+    const struct {
+        const char* what;
+        QByteArray settings;
+        const char* volume;       // stored after the exit
+        const char* recordPath;   // stored after the exit, empty for none
+    } cases[] = {
+        {"garbage", QByteArray("\x00\x01\xFF\xFE\xFD[[Global\r\nVolumeLevel\n=60\n]]\x80\x81", 20), "60", ""},
+        {"empty", QByteArray(), "60", ""},
+        {"latin-1 without a mark", "[Global]\r\nVolumeLevel=40\r\nRecPath=/home/Jos\xE9/M\xFA" "sica/\r\n", "40", "/home/José/Música/"},
+        {"volume -5", "[Global]\r\nVolumeLevel=-5\r\n", "60", ""},
+        {"volume 99999", "[Global]\r\nVolumeLevel=99999\r\n", "60", ""},
+        {"volume abc", "[Global]\r\nVolumeLevel=abc\r\n", "60", ""},
+    };
+    QTemporaryDir media;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTempDataHome home;
+        WritePlaylist(home.DataFolder(), media.path(), 3);
+        QFile file(home.DataFolder() + QStringLiteral("/Options.ini"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.settings);
+        file.close();
+        StartPlayer({});
+        ASSERT_FALSE(Window().rect.isEmpty());
+        EXPECT_TRUE(StopPlayer());
+        EXPECT_EQ(LoadPlaylistFile(home.DataFolder() + QStringLiteral("/playlist")).size(), 3u);
+        const TIniFile ini = ReadSettingsFile(home.DataFolder());
+        EXPECT_EQ(ini.ReadString(QStringLiteral("Global"), QStringLiteral("VolumeLevel")), QLatin1String(c.volume));
+        EXPECT_EQ(ini.ReadString(QStringLiteral("Global"), QStringLiteral("RememberItems")), QStringLiteral("True"));
+        EXPECT_EQ(ini.ReadString(QStringLiteral("Global"), QStringLiteral("RecPath")), QString::fromUtf8(c.recordPath));
+    }
+}
+
+TEST_F(PlayerProcess, AFullDataFolderKeepsThePlaylistAtExit)
+{
+    TFullTmpfs disk("8m");
+    if (!disk.Valid()) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+    const TScopedEnv env("XDG_DATA_HOME", QFile::encodeName(disk.Path()));
+    const QString dataFolder = disk.Path() + QStringLiteral("/Ondarix");
+    QTemporaryDir media;
+    WritePlaylist(dataFolder, media.path(), 50);
+    // A first run while there is room stores every setting; then the disk fills up.
+    StartPlayer({});
+    ASSERT_FALSE(Window().rect.isEmpty());
+    ASSERT_TRUE(StopPlayer());
+    ASSERT_EQ(LoadPlaylistFile(dataFolder + QStringLiteral("/playlist")).size(), 50u);
+    ASSERT_TRUE(disk.Fill());
+
+    StartPlayer({}, QProcess::SeparateChannels);
+    ASSERT_FALSE(Window().rect.isEmpty());
+    QByteArray log;
+    StopPlayer(&log);
+    EXPECT_EQ(LoadPlaylistFile(dataFolder + QStringLiteral("/playlist")).size(), 50u);
+    EXPECT_TRUE(log.contains("The playlist could not be saved")) << "the save was tried and its failure logged:\n" << log.toStdString();
+    EXPECT_EQ(QDir(dataFolder).entryList(QDir::Files | QDir::Hidden), (QStringList{QStringLiteral("Options.ini"), QStringLiteral("playlist")}));
+}
+
+TEST_F(PlayerProcess, UnfinishedSavesOfAKilledPlayerAreRemovedAtTheNextStart)
+{
+    const QString folder = fHome.DataFolder();
+    QDir().mkpath(folder);
+    const QStringList left = {QStringLiteral("Options.ini.Xy12Ab"), QStringLiteral("playlist.Q1w2E3")};
+    const QStringList others = {QStringLiteral("notes.Xy12Ab"), QStringLiteral("Options.ini.keep")};
+    for (const QString& name : left + others) QFile(folder + u'/' + name).open(QIODevice::WriteOnly);
+    StartPlayer({});
+    ASSERT_FALSE(Window().rect.isEmpty());
+    for (const QString& name : left) EXPECT_FALSE(QFileInfo::exists(folder + u'/' + name)) << name.toStdString();
+    for (const QString& name : others) EXPECT_TRUE(QFileInfo::exists(folder + u'/' + name)) << name.toStdString();
 }
