@@ -290,7 +290,7 @@ TEST(Playback, TheOnScreenTimeAndTheStatisticsTakeTurnsOverAVideo)
         QRegularExpression(QStringLiteral("^Sync Offcet: avg (-?\\d+) ms, std dev (\\d+) ms$")),
         QRegularExpression(QStringLiteral("^Jitter: std dev frame time (\\d+) ms$")),
         QRegularExpression(QStringLiteral("^CPU Usage \\[Core \\d+, PID \\d+\\]: \\d+\\.\\d\\d%$")),
-        QRegularExpression(QStringLiteral("^Active Decoder: Video Decoder$")),  // the graph's own choice
+        QRegularExpression(QStringLiteral("^Active Decoder: LAV Video Decoder \\[.+\\]$")),  // ours, as the option is not set
     };
     for (int i = 0; i < 6; ++i) EXPECT_TRUE(lines[i].match(statistics[i]).hasMatch()) << statistics[i].toStdString();
     // Frames of a 25-frame clip reach the screen within a frame or so of their time.

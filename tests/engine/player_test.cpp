@@ -67,8 +67,8 @@ TEST(Player, Mp3StartsPlayingThroughTheDspFilterWithTheChainAndEveryControlOfPla
     EXPECT_EQ(rig.player.PlaybackRate(), 1.0);
     EXPECT_EQ(rig.Graph().State(), TGraphState::Running);
     EXPECT_NE(rig.player.Visual(), nullptr);
-    // The graph chose the decoder that feeds the DSP filter.
-    EXPECT_TRUE(rig.view.decoderHint.startsWith(u"Audio Decoder: Audio Decoder\r\nOutput: PCM, 44100Hz - ")) << rig.view.decoderHint.toStdString();
+    // Our own decoder feeds the DSP filter, as the option is not set.
+    EXPECT_TRUE(rig.view.decoderHint.startsWith(u"Audio Decoder: LAV Audio Decoder\r\nOutput: PCM, 44100Hz - ")) << rig.view.decoderHint.toStdString();
 
     // The chain is amplifier then equalizer, the amplifier doubling with Boost on.
     TGraphFilter* dsp = rig.Graph().FindFilter(kDSPFilterName);
@@ -245,10 +245,11 @@ TEST(Player, VideoWithSubtitlesBuildsTheSubtitleChainOrLeavesThePinUnconnected)
         const char* subtitles;
         const char* videoDecoder;
         bool subtitleFilter;
-    } cases[] = {{"0", "1", false}, {"1", "1", true}, {"1", "0", true}};
+    } cases[] = {{"0", "1", false}, {"1", "1", true}, {"1", "0", true}, {"1", "", true}};
     for (const auto& c : cases) {
         TPlayerRig rig;
         WriteSetting("Global", "DirectVobSub", c.subtitles);
+        // "1" and not set: our FFmpeg decoder; "0": the graph picks by rank.
         WriteSetting("Global", "LAVVideoDecoder", c.videoDecoder);
         rig.playlist.SetRows({mkv});
         rig.playlist.PlayRow(0);
@@ -259,7 +260,8 @@ TEST(Player, VideoWithSubtitlesBuildsTheSubtitleChainOrLeavesThePinUnconnected)
         EXPECT_TRUE(rig.Graph().VideoRenderer().HasConnectedInput());
         EXPECT_EQ(rig.Graph().FindFilter(QStringLiteral("DirectVobSub")) != nullptr, c.subtitleFilter)
             << "subtitles " << c.subtitles << ", decoder " << c.videoDecoder;
-        EXPECT_EQ(rig.Graph().FindFilter(QStringLiteral("LAV Video Decoder")) != nullptr, *c.videoDecoder == '0');
+        EXPECT_EQ(rig.Graph().FindFilter(QStringLiteral("LAV Video Decoder")) != nullptr, *c.videoDecoder != '0');
+        EXPECT_NE(rig.Graph().FindFilter(QStringLiteral("LAV Audio Decoder")), nullptr) << "LAVAudioDecoder is not set";
     }
 }
 
