@@ -1,11 +1,17 @@
 #include "app/snapshot.h"
 
+#include "platform/store/atomic_file.h"
 #include "platform/store/settings_store.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QImage>
-#include <QSaveFile>
+#include <QLoggingCategory>
 #include <QStandardPaths>
+
+namespace {
+Q_LOGGING_CATEGORY(lcSnapshot, "ondarix.snapshot")
+}
 
 QString SnapshotFileName(const QString& folder, const QString& caption, const QDateTime& when, const QString& imageType)
 {
@@ -23,12 +29,13 @@ QString SaveSnapshot(const QImage& frame, const QString& caption)
     if (!folder.endsWith(u'/')) folder += u'/';
     const QString name =
         SnapshotFileName(folder, caption, QDateTime::currentDateTime(), ReadSetting(global, QStringLiteral("ImageFileType")));
-    // Written whole or not at all, so nothing ever finds half a picture under the final name.
-    QSaveFile file(name);
     const char* format = name.endsWith(u".jpg") ? "JPG" : name.endsWith(u".png") ? "PNG" : "BMP";
-    if (!file.open(QIODevice::WriteOnly) || !frame.save(&file, format)) {
-        file.cancelWriting();
-        return {};
-    }
-    return file.commit() ? name : QString();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !frame.save(&buffer, format)) return {};
+    // Written whole or not at all, so nothing ever finds half a picture under the final name.
+    QString error;
+    if (WriteFileAtomically(name, bytes, &error)) return name;
+    qCWarning(lcSnapshot).noquote() << "cannot save the snapshot" << name << error;
+    return {};
 }

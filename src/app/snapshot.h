@@ -11,5 +11,6 @@ class QImage;
 QString SnapshotFileName(const QString& folder, const QString& caption, const QDateTime& when, const QString& imageType);
 
 // Saves the frame under that name in the stored folder and format; a frame that cannot be
-// saved is dropped without a word. Returns the name written, or empty.
+// saved is dropped without a word to the user (the log says why). Returns the name written,
+// or empty.
 QString SaveSnapshot(const QImage& frame, const QString& caption);

@@ -490,6 +490,7 @@ TEST_F(PlayerProcess, AFullDataFolderKeepsThePlaylistAtExit)
     const QString dataFolder = disk.Path() + QStringLiteral("/Ondarix");
     QTemporaryDir media;
     WritePlaylist(dataFolder, media.path(), 50);
+    WriteSetting(QStringLiteral("Global"), QStringLiteral("RememberItems"), QStringLiteral("True"));
     // A first run while there is room stores every setting; then the disk fills up.
     StartPlayer({});
     ASSERT_FALSE(Window().rect.isEmpty());

@@ -5,7 +5,9 @@
 #include <vector>
 
 // The settings file "Options.ini" in the data folder. There is no settings object in memory:
-// every call reads the file anew, because another window may have written it in between.
+// every call reads the file anew, because another window may have written it in between. Only
+// the parse of the bytes read last is kept, and used again when the file holds exactly those
+// bytes, so one parse serves a start's hundred reads even of a file of megabytes.
 // Called from the UI thread only.
 
 // Returns the value, or an empty string when the key is not set or the file cannot be read.
