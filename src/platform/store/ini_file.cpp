@@ -48,11 +48,18 @@ TIniFile TIniFile::FromBytes(const QByteArray& bytes)
 
 QByteArray TIniFile::ToBytes() const
 {
-    QString text;
+    // Sized first: growing a text of megabytes step by step would copy it over and over.
+    qsizetype size = 0;
     for (const Section& s : fSections) {
-        text += u'[' + s.name + QStringLiteral("]\r\n");
-        for (const Entry& e : s.entries) text += e.key + u'=' + e.value + QStringLiteral("\r\n");
-        text += QStringLiteral("\r\n");
+        size += s.name.size() + 5;
+        for (const Entry& e : s.entries) size += e.key.size() + e.value.size() + 3;
+    }
+    QString text;
+    text.reserve(size);
+    for (const Section& s : fSections) {
+        text.append(u'[').append(s.name).append(u"]\r\n");
+        for (const Entry& e : s.entries) text.append(e.key).append(u'=').append(e.value).append(u"\r\n");
+        text.append(u"\r\n");
     }
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
