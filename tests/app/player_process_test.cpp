@@ -4,6 +4,7 @@
 #include "lists/playlist_file.h"
 #include "platform/store/ini_file.h"
 #include "platform/store/settings_store.h"
+#include "support/creation_defaults.h"
 #include "support/full_tmpfs.h"
 #include "support/fake_dock.h"
 #include "support/fake_file_manager.h"
@@ -435,16 +436,7 @@ TEST_F(PlayerProcess, AFirstStartOnANewAccountLeavesEveryCreationDefault)
     ASSERT_FALSE(Window().rect.isEmpty());
     EXPECT_TRUE(StopPlayer());
     const TIniFile ini = ReadSettingsFile(dataHome + QStringLiteral("/Ondarix"));
-    const struct {
-        const char* key;
-        const char* value;
-    } defaults[] = {
-        {"RecentFiles", "1"}, {"Skin", "WMP 2008"},  {"Visual", "None"},      {"VolumeLevel", "60"}, {"Repeat", "RDisable"}, {"Boost", "0"},
-        {"FreeScale", "False"}, {"OpenDisc", "0"}, {"RememberItems", "True"}, {"EQ", "(Default)"},  {"EQEnabled", "0"},
-    };
-    for (const auto& d : defaults) EXPECT_EQ(ini.ReadString(QStringLiteral("Global"), QLatin1String(d.key)), QLatin1String(d.value)) << d.key;
-    EXPECT_FALSE(ini.ReadString(QStringLiteral("Language"), QStringLiteral("LangID")).isEmpty());
-    for (int key = 2; key <= 21; ++key) EXPECT_TRUE(ini.KeyExists(QStringLiteral("RecentFiles"), QString::number(key))) << key;
+    ExpectCreationDefaults(ini);
 }
 
 TEST_F(PlayerProcess, ADamagedSettingsFileStillStartsKeepsThePlaylistAndStoresSaneValues)

@@ -10,6 +10,7 @@
 #include "engine/player.h"
 #include "platform/store/ini_file.h"
 #include "platform/store/settings_store.h"
+#include "support/creation_defaults.h"
 #include "support/temp_env.h"
 
 #include <QApplication>
@@ -43,17 +44,7 @@ TEST(StoredState, AFirstStartWritesEveryDefaultOfTheMainWindow)
         EXPECT_EQ(ondarix.MainForm().Playback().Visualisation().Mode(), TVisualType::None);
     }
     const TIniFile ini = SettingsFile();
-    const struct {
-        const char* key;
-        const char* value;
-    } defaults[] = {
-        {"RecentFiles", "1"}, {"Skin", "WMP 2008"},  {"Visual", "None"},      {"VolumeLevel", "60"}, {"Repeat", "RDisable"}, {"Boost", "0"},
-        {"FreeScale", "False"}, {"OpenDisc", "0"}, {"RememberItems", "True"}, {"EQ", "(Default)"},  {"EQEnabled", "0"},
-    };
-    for (const auto& d : defaults) EXPECT_EQ(ini.ReadString(QStringLiteral("Global"), QLatin1String(d.key)), QLatin1String(d.value)) << d.key;
-    EXPECT_FALSE(ini.ReadString(QStringLiteral("Language"), QStringLiteral("LangID")).isEmpty());
-    for (int key = 2; key <= 21; ++key)
-        EXPECT_TRUE(ini.KeyExists(QStringLiteral("RecentFiles"), QString::number(key))) << "recent file key " << key;
+    ExpectCreationDefaults(ini);
 }
 
 TEST(StoredState, AnUnusableVolumeLevelTakesTheDefaultAndIsStoredSane)
