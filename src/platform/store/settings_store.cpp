@@ -5,9 +5,8 @@
 #include "platform/store/ini_file.h"
 
 #include <QFile>
-
-#include <algorithm>
 #include <QLoggingCategory>
+#include <algorithm>
 
 namespace {
 
