@@ -159,5 +159,8 @@ void TControlPanel::Retranslate()
     sbPlaylist->setToolTip(tr("Playlist"));
     pbPeakMeter->setToolTip(tr("Right click to set default sound playback device"));
     pbPeakMeterCap->setToolTip(tr("Right click to set default sound recording device"));
+    // The gauges have no hint; screen readers still need to tell them apart.
+    TrackBar->setAccessibleName(tr("Position"));
+    SoundLevel->setAccessibleName(tr("Volume"));
     sPanel4->Retranslate();
 }

@@ -4,6 +4,7 @@
 #include "lists/playlist_file.h"
 #include "platform/store/ini_file.h"
 #include "platform/store/settings_store.h"
+#include "support/accessibility_bus.h"
 #include "support/creation_defaults.h"
 #include "support/full_tmpfs.h"
 #include "support/fake_dock.h"
@@ -15,15 +16,19 @@
 #include "support/virtual_display.h"
 
 #include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QMap>
 #include <QMargins>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -231,6 +236,58 @@ TEST_F(PlayerProcess, AnAudioFileIsHeardItsDisplayAndTaskbarMoveAndStopReturnsTo
     Key(window, "ctrl+c");
     QTest::qWait(600);
     EXPECT_FALSE(DockProperty(dock.updates.last(), "progress-visible").toBool()) << "Close File hides the progress";
+}
+
+// A screen reader on the desktop's accessibility bus reads every control of the window by name and
+// the two gauges with their values.
+TEST_F(PlayerProcess, AScreenReaderReadsTheNamedControlsAndTheGaugeValues)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("/usr/libexec/at-spi-bus-launcher")).isEmpty())
+        GTEST_SKIP() << "the accessibility bus is not installed";
+    if (!TSinkMonitor::Available()) GTEST_SKIP() << "no test sound server";
+    const QString song = TMediaFixtures::Instance().Make("process_a11y.ogg", {"-f", "lavfi", "-i", "sine=f=440:d=20", "-c:a", "libvorbis"});
+    ASSERT_FALSE(song.isEmpty());
+    WriteSetting("Global", "VolumeLevel", "37");
+    TPrivateBus bus;
+    ASSERT_TRUE(bus.Valid());
+    const QDBusConnection session = bus.Connect(QStringLiteral("reader"));
+    const TAccessibilityBus reader(session);
+    ASSERT_TRUE(reader.Valid());
+    // What a screen reader does when it starts: tell the desktop one is listening.
+    QDBusMessage enable = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                                         QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"));
+    enable.setArguments({QStringLiteral("org.a11y.Status"), QStringLiteral("ScreenReaderEnabled"), QVariant::fromValue(QDBusVariant(true))});
+    ASSERT_EQ(session.call(enable, QDBus::Block, 5000).type(), QDBusMessage::ReplyMessage);
+    const TScopedEnv sessionBus("DBUS_SESSION_BUS_ADDRESS", bus.Address().toUtf8());
+    StartPlayer({song});
+    ASSERT_FALSE(Window().rect.isEmpty());
+
+    QList<TAccessibleObject> objects;
+    const auto named = [&](const QString& name) {
+        return std::any_of(objects.begin(), objects.end(), [&](const TAccessibleObject& o) { return o.name == name; });
+    };
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        QTest::qWait(500);
+        objects = reader.Objects();
+    } while (!named(QStringLiteral("Play/Pause")) && waited.elapsed() < 15000);
+    QTest::qWait(1500);
+    objects = reader.Objects();
+
+    int controls = 0;
+    QMap<QString, double> gauges;
+    for (const TAccessibleObject& object : objects) {
+        if (!QStringList{"push button", "toggle button", "check box", "slider"}.contains(object.role)) continue;
+        ++controls;
+        EXPECT_FALSE(object.name.isEmpty()) << "a " << object.role.toStdString() << " without a name";
+        if (object.role == QLatin1String("slider") && object.hasValue) gauges.insert(object.name, object.value);
+    }
+    EXPECT_GE(controls, 12);
+    for (const char* name : {"Play/Pause", "Stop", "Previous", "Next", "Playlist", "Equalizer", "Start Recording"})
+        EXPECT_TRUE(named(QString::fromLatin1(name))) << "no control named " << name;
+    EXPECT_EQ(gauges.value(QStringLiteral("Volume"), -1), 37.0) << "the volume gauge tells the stored level";
+    EXPECT_GT(gauges.value(QStringLiteral("Position"), -1), 0.0) << "the seek bar tells the position of the playing file";
 }
 
 TEST_F(PlayerProcess, FileLocationShowsThePlayingFileInTheFileManager)
