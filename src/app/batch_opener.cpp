@@ -3,6 +3,7 @@
 #include "app/batch_target.h"
 #include "engine/dropped_names.h"
 #include "platform/instance/batch_clock.h"
+#include "platform/store/local_name.h"
 
 #include <QFileInfo>
 
@@ -22,7 +23,7 @@ void TBatchOpener::OpenStartupName(const QString& name) { OpenNewBatch(name, tru
 
 void TBatchOpener::Import(const QString& name, const QString& extension)
 {
-    if (QFileInfo(name).isDir()) {
+    if (IsLocalFolder(name)) {
         // As a dropped folder: its media files, sorted, at the end of the playlist.
         OpenDroppedNames({name}, false, fTarget);
     } else if (extension == u"cue") {

@@ -2,6 +2,7 @@
 #include "app/startup_checks.h"
 #include "platform/graph/gst_runtime.h"
 #include "platform/instance/single_instance.h"
+#include "platform/store/local_name.h"
 
 #include <QApplication>
 #include <thread>
@@ -15,7 +16,9 @@ int main(int argc, char* argv[])
     if (!RunStartupChecks()) return 1;
     ApplyHintFontColour();
 
-    const QStringList arguments = QApplication::arguments().mid(1);
+    // Names as the bytes the shell gave (Qt has taken its own options out of argv).
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments << LocalNameFromBytes(argv[i]);
     // Before the instance listens: from then on the system may ask it to end, and that request
     // must wait for the windows rather than kill the process.
     TOndarixApplication ondarix;

@@ -1,5 +1,7 @@
 #include "app/marquee.h"
 
+#include "platform/store/local_name.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMouseEvent>
@@ -29,7 +31,8 @@ QString TMarquee::Cleaned(const QString& text) const
 
 void TMarquee::SetScrollText(const QString& text)
 {
-    const QString cleaned = Cleaned(text);
+    // A title may be a file name whose bytes are not all text.
+    const QString cleaned = Cleaned(ReadableName(text));
     if (cleaned == fText) return;
     fTimer.stop();
     fStarted = false;

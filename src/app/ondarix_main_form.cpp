@@ -18,6 +18,7 @@
 #include "app/skin_table.h"
 #include "app/video_area.h"
 #include "engine/dropped_names.h"
+#include "platform/store/local_name.h"
 #include "platform/store/options.h"
 #include "platform/store/settings_store.h"
 #include "platform/texts/language_manager.h"
@@ -30,7 +31,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QMimeData>
@@ -176,7 +176,7 @@ void TOndarixMainForm::dropEvent(QDropEvent* event)
 {
     QStringList names;
     for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile()) names << url.toLocalFile();
+        if (url.isLocalFile()) names << LocalNameFromFileUrl(url);
     event->acceptProposedAction();
     // Folder scans and the start of playback take a while: the drag source gets its answer first.
     if (!names.isEmpty()) QTimer::singleShot(0, this, [this, names] { OpenDropped(names); });
@@ -236,8 +236,8 @@ void TOndarixMainForm::miaAlwaysOnTopExecute()
 
 void TOndarixMainForm::OpenRecentFile(const QString& path)
 {
-    if (!QFileInfo(path).isFile()) {
-        ShowOndarixTaskDialog(this, QMessageBox::Ok, path, NamedText("SFileNotFound"), TTaskDialogIcon::Information);
+    if (!IsLocalFile(path)) {
+        ShowOndarixTaskDialog(this, QMessageBox::Ok, ReadableName(path), NamedText("SFileNotFound"), TTaskDialogIcon::Information);
         return;
     }
     if (fBridge) fBridge->PlayListedFile(path);

@@ -5,6 +5,7 @@
 #include "lists/cue_audio_file.h"
 #include "lists/playlist_form.h"
 #include "lists/playlist_model.h"
+#include "platform/store/local_name.h"
 #include "platform/store/settings_store.h"
 #include "platform/texts/named_texts.h"
 #include "platform/ui/task_dialog.h"
@@ -29,7 +30,7 @@ TPlaylistBridge::~TPlaylistBridge() = default;
 
 void TPlaylistBridge::PrepareResume()
 {
-    const QString recent = ReadSetting(kGlobal, QStringLiteral("RecentFile"));
+    const QString recent = LocalNameFromStored(ReadSetting(kGlobal, QStringLiteral("RecentFile")));
     const TPlaylistModel& rows = fPlaylist.Model();
     for (int row = 0; !recent.isEmpty() && row < rows.Count(); ++row) {
         if (rows.FullPath(row) != recent) continue;

@@ -1,5 +1,6 @@
 #include "app/recent_files.h"
 
+#include "platform/store/local_name.h"
 #include "platform/store/settings_store.h"
 
 #include <QAction>
@@ -25,7 +26,7 @@ void TRecentFiles::Load()
 {
     if (HistoryOn()) {
         for (int i = 0; i < kMaxEntries; ++i)
-            if (const QString path = ReadSetting(kSection, Key(i)); !path.isEmpty()) fPaths << path;
+            if (const QString path = LocalNameFromStored(ReadSetting(kSection, Key(i))); !path.isEmpty()) fPaths << path;
         // A first run writes the empty keys the settings file keeps.
         if (fPaths.isEmpty()) Store();
     }
@@ -52,7 +53,7 @@ void TRecentFiles::Store() const
 {
     // One rewrite for the whole menu rather than one per entry.
     std::vector<TSettingValue> entries;
-    for (int i = 0; i < kMaxEntries; ++i) entries.push_back({kSection, Key(i), fPaths.value(i)});
+    for (int i = 0; i < kMaxEntries; ++i) entries.push_back({kSection, Key(i), StorableLocalName(fPaths.value(i))});
     WriteSettings(entries);
 }
 
@@ -62,7 +63,7 @@ void TRecentFiles::Rebuild()
     fEntries.clear();
     for (const QString& path : std::as_const(fPaths)) {
         // Shown as written: a "&" in a name is no accelerator.
-        QAction* entry = fMenu.addAction(QString(path).replace(u'&', QStringLiteral("&&")));
+        QAction* entry = fMenu.addAction(ReadableName(path).replace(u'&', QStringLiteral("&&")));
         connect(entry, &QAction::triggered, this, [this, path] { emit chosen(path); });
         fEntries << entry;
     }

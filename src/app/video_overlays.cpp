@@ -6,6 +6,7 @@
 #include "platform/graph/media_graph.h"
 #include "platform/graph/video_renderer_filter.h"
 #include "platform/graph/video_window.h"
+#include "platform/store/local_name.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -63,7 +64,7 @@ QStringList TVideoOverlays::TimeLines() const
 {
     const IPlayerPlaylist& playlist = fPlayer.Playlist();
     const int row = playlist.PlayingIndex();
-    const QString name = row >= 0 ? QFileInfo(playlist.FullPath(row)).fileName() : QString();
+    const QString name = row >= 0 ? ReadableName(QFileInfo(playlist.FullPath(row)).fileName()) : QString();
     return {QStringLiteral("%1(%2) %3").arg(row + 1).arg(playlist.Count()).arg(name), fTimes ? fTimes() : QString()};
 }
 

@@ -5,6 +5,7 @@
 #include "engine/media_extensions.h"
 #include "engine/name_order.h"
 #include "platform/desktop/shell_link.h"
+#include "platform/store/local_name.h"
 
 #include <QFileInfo>
 
@@ -32,7 +33,7 @@ public:
     // False when the name ended the drop.
     bool Open(const QString& name)
     {
-        if (QFileInfo(name).isDir()) {
+        if (IsLocalFolder(name)) {
             ScanInto(name, fBatch);
             return true;
         }

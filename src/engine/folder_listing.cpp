@@ -1,9 +1,7 @@
 #include "engine/folder_listing.h"
 
 #include "engine/name_order.h"
-
-#include <QFile>
-#include <QStringDecoder>
+#include "platform/store/local_name.h"
 
 #include <algorithm>
 #include <cstring>
@@ -45,7 +43,7 @@ void SortByName(QStringList& paths, qsizetype prefixLength)
 std::optional<TFolderListing> ListFolder(const QString& folder, bool (*acceptFile)(QStringView name),
                                          const std::function<void()>& onEntry)
 {
-    DIR* dir = opendir(QFile::encodeName(folder).constData());
+    DIR* dir = opendir(LocalNameBytes(folder).constData());
     if (!dir) return std::nullopt;
     const int fd = dirfd(dir);
     TFolderListing listing;
@@ -55,17 +53,11 @@ std::optional<TFolderListing> ListFolder(const QString& folder, bool (*acceptFil
         listing.inode = self.st_ino;
     }
     const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     while (const dirent* entry = readdir(dir)) {
         const char* n = entry->d_name;
         if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'))) continue;
         if (const TKind kind = KindOf(fd, *entry); kind != TKind::Other) {
-            // The name is decoded straight into the full path: one allocation per entry.
-            const QByteArrayView bytes(n, qsizetype(std::strlen(n)));
-            QString path(prefix.size() + bytes.size(), Qt::Uninitialized);
-            std::copy(prefix.cbegin(), prefix.cend(), path.begin());
-            const QChar* end = utf8.appendToBuffer(path.data() + prefix.size(), bytes);
-            path.truncate(end - path.constData());
+            QString path = prefix + LocalNameFromBytes(QByteArrayView(n, qsizetype(std::strlen(n))));
             if (kind == TKind::Folder) {
                 listing.folders << std::move(path);
             } else if (acceptFile(QStringView(path).sliced(prefix.size()))) {

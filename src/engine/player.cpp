@@ -1,7 +1,5 @@
 #include "engine/player.h"
 
-#include "source/bass_source.h"
-
 #include "engine/decoder_information.h"
 #include "engine/audio_processing_filter.h"
 #include "engine/folder_navigation.h"
@@ -16,15 +14,17 @@
 #include "platform/graph/media_graph.h"
 #include "platform/graph/splitter_filter.h"
 #include "platform/graph/video_renderer_filter.h"
+#include "platform/store/local_name.h"
 #include "platform/store/options.h"
 #include "platform/store/settings_store.h"
 #include "platform/texts/text_helpers.h"
 #include "source/bass_source.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <exception>
+#include <fcntl.h>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -55,15 +55,18 @@ qint64 JumpSize()
 // Whether the first byte can be read: a file that may not be opened is not of an unknown type.
 bool Readable(const QString& fileName)
 {
-    QFile file(fileName);
+    const int fd = ::open(LocalNameBytes(fileName).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
     char first = 0;
-    return file.open(QIODevice::ReadOnly) && file.read(&first, 1) >= 0;
+    const bool read = ::read(fd, &first, 1) >= 0;
+    ::close(fd);
+    return read;
 }
 
 bool SoundFontAvailable()
 {
     const QString path = Setting("SoundFontPath");
-    return !path.isEmpty() && QFileInfo(path).isFile();
+    return IsLocalFile(path);
 }
 
 class TEmptyPlaylist : public IPlayerPlaylist {
@@ -112,15 +115,15 @@ void TPlayer::PlayFile(const QString& fileName)
         fResume = false;
         fAwaited = {};
         fFileName = fileName;
-        if (!QFileInfo(fileName).isFile()) {
+        if (!IsLocalFile(fileName)) {
             if (const int row = fPlaylist->PlayingIndex(); row >= 0) fPlaylist->SetDuration(row, QStringLiteral("(!)"));
             CloseClearNotCenter();
-            fView.ShowMessage("SFileNotFound", fileName, TMessageIcon::Information);
+            fView.ShowMessage("SFileNotFound", ReadableName(fileName), TMessageIcon::Information);
             return;
         }
         if (!Readable(fileName)) {
             CloseClearNotCenter();
-            fView.ShowMessage("SFileNotReadable", fileName, TMessageIcon::Information);
+            fView.ShowMessage("SFileNotReadable", ReadableName(fileName), TMessageIcon::Information);
             return;
         }
         if (fMediaLoaded) CloseClear();
@@ -302,7 +305,7 @@ void TPlayer::StartPlayback(const QString& fileName)
     fPlaylist->RefreshPreviousNext();
 
     fView.MediumStarted(fileName);
-    WriteSetting(kGlobal, QStringLiteral("RecentFile"), fileName);
+    WriteSetting(kGlobal, QStringLiteral("RecentFile"), StorableLocalName(fileName));
 }
 
 void TPlayer::Fail(TTextName title, HResult code, TMessageIcon icon)
@@ -405,7 +408,7 @@ void TPlayer::PlayClick()
 {
     if (fResume) {
         fResume = false;
-        const QString recent = Setting("RecentFile");
+        const QString recent = LocalNameFromStored(Setting("RecentFile"));
         for (int row = 0; !recent.isEmpty() && row < fPlaylist->Count(); ++row) {
             if (fPlaylist->FullPath(row) == recent) return fPlaylist->PlayRow(row);
         }

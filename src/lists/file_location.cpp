@@ -1,5 +1,7 @@
 #include "lists/file_location.h"
 
+#include "platform/store/local_name.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -10,7 +12,7 @@
 
 namespace {
 
-void OpenFolder(const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath())); }
+void OpenFolder(const QString& path) { QDesktopServices::openUrl(FileUrlOfLocalName(QFileInfo(path).absolutePath())); }
 
 } // namespace
 
@@ -21,7 +23,7 @@ void ShowFileLocation(const QString& path)
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-    call << QStringList{QUrl::fromLocalFile(path).toString()} << QString();
+    call << QStringList{FileUrlOfLocalName(path).toString()} << QString();
     // Asynchronous: a file manager that is started on demand may take a while to answer, and
     // the window must not freeze meanwhile.
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), nullptr);

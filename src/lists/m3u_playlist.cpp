@@ -3,6 +3,7 @@
 #include "lists/network_address.h"
 #include "lists/text_lines.h"
 #include "platform/store/atomic_file.h"
+#include "platform/store/local_name.h"
 
 QStringList ReadM3uPaths(const QByteArray& bytes, TTextEncoding encoding)
 {
@@ -22,7 +23,7 @@ std::vector<TStation> ReadM3uStations(const QByteArray& bytes, TTextEncoding enc
 QByteArray WriteM3u(const QStringList& entries)
 {
     QString text;
-    for (const QString& entry : entries) text += entry + QStringLiteral("\r\n");
+    for (const QString& entry : entries) text += StorableLocalName(entry) + QStringLiteral("\r\n");
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 

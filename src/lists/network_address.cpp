@@ -1,5 +1,7 @@
 #include "lists/network_address.h"
 
+#include "platform/store/local_name.h"
+
 #include <QUrl>
 
 bool IsNetworkAddress(const QString& text)
@@ -18,7 +20,7 @@ QString LocalPathOfEntry(const QString& entry)
     const QUrl url(entry);
     // "file://localhost/x" is the same file as "file:///x"; another host is not ours to open.
     if (!url.isValid() || (!url.host().isEmpty() && url.host().compare(u"localhost", Qt::CaseInsensitive) != 0)) return QString();
-    return url.path(QUrl::FullyDecoded);
+    return LocalNameFromFileUrl(url);
 }
 
 QString StationNameFromAddress(const QString& address)

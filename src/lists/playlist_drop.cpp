@@ -5,6 +5,7 @@
 #include "engine/name_order.h"
 #include "lists/playlist_import.h"
 #include "platform/desktop/shell_link.h"
+#include "platform/store/local_name.h"
 
 #include <QFileInfo>
 
@@ -23,8 +24,7 @@ class TDropCollector {
 public:
     void Add(const QString& name)
     {
-        const QFileInfo info(name);
-        if (info.isDir()) return ScanInto(name);
+        if (IsLocalFolder(name)) return ScanInto(name);
         const QString extension = FileExtension(name);
         if (IsDropExtension(extension)) {
             fSorted.insert(name);

@@ -3,8 +3,7 @@
 #include "lists/list_file.h"
 #include "lists/text_lines.h"
 #include "platform/store/atomic_file.h"
-
-#include <QFileInfo>
+#include "platform/store/local_name.h"
 
 std::vector<TMediaEntry> LoadPlaylistFile(const QString& path)
 {
@@ -13,9 +12,9 @@ std::vector<TMediaEntry> LoadPlaylistFile(const QString& path)
     if (!bytes) return rows;
     for (const QString& line : DecodeTextLines(*bytes)) {
         const qsizetype separator = line.lastIndexOf(u';');
-        const QString file = separator < 0 ? line : line.left(separator);
+        const QString file = LocalNameFromStored(separator < 0 ? line : line.left(separator));
         QString duration = separator < 0 ? QString() : line.mid(separator + 1);
-        if (file.isEmpty() || !QFileInfo(file).isFile()) continue;
+        if (!IsLocalFile(file)) continue;
         if (duration == QLatin1String("(!)")) duration.clear();
         rows.push_back({file, duration});
     }
@@ -26,6 +25,6 @@ bool SavePlaylistFile(const QString& path, const std::vector<TMediaEntry>& rows,
 {
     QStringList lines;
     for (const TMediaEntry& row : rows)
-        if (QFileInfo(row.FileName).isFile()) lines << row.FileName + u';' + row.Duration;
+        if (IsLocalFile(row.FileName)) lines << StorableLocalName(row.FileName) + u';' + row.Duration;
     return WriteFileAtomically(path, EncodeListFile(lines), error);
 }

@@ -14,6 +14,7 @@
 #include "lists/pls_playlist.h"
 #include "lists/previous_next_rule.h"
 #include "platform/store/data_folder.h"
+#include "platform/store/local_name.h"
 #include "platform/store/options.h"
 #include "platform/store/settings_store.h"
 #include "platform/texts/named_texts.h"
@@ -70,7 +71,7 @@ std::vector<TMediaEntry> ExistingRows(const std::vector<TMediaEntry>& rows)
 {
     std::vector<TMediaEntry> existing;
     for (const TMediaEntry& row : rows)
-        if (QFileInfo(row.FileName).isFile()) existing.push_back(row);
+        if (IsLocalFile(row.FileName)) existing.push_back(row);
     return existing;
 }
 
@@ -390,9 +391,9 @@ void TPlaylistForm::ForgetRecentFile()
 bool TPlaylistForm::CheckRowFile(int row)
 {
     const QString path = fModel->FullPath(row);
-    if (QFileInfo(path).isFile()) return true;
+    if (IsLocalFile(path)) return true;
     fModel->SetDuration(row, TPlaylistModel::MissingMarker);
-    ShowOndarixTaskDialog(this, QMessageBox::Ok, path, NamedText("SFileNotFound"), TTaskDialogIcon::Information);
+    ShowOndarixTaskDialog(this, QMessageBox::Ok, ReadableName(path), NamedText("SFileNotFound"), TTaskDialogIcon::Information);
     return false;
 }
 
@@ -411,7 +412,7 @@ void TPlaylistForm::dropEvent(QDropEvent* event)
 {
     QStringList names;
     for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile()) names << url.toLocalFile();
+        if (url.isLocalFile()) names << LocalNameFromFileUrl(url);
     event->acceptProposedAction();
     // Folder scans can take a while: the drag source gets its answer first.
     if (!names.isEmpty())
@@ -425,7 +426,7 @@ void TPlaylistForm::mipRemoveClick()
     const int selected = SelectedIndex();
     const int playing = fModel->PlayingIndex();
     const bool fileOpen = FileOpen();
-    if (!fileOpen && fModel->FullPath(selected) == GlobalSetting("RecentFile")) ForgetRecentFile();
+    if (!fileOpen && fModel->FullPath(selected) == LocalNameFromStored(GlobalSetting("RecentFile"))) ForgetRecentFile();
     fModel->RemoveRows(selected, 1);
     if (selected > 0) SelectRow(selected - 1);
     else SelectRow(fileOpen && selected < playing ? 0 : -1);
@@ -443,7 +444,7 @@ void TPlaylistForm::mipLeaveClick()
     SelectRow(0);
     if (mediaLoaded) {
         ApplyPreviousNext(false);
-    } else if (fModel->Count() == 1 && fModel->FullPath(0) != GlobalSetting("RecentFile")) {
+    } else if (fModel->Count() == 1 && fModel->FullPath(0) != LocalNameFromStored(GlobalSetting("RecentFile"))) {
         ForgetRecentFile();
     }
 }

@@ -6,6 +6,7 @@
 #include "lists/pls_playlist.h"
 #include "lists/text_lines.h"
 #include "lists/xspf_playlist.h"
+#include "platform/store/local_name.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,9 +19,9 @@ std::optional<QString> ExistingFile(const QString& written, const QDir& playlist
 {
     const QString entry = LocalPathOfEntry(written);
     if (entry.isEmpty()) return std::nullopt;
-    const QFileInfo info(QDir::isRelativePath(entry) ? playlistFolder.filePath(entry) : entry);
-    if (!info.isFile()) return std::nullopt;
-    return QDir::cleanPath(info.absoluteFilePath());
+    const QString path = QDir::isRelativePath(entry) ? playlistFolder.filePath(entry) : entry;
+    if (!IsLocalFile(path)) return std::nullopt;
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
 // ".m3u8" names an M3U list in UTF-8.

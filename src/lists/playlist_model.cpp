@@ -1,5 +1,7 @@
 #include "lists/playlist_model.h"
 
+#include "platform/store/local_name.h"
+
 #include <QColor>
 #include <QFont>
 
@@ -109,7 +111,7 @@ QVariant TPlaylistModel::data(const QModelIndex& index, int role) const
     const bool playing = index.row() == fPlayingIndex;
     switch (role) {
     case Qt::DisplayRole:
-        return index.column() == NameColumn ? row.Item.FileName : row.Duration;
+        return index.column() == NameColumn ? ReadableName(row.Item.FileName) : row.Duration;
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(index.column() == NameColumn ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
     case Qt::FontRole:

@@ -4,6 +4,7 @@
 #include "lists/text_lines.h"
 #include "platform/store/atomic_file.h"
 #include "platform/store/ini_file.h"
+#include "platform/store/local_name.h"
 #include "platform/texts/text_helpers.h"
 
 #include <QFileInfo>
@@ -91,7 +92,7 @@ std::vector<TStation> ReadPlsStations(const QByteArray& bytes)
 QByteArray WritePlsMedia(const QByteArray& existing, const std::vector<TMediaEntry>& entries)
 {
     return WritePls(existing, entries, [](const TMediaEntry& e) {
-        return std::tuple{e.FileName, QString(), ParseTimeText(e.Duration)};
+        return std::tuple{StorableLocalName(e.FileName), QString(), ParseTimeText(e.Duration)};
     });
 }
 

@@ -1,5 +1,6 @@
 #include "source/bass_decoder.h"
 
+#include "platform/store/local_name.h"
 #include "source/bass_extensions.h"
 #include "source/stream_metadata.h"
 
@@ -79,7 +80,7 @@ bool TBassDecoder::Load(const QString& AFileName, int& AErrorCode)
     FIsMIDI = row && row->IsMIDI;
     const QString lower = name.toLower();
     FIsURL = lower.contains(u"http://") || lower.contains(u"ftp://") || lower.contains(u"mms://") || lower.contains(u"rtsp://");
-    if (!OpenChannel(name.toUtf8(), AErrorCode)) return false;
+    if (!OpenChannel(LocalNameBytes(name), AErrorCode)) return false;
 
     TBassChannelInfo info;
     if (!BASS_ChannelGetInfo(FStream, &info) || info.freq == 0 || info.chans == 0) {

@@ -3,6 +3,7 @@
 #include "lists/list_file.h"
 #include "lists/playlist_file.h"
 #include "platform/store/ini_file.h"
+#include "platform/store/local_name.h"
 #include "platform/store/settings_store.h"
 #include "support/accessibility_bus.h"
 #include "support/creation_defaults.h"
@@ -29,8 +30,12 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -86,6 +91,23 @@ protected:
         fPlayer->setProcessEnvironment(Environment());
         fPlayer->setProcessChannelMode(log);
         fPlayer->start(QStringLiteral(ONDARIX_EXE), arguments);
+        ASSERT_TRUE(fPlayer->waitForStarted());
+    }
+
+    // Starts the player with one argument of raw bytes: QProcess would pass QStrings through
+    // UTF-8 and lose what is not. The shell turns the octal escapes back into the bytes.
+    static QStringList RawArgument(const QByteArray& bytes)
+    {
+        QString escaped;
+        for (const char c : bytes) escaped += (uchar(c) < 0x80 && c != '\\') ? QString(QLatin1Char(c)) : QStringLiteral("\\0%1").arg(uchar(c), 3, 8, QLatin1Char('0'));
+        return {"-c", "exec \"$0\" \"$(printf %b \"$1\")\"", QStringLiteral(ONDARIX_EXE), escaped};
+    }
+    void StartPlayerWithRawName(const QByteArray& name)
+    {
+        fPlayer = std::make_unique<QProcess>();
+        fPlayer->setProcessEnvironment(Environment());
+        fPlayer->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        fPlayer->start(QStringLiteral("/bin/sh"), RawArgument(name));
         ASSERT_TRUE(fPlayer->waitForStarted());
     }
 
@@ -483,6 +505,61 @@ TIniFile ReadSettingsFile(const QString& dataFolder)
 }
 
 } // namespace
+
+// Names whose bytes are Latin-1, not UTF-8, as old disks hold them: a folder on the command line,
+// the playlist and the resumed file after a restart, and a name handed over by a second start.
+TEST_F(PlayerProcess, FileNamesThatAreNotUtf8PlayAndSurviveTheStoredPlaylistAndTheHandOver)
+{
+    if (!TSinkMonitor::Available()) GTEST_SKIP() << "no test sound server";
+    QTemporaryDir media;
+    const QByteArray root = QFile::encodeName(media.path());
+    const QByteArray folder = root + "/d\xE9mo";
+    const QByteArray first = folder + "/caf\xE9.ogg", second = folder + "/na\xEFve.ogg", handed = root + "/\xFC" "ber.ogg";
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    // QTemporaryDir cannot remove what Qt cannot name.
+    const std::unique_ptr<void, std::function<void(void*)>> removeRawNames(&media, [&](void*) {
+        for (const QByteArray& name : {first, second, handed}) ::unlink(name.constData());
+        ::rmdir(folder.constData());
+    });
+    for (const auto& [name, frequency] : {std::pair{first, 440}, std::pair{second, 880}, std::pair{handed, 660}}) {
+        const QString tone = TMediaFixtures::Instance().Tone(QStringLiteral("process_raw_%1.ogg").arg(frequency), frequency, 20, {"-c:a", "libvorbis"});
+        ASSERT_FALSE(tone.isEmpty());
+        ASSERT_EQ(::link(QFile::encodeName(tone).constData(), name.constData()), 0) << strerror(errno);
+    }
+    const auto heard = [](double seconds) {
+        TSinkMonitor monitor;
+        monitor.Start();
+        QTest::qWait(int(seconds * 1000));
+        return monitor.Stop(1.0);
+    };
+    const auto storedPlaylist = [&] {
+        QList<QByteArray> rows;
+        for (const TMediaEntry& row : LoadPlaylistFile(fHome.DataFolder() + QStringLiteral("/playlist"))) rows << LocalNameBytes(row.FileName);
+        return rows;
+    };
+
+    StartPlayerWithRawName(folder);
+    ASSERT_FALSE(Window().rect.isEmpty());
+    EXPECT_NEAR(heard(3.0).frequency, 440.0, 40.0) << "the folder's first file plays";
+    ASSERT_TRUE(StopPlayer());
+    EXPECT_EQ(storedPlaylist(), (QList<QByteArray>{first, second}));
+
+    StartPlayer({});
+    const TGeometry window = Window();
+    ASSERT_FALSE(window.rect.isEmpty());
+    QTest::qWait(1000);
+    Key(window, "space");
+    EXPECT_NEAR(heard(3.0).frequency, 440.0, 40.0) << "Space resumes the last file";
+
+    QProcess secondStart;
+    secondStart.setProcessEnvironment(Environment());
+    secondStart.start(QStringLiteral("/bin/sh"), RawArgument(handed));
+    ASSERT_TRUE(secondStart.waitForFinished(20000));
+    EXPECT_EQ(secondStart.exitCode(), 0);
+    EXPECT_NEAR(heard(3.0).frequency, 660.0, 40.0) << "the handed-over name plays";
+    ASSERT_TRUE(StopPlayer());
+    EXPECT_EQ(storedPlaylist(), (QList<QByteArray>{handed}));
+}
 
 TEST_F(PlayerProcess, AFirstStartOnANewAccountLeavesEveryCreationDefault)
 {

@@ -2,9 +2,9 @@
 
 #include <QTemporaryDir>
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <gtest/gtest.h>
 
 // Names as the file system may hand them over: each must come back as the same bytes, and only the
 // bytes that are not UTF-8 may read as replacement characters.
@@ -62,11 +62,5 @@ TEST(LocalName, FilesAndFoldersWithRawBytesAreFound)
     EXPECT_TRUE(IsLocalFolder(LocalNameFromBytes(folder)));
     EXPECT_FALSE(IsLocalFile(LocalNameFromBytes(folder)));
     EXPECT_TRUE(IsLocalFile(LocalNameFromBytes(file)));
-    EXPECT_TRUE(IsReadableLocalFile(LocalNameFromBytes(file)));
     EXPECT_FALSE(IsLocalFile(ReadableName(LocalNameFromBytes(file)))) << "the replacement character names another file";
-    ASSERT_EQ(::chmod(file.constData(), 0), 0);
-    if (::geteuid() != 0) {
-        EXPECT_FALSE(IsReadableLocalFile(LocalNameFromBytes(file)));
-    }
-    ::chmod(file.constData(), 0600);
 }

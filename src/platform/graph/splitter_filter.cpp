@@ -1,8 +1,8 @@
 #include "platform/graph/splitter_filter.h"
 
 #include "platform/graph/filter_class_ids.h"
+#include "platform/store/local_name.h"
 
-#include <QFileInfo>
 #include <QLoggingCategory>
 #include <chrono>
 
@@ -57,12 +57,12 @@ TSplitterFilter::~TSplitterFilter()
 HResult TSplitterFilter::Load(const QString& fileName)
 {
     if (fSource) return hr::VFW_E_ALREADY_CONNECTED;
-    if (!QFileInfo(fileName).isFile()) return hr::E_FILE_NOT_FOUND;
+    if (!IsLocalFile(fileName)) return hr::E_FILE_NOT_FOUND;
     fFileName = fileName;
     fSource = gst_util::Make("filesrc");
     fParser = gst_util::Make(fMode == TMode::Parse ? "parsebin" : "decodebin");
     if (!fSource || !fParser) return hr::E_FAIL;
-    g_object_set(fSource, "location", QFile::encodeName(fileName).constData(), nullptr);
+    g_object_set(fSource, "location", LocalNameBytes(fileName).constData(), nullptr);
     gst_bin_add_many(GST_BIN(Element()), fSource, fParser, nullptr);
     gst_element_link(fSource, fParser);
     g_signal_connect(fParser, "pad-added", G_CALLBACK(&TSplitterFilter::PadAdded), this);

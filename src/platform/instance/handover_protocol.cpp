@@ -1,5 +1,7 @@
 #include "platform/instance/handover_protocol.h"
 
+#include "platform/store/local_name.h"
+
 #include <QDir>
 #include <QFile>
 #include <QtEndian>
@@ -10,11 +12,11 @@ namespace handover {
 
 QByteArray EncodeFrame(char kind, const QString& text)
 {
-    const QByteArray utf8 = text.toUtf8();
+    const QByteArray bytes = LocalNameBytes(text);
     QByteArray frame(5, Qt::Uninitialized);
     frame[0] = kind;
-    qToBigEndian<quint32>(quint32(utf8.size()), frame.data() + 1);
-    return frame + utf8;
+    qToBigEndian<quint32>(quint32(bytes.size()), frame.data() + 1);
+    return frame + bytes;
 }
 
 std::optional<TFrame> TakeFrame(QByteArray& buffer, bool& broken)
@@ -28,7 +30,7 @@ std::optional<TFrame> TakeFrame(QByteArray& buffer, bool& broken)
         return std::nullopt;
     }
     if (quint32(buffer.size() - 5) < length) return std::nullopt;
-    TFrame frame{kind, QString::fromUtf8(buffer.constData() + 5, qsizetype(length))};
+    TFrame frame{kind, LocalNameFromBytes(QByteArrayView(buffer.constData() + 5, qsizetype(length)))};
     buffer.remove(0, 5 + qsizetype(length));
     return frame;
 }

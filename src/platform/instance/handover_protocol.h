@@ -7,7 +7,7 @@
 
 // The hand-over between a second start of the program and the running instance runs over a
 // per-user local socket. Frames: one kind byte, a 32-bit big-endian length, that many bytes of
-// UTF-8. Every frame is answered with one acknowledgement byte once the receiver has handled
+// the name as the file system spells it (UTF-8, or raw bytes where it is not). Every frame is answered with one acknowledgement byte once the receiver has handled
 // it, which keeps names in order across processes.
 namespace handover {
 

@@ -2,9 +2,9 @@
 
 #include "platform/instance/handover_protocol.h"
 #include "platform/instance/handover_server.h"
+#include "platform/store/local_name.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QLocalSocket>
 #include <QLoggingCategory>
 #include <QThread>
@@ -45,13 +45,13 @@ QString TSingleInstance::NameToHandOver(const QString& argument)
     if (argument.isEmpty() || argument.contains(QStringLiteral("://")) || QDir::isAbsolutePath(argument)) return argument;
     // Only a name that exists here is resolved; a bare word stays bare and is skipped.
     const QString absolute = QDir::current().absoluteFilePath(argument);
-    return QFileInfo::exists(absolute) ? QDir::cleanPath(absolute) : argument;
+    return IsLocalFile(absolute) || IsLocalFolder(absolute) ? QDir::cleanPath(absolute) : argument;
 }
 
 bool TSingleInstance::FolderPartExists(const QString& name)
 {
     const qsizetype slash = name.lastIndexOf(u'/');
-    return slash >= 0 && QFileInfo(name.left(slash + 1)).isDir();
+    return slash >= 0 && IsLocalFolder(name.left(slash + 1));
 }
 
 bool TSingleInstance::Send(char kind, const QString& text)

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -45,11 +44,17 @@ bool StatName(const QString& name, struct stat& status) { return ::stat(LocalNam
 
 QString LocalNameFromBytes(QByteArrayView bytes)
 {
-    QString name;
-    name.reserve(bytes.size());
     const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* end = at + bytes.size();
     const auto* run = at;  // the valid UTF-8 not yet decoded
+    while (at < end) {
+        const int length = ValidSequenceLength(at, end);
+        if (length == 0) break;
+        at += length;
+    }
+    if (at == end) return QString::fromUtf8(bytes);  // nearly every name
+    QString name;
+    name.reserve(bytes.size());
     const auto decodeRun = [&] { name += QString::fromUtf8(reinterpret_cast<const char*>(run), at - run); };
     while (at < end) {
         if (const int length = ValidSequenceLength(at, end)) {
@@ -100,8 +105,6 @@ bool IsLocalFolder(const QString& name)
     struct stat status {};
     return !name.isEmpty() && StatName(name, status) && S_ISDIR(status.st_mode);
 }
-
-bool IsReadableLocalFile(const QString& name) { return IsLocalFile(name) && ::access(LocalNameBytes(name).constData(), R_OK) == 0; }
 
 QString LocalNameFromFileUrl(const QUrl& url)
 {

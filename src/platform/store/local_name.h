@@ -26,8 +26,6 @@ QString ReadableName(QStringView name);
 bool IsLocalFile(const QString& name);
 // A folder, or a link to one.
 bool IsLocalFolder(const QString& name);
-// A regular file the program may read.
-bool IsReadableLocalFile(const QString& name);
 
 // file:// URLs of absolute names carry raw bytes as percent escapes.
 QString LocalNameFromFileUrl(const QUrl& url);
