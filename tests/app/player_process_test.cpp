@@ -338,26 +338,41 @@ TEST_F(PlayerProcess, AFileDroppedOnTheWindowPlays)
     if (!TSinkMonitor::Available()) GTEST_SKIP() << "no test sound server";
     const QString song = TMediaFixtures::Instance().Make("process_drop.ogg", {"-f", "lavfi", "-i", "sine=f=880:d=20", "-c:a", "libvorbis"});
     ASSERT_FALSE(song.isEmpty());
+    // A name in Latin-1 bytes, as a file manager sends it: percent escapes of bytes that are not UTF-8.
+    const QString latin1 = TMediaFixtures::Instance().Tone(QStringLiteral("process_drop_660.ogg"), 660, 20, {"-c:a", "libvorbis"});
+    ASSERT_FALSE(latin1.isEmpty());
+    QTemporaryDir folder;
+    const QByteArray raw = QFile::encodeName(folder.path()) + "/chanson fran\xE7" "aise.ogg";
+    ASSERT_EQ(::link(QFile::encodeName(latin1).constData(), raw.constData()), 0) << strerror(errno);
+    const std::unique_ptr<void, std::function<void(void*)>> removeRawName(&folder, [&](void*) { ::unlink(raw.constData()); });
+
     StartPlayer({});
     const TGeometry window = Window();
     ASSERT_FALSE(window.rect.isEmpty());
-    QProcess source;
-    source.setProcessEnvironment(Environment());
-    source.start(QStringLiteral(DRAG_SOURCE), {song});
-    ASSERT_TRUE(source.waitForStarted());
-    ASSERT_FALSE(Run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "drag source"}).isEmpty());
-    TSinkMonitor monitor;
-    monitor.Start();
-    const QPoint target = window.rect.center();
-    const QString x = QString::number(target.x()), y = QString::number(target.y());
-    Run("xdotool", {"mousemove", "50", "50", "mousedown", "1", "sleep", "0.3", "mousemove", "70", "70", "sleep", "0.3",
-                    "mousemove", QString::number(target.x() - 20), QString::number(target.y() - 20), "sleep", "0.3",
-                    "mousemove", x, y, "sleep", "0.5", "mouseup", "1"});
-    ASSERT_TRUE(source.waitForFinished(10000));
-    EXPECT_EQ(source.readAllStandardOutput().trimmed(), "copy") << "the player takes the drop";
-    const auto heard = monitor.Stop(1.0);
-    EXPECT_GT(heard.rms, 0.05) << "the dropped file plays";
-    EXPECT_NEAR(heard.frequency, 880.0, 60.0);
+    const struct {
+        QString dragged;
+        double frequency;
+    } drops[] = {{song, 880.0}, {QString::fromLatin1(FileUrlOfLocalName(LocalNameFromBytes(raw)).toEncoded()), 660.0}};
+    for (const auto& drop : drops) {
+        SCOPED_TRACE(drop.dragged.toStdString());
+        QProcess source;
+        source.setProcessEnvironment(Environment());
+        source.start(QStringLiteral(DRAG_SOURCE), {drop.dragged});
+        ASSERT_TRUE(source.waitForStarted());
+        ASSERT_FALSE(Run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "drag source"}).isEmpty());
+        TSinkMonitor monitor;
+        monitor.Start();
+        const QPoint target = window.rect.center();
+        const QString x = QString::number(target.x()), y = QString::number(target.y());
+        Run("xdotool", {"mousemove", "50", "50", "mousedown", "1", "sleep", "0.3", "mousemove", "70", "70", "sleep", "0.3",
+                        "mousemove", QString::number(target.x() - 20), QString::number(target.y() - 20), "sleep", "0.3",
+                        "mousemove", x, y, "sleep", "0.5", "mouseup", "1"});
+        ASSERT_TRUE(source.waitForFinished(10000));
+        EXPECT_EQ(source.readAllStandardOutput().trimmed(), "copy") << "the player takes the drop";
+        const auto heard = monitor.Stop(1.0);
+        EXPECT_GT(heard.rms, 0.05) << "the dropped file plays";
+        EXPECT_NEAR(heard.frequency, drop.frequency, 60.0);
+    }
 }
 
 TEST_F(PlayerProcess, UnderAWindowManagerAFullHdVideoKeepsItsTitleBarOnScreenAndCloseFileRestoresTheDesignedSize)

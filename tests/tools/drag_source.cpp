@@ -1,5 +1,5 @@
 // A file manager's part in a drag: a small window at the top left of the screen that drags the
-// files named on its command line as soon as a mouse button goes down on it. It prints the
+// files named on its command line (paths, or URLs as a file manager encodes them) as soon as a mouse button goes down on it. It prints the
 // action the drop target chose ("copy", "move", "link" or "none") and ends three seconds later.
 #include <QApplication>
 #include <QDrag>
@@ -44,7 +44,8 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QList<QUrl> urls;
-    for (const QString& path : app.arguments().mid(1)) urls << QUrl::fromLocalFile(path);
+    for (const QString& name : app.arguments().mid(1))
+        urls << (name.contains(QLatin1String("://")) ? QUrl::fromEncoded(name.toLatin1()) : QUrl::fromLocalFile(name));
     TDragSource source(urls);
     source.show();
     return app.exec();
