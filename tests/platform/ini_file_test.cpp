@@ -1,7 +1,9 @@
 #include "platform/store/ini_file.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <limits>
 
 TEST(IniFile, WritesUtf8WithBomAndCrlfAndReadsBack)
 {
@@ -72,27 +74,53 @@ TEST(IniFile, ALatin1FileWithoutMarkKeepsItsAccentsThroughARewrite)
     EXPECT_TRUE(ini.ToBytes().startsWith("\xEF\xBB\xBF")) << "rewritten as UTF-8 with a mark";
 }
 
-TEST(IniFile, ManySectionsFindTheirKeysAndParseInLinearTime)
+namespace {
+
+// `megabytes` of placement-like sections, the hostile case that used to take minutes.
+QByteArray ManySections(int megabytes, int& sections)
 {
-    // 10 MB of placement-like sections, the hostile case that used to take minutes.
     QByteArray bytes;
-    int sections = 0;
-    while (bytes.size() < 10 * 1024 * 1024) {
+    sections = 0;
+    while (bytes.size() < megabytes * 1024 * 1024) {
         bytes += "[Window" + QByteArray::number(sections) + "]\r\nShow=0\r\nLeft=" + QByteArray::number(sections) +
                  "\r\nTop=20\r\nRight=300\r\nBottom=400\r\n\r\n";
         ++sections;
     }
-    bytes += "[global]\r\nSkin=Air\r\n[WINDOW7]\r\nLeft=late\r\nExtra=1\r\n";
-    QElapsedTimer timer;
-    timer.start();
-    const TIniFile ini = TIniFile::FromBytes(bytes);
-    const qint64 elapsed = timer.elapsed();
+    return bytes + "[global]\r\nSkin=Air\r\n[WINDOW7]\r\nLeft=late\r\nExtra=1\r\n";
+}
+
+// The shortest of three parses, in microseconds.
+qint64 ParseMicroseconds(const QByteArray& bytes)
+{
+    qint64 best = std::numeric_limits<qint64>::max();
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        const TIniFile ini = TIniFile::FromBytes(bytes);
+        best = std::min(best, timer.nsecsElapsed() / 1000);
+    }
+    return best;
+}
+
+} // namespace
+
+TEST(IniFile, ManySectionsFindTheirKeysAndParseInLinearTime)
+{
+    int sections = 0;
+    const QByteArray large = ManySections(10, sections);
+    const TIniFile ini = TIniFile::FromBytes(large);
     EXPECT_EQ(ini.Sections().size(), sections + 1);
     EXPECT_EQ(ini.ReadString(QStringLiteral("Global"), QStringLiteral("Skin")), QStringLiteral("Air"));
     // A section given twice is one section; a key given twice keeps its first value.
     EXPECT_EQ(ini.ReadString(QStringLiteral("window7"), QStringLiteral("left")), QStringLiteral("7"));
     EXPECT_EQ(ini.ReadString(QStringLiteral("Window7"), QStringLiteral("Extra")), QStringLiteral("1"));
     EXPECT_EQ(ini.ReadString(QStringLiteral("NoSuchWindow"), QStringLiteral("Left")), QString());
-    // A bound, not a speed target (bench/ measures): a quadratic parse takes minutes here.
-    EXPECT_LT(elapsed, 5000) << sections << " sections";
+
+    // Not a speed target (bench/ measures that) but the shape of the cost, which holds on a slow or
+    // instrumented build alike: ten times the sections cost about ten times the time, where a
+    // quadratic parse costs a hundred times.
+    int fewer = 0;
+    const qint64 small = ParseMicroseconds(ManySections(1, fewer));
+    const qint64 tenfold = ParseMicroseconds(large);
+    EXPECT_LT(tenfold, 30 * std::max<qint64>(small, 1)) << fewer << " sections in " << small << " us, " << sections << " in " << tenfold << " us";
 }
