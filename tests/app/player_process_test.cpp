@@ -369,7 +369,8 @@ TEST_F(PlayerProcess, AFileDroppedOnTheWindowPlays)
                         "mousemove", x, y, "sleep", "0.5", "mouseup", "1"});
         ASSERT_TRUE(source.waitForFinished(10000));
         EXPECT_EQ(source.readAllStandardOutput().trimmed(), "copy") << "the player takes the drop";
-        const auto heard = monitor.Stop(1.0);
+        // From after the drag, which takes about 1.5 s.
+        const auto heard = monitor.Stop(2.5);
         EXPECT_GT(heard.rms, 0.05) << "the dropped file plays";
         EXPECT_NEAR(heard.frequency, drop.frequency, 60.0);
     }
@@ -391,6 +392,12 @@ TEST_F(PlayerProcess, UnderAWindowManagerAFullHdVideoKeepsItsTitleBarOnScreenAnd
         QTest::qWait(100);
         window = Window();
     } while (window.rect.width() < 1000 && waited.elapsed() < 10000);
+    // The player fits the window to the work area once the frame is known: judge where it settles.
+    for (QRect previous; previous != window.rect && waited.elapsed() < 10000;) {
+        previous = window.rect;
+        QTest::qWait(300);
+        window = Window();
+    }
     const QMargins frame = FrameExtents(window.window);
     ASSERT_GT(frame.top(), 0) << "the window manager frames the window";
     const QRect framed = window.rect.marginsAdded(frame);
@@ -464,6 +471,9 @@ TEST_F(PlayerProcess, TheFirstFileIsHeardAtTheStoredVolumeFromItsFirstSample)
 
 TEST_F(PlayerProcess, MemoryStaysBoundedWhileAPlaylistOfShortAudioAndVideoFilesRepeats)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer holds freed memory back on purpose";
+#endif
     if (!TSinkMonitor::Available()) GTEST_SKIP() << "no test sound server";
     TMediaFixtures& media = TMediaFixtures::Instance();
     QStringList rows;
