@@ -137,6 +137,19 @@ protected:
         return {id, QRect(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height"))};
     }
 
+    // The window once it has kept its place and size for 300 ms (at most 10 s).
+    TGeometry SettledWindow(TGeometry window) const
+    {
+        QElapsedTimer waited;
+        waited.start();
+        for (QRect previous; previous != window.rect && waited.elapsed() < 10000;) {
+            previous = window.rect;
+            QTest::qWait(300);
+            window = Window();
+        }
+        return window;
+    }
+
     // The window manager's frame around a client window: its _NET_FRAME_EXTENTS, or none.
     QMargins FrameExtents(const QString& window) const
     {
@@ -393,11 +406,7 @@ TEST_F(PlayerProcess, UnderAWindowManagerAFullHdVideoKeepsItsTitleBarOnScreenAnd
         window = Window();
     } while (window.rect.width() < 1000 && waited.elapsed() < 10000);
     // The player fits the window to the work area once the frame is known: judge where it settles.
-    for (QRect previous; previous != window.rect && waited.elapsed() < 10000;) {
-        previous = window.rect;
-        QTest::qWait(300);
-        window = Window();
-    }
+    window = SettledWindow(window);
     const QMargins frame = FrameExtents(window.window);
     ASSERT_GT(frame.top(), 0) << "the window manager frames the window";
     const QRect framed = window.rect.marginsAdded(frame);
@@ -410,6 +419,7 @@ TEST_F(PlayerProcess, UnderAWindowManagerAFullHdVideoKeepsItsTitleBarOnScreenAnd
         QTest::qWait(100);
         window = Window();
     } while (window.rect.width() != 462 && waited.elapsed() < 5000);
+    window = SettledWindow(window);
     EXPECT_EQ(window.rect.size(), QSize(462, 314)) << "the designed client area";
     const QRect closed = window.rect.marginsAdded(FrameExtents(window.window));
     EXPECT_LE((closed.center() - screen.center()).manhattanLength(), 2) << "centred with its frame";
