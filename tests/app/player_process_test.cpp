@@ -35,6 +35,7 @@
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <sys/stat.h>
@@ -732,4 +733,37 @@ TEST_F(PlayerProcess, RockFromTheEqualizerWindowShapesTheSpectrumAndUncheckingMa
         EXPECT_NEAR(back, 0.0, 0.2) << "band " << band;
     }
     std::printf("equalizer Rock, measured per band:\n  %s\n", qPrintable(measured.join(QStringLiteral("\n  "))));
+}
+
+// The stored preset and switch reach the first medium of a start: "Full Treble" lowers a 110-Hz
+// tone (band "170") by 6 dB until the box is unchecked.
+TEST_F(PlayerProcess, TheStoredEqualizerShapesTheFirstMediumOfAStart)
+{
+    if (!TSinkMonitor::Available()) GTEST_SKIP() << "no test sound server";
+    const QString tone = TMediaFixtures::Instance().Tone(QStringLiteral("process_110.wav"), 110, 15.0);
+    ASSERT_FALSE(tone.isEmpty());
+    WriteSetting("Global", "EQ", "Full Treble");
+    WriteSetting("Global", "EQEnabled", "1");
+    TSinkMonitor lowered;
+    lowered.Start();
+    StartPlayer({tone});
+    const TGeometry window = Window();
+    ASSERT_FALSE(window.rect.isEmpty());
+    QTest::qWait(3500);
+    const double on = lowered.Stop(1.5).rms;
+
+    Key(window, "e");
+    const QString eq = QString::fromLatin1(Run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Equalizer$"})).section(u'\n', 0, 0);
+    ASSERT_FALSE(eq.isEmpty());
+    Run("xdotool", {"mousemove", "--window", eq, "20", "20", "click", "1"});
+    QTest::qWait(1000);
+    TSinkMonitor flat;
+    flat.Start();
+    QTest::qWait(2500);
+    const double off = flat.Stop(0.3).rms;
+    ASSERT_GT(off, 0.01);
+    std::printf("stored Full Treble, 110 Hz: x%.3f of the level with the box unchecked\n", on / off);
+    EXPECT_NEAR(20 * std::log10(on / off), -6.0, 0.5) << on << " against " << off;
+    EXPECT_EQ(ReadSetting("Global", "EQ"), QStringLiteral("Full Treble"));
+    EXPECT_EQ(ReadSetting("Global", "EQEnabled"), QStringLiteral("0"));
 }
