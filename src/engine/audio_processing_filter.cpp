@@ -40,13 +40,13 @@ std::shared_ptr<IQxEqualizer> Equalizer(TMediaGraph& graph)
     return control ? ChainItem<IQxEqualizer>(*control, 1) : nullptr;
 }
 
-void SetBands(IQxEqualizer& equalizer, const TEqualizerAmps& amps)
+} // namespace
+
+void SetEqualizerBands(IQxEqualizer& equalizer, const TEqualizerAmps& amps)
 {
     for (int band = 0; band < kEqualizerBandCount; ++band)
         for (int bin = kEqualizerBandBins[band].first; bin <= kEqualizerBandBins[band].last; ++bin) equalizer.set_Band(0, bin, amps[band]);
 }
-
-} // namespace
 
 std::unique_ptr<TElementFilter> MakeDSPFilterFilter()
 {
@@ -70,7 +70,7 @@ IQxDSPFilterVisualInterface* ConfigureAudioChain(TMediaGraph& graph, bool boost,
     control->set_AddFilter(-1, std::uint8_t(TQxFilterType::ftEqualizer));
     SetBoost(*control, boost);
     if (const auto eq = ChainItem<IQxEqualizer>(*control, 1)) {
-        SetBands(*eq, equalizer.amps);
+        SetEqualizerBands(*eq, equalizer.amps);
         eq->set_Enabled(QxBool(equalizer.enabled));
     }
     for (const auto& entry : graph.Filters())
@@ -90,7 +90,7 @@ bool ApplyEqualizerBands(TMediaGraph& graph, const TEqualizerAmps& amps)
 {
     const auto equalizer = Equalizer(graph);
     if (!equalizer) return false;
-    SetBands(*equalizer, amps);
+    SetEqualizerBands(*equalizer, amps);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 class IQxDSPFilterVisualInterface;
+class IQxEqualizer;
 class TElementFilter;
 class TMediaGraph;
 
@@ -29,6 +30,9 @@ IQxDSPFilterVisualInterface* ConfigureAudioChain(TMediaGraph& graph, bool boost,
 
 // Turns the amplifier of the graph's DSP filter on (gain doubled) or off; false without one.
 bool ApplyBoost(TMediaGraph& graph, bool boost);
+
+// Sets the bins of every band on channel 0 of `equalizer`.
+void SetEqualizerBands(IQxEqualizer& equalizer, const TEqualizerAmps& amps);
 
 // Sets the bins of every band on channel 0 of the equalizer of the graph's DSP filter; the
 // streaming thread designs the new kernel before its next buffer. False without one.
