@@ -649,7 +649,9 @@ TEST_F(PlayerProcess, AFullDataFolderKeepsThePlaylistAtExit)
     StopPlayer(&log);
     EXPECT_EQ(LoadPlaylistFile(dataFolder + QStringLiteral("/playlist")).size(), 50u);
     EXPECT_TRUE(log.contains("The playlist could not be saved")) << "the save was tried and its failure logged:\n" << log.toStdString();
-    EXPECT_EQ(QDir(dataFolder).entryList(QDir::Files | QDir::Hidden), (QStringList{QStringLiteral("Options.ini"), QStringLiteral("playlist")}));
+    // The presets file was made by the first run's equalizer window.
+    EXPECT_EQ(QDir(dataFolder).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("EQ.xml"), QStringLiteral("Options.ini"), QStringLiteral("playlist")}));
 }
 
 TEST_F(PlayerProcess, UnfinishedSavesOfAKilledPlayerAreRemovedAtTheNextStart)
