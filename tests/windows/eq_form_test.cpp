@@ -270,6 +270,17 @@ TEST_F(EqForm, MovingASliderByHandClearsTheSelectionAndTheMenuFollows)
     EXPECT_TRUE(Enabled("mipSave"));
     EXPECT_FALSE(Enabled("mipDelete"));
 
+    // The hint follows the thumb while it is held.
+    auto* hint = Child<QLabel>("EqHint");
+    Slider(5)->setSliderDown(true);
+    EXPECT_TRUE(hint->isVisible());
+    Slider(5)->setSliderPosition(-50);
+    EXPECT_EQ(hint->text(), QStringLiteral("+6.0dB"));
+    Slider(5)->setSliderPosition(25);
+    EXPECT_EQ(hint->text(), QStringLiteral("-3.0dB"));
+    Slider(5)->setSliderDown(false);
+    EXPECT_FALSE(hint->isVisible());
+
     Choose(QStringLiteral("Rock"));
     QTest::keyClick(Slider(0), Qt::Key_Up);
     EXPECT_EQ(Slider(0)->value(), -41) << "Up moves the thumb up, toward +12 dB";
