@@ -119,6 +119,21 @@
         <translation>Диск DVD-Video записан с ошибками. Воспроизведение возможно, но поведение может быть непредсказуемым</translation>
     </message>
     <message>
+        <source>The equalizer presets file is damaged</source>
+        <comment>SEqPresetsDamaged</comment>
+        <translation>Файл пресетов эквалайзера повреждён</translation>
+    </message>
+    <message>
+        <source>The equalizer presets cannot be saved</source>
+        <comment>SEqPresetsNotSaved</comment>
+        <translation>Не удаётся сохранить пресеты эквалайзера</translation>
+    </message>
+    <message>
+        <source>Replace it with the default presets? A copy of the damaged file is kept beside it.</source>
+        <comment>SEqPresetsReplace</comment>
+        <translation>Заменить его пресетами по умолчанию? Копия повреждённого файла сохранится рядом с ним.</translation>
+    </message>
+    <message>
         <source>Error while loading MediaInfo.dll</source>
         <comment>SErrorMI</comment>
         <translation>Ошибка загрузки MediaInfo</translation>
@@ -556,6 +571,26 @@
     <message>
         <source>Equalizer</source>
         <translation>Эквалайзер</translation>
+    </message>
+    <message>
+        <source>Preset</source>
+        <translation>Пресет</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Сбросить</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Восстановить</translation>
     </message>
 </context>
 <context>

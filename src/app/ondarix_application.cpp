@@ -2,6 +2,7 @@
 
 #include "app/accessible_names.h"
 #include "app/ondarix_main_form.h"
+#include "app/playback_controller.h"
 #include "app/popup_list_ex.h"
 #include "app/termination_signals.h"
 #include "app/window_commands.h"
@@ -78,6 +79,7 @@ void TOndarixApplication::CreateWindows()
     fProcAmpForm = std::make_unique<TProcAmpForm>();
     fOpenUrlForm = std::make_unique<TOpenUrlForm>();
     fEqForm = std::make_unique<TEqForm>();
+    fMainForm->Playback().AttachEqualizer(*fEqForm);
     fAboutForm = std::make_unique<TAboutForm>();
     fUpdateForm = std::make_unique<TUpdateForm>();
     fMP3TagForm = std::make_unique<TMP3TagForm>();

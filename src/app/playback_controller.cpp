@@ -23,6 +23,7 @@
 #include "platform/texts/named_texts.h"
 #include "platform/texts/text_helpers.h"
 #include "platform/ui/task_dialog.h"
+#include "windows/eq_form.h"
 
 #include <QAction>
 #include <QLabel>
@@ -291,8 +292,15 @@ void TPlaybackController::MediumStarted(const QString& fileName)
 
 bool TPlaybackController::BoostChecked() const { return fCommands.Action(TCommandId::miaBoost)->isChecked(); }
 
-// The equalizer window has no bands to apply yet: the equalizer stays off.
-bool TPlaybackController::EqualizerEnabled() const { return false; }
+// Off until the window exists.
+TEqualizerState TPlaybackController::Equalizer() const { return fEqualizer ? fEqualizer->State() : TEqualizerState{}; }
+
+void TPlaybackController::AttachEqualizer(TEqForm& equalizer)
+{
+    fEqualizer = &equalizer;
+    connect(&equalizer, &TEqForm::bandsChanged, this, [this] { fPlayer->SetEqualizerBands(fEqualizer->State().amps); });
+    connect(&equalizer, &TEqForm::equalizerChanged, this, [this] { fPlayer->SetEqualizer(fEqualizer->State()); });
+}
 
 TRepeatMode TPlaybackController::RepeatMode() const
 {

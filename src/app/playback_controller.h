@@ -4,11 +4,13 @@
 #include "platform/desktop/taskbar_progress.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QSize>
 #include <QTimer>
 
 class QAction;
 class TControlPanel;
+class TEqForm;
 class TMainCommands;
 class TPlayer;
 class TRecentFiles;
@@ -39,6 +41,9 @@ public:
     void StoreState() const;
     // One tick of the position display.
     void TimerTimer();
+    // The equalizer window, made after this one: its changes reach the playing medium at once,
+    // and every new medium takes its state.
+    void AttachEqualizer(TEqForm& equalizer);
 
     // IPlayerView
     void ApplyControls(const TPlayerControls& controls) override;
@@ -51,7 +56,7 @@ public:
     void ShowMessage(TTextName title, const QString& text, TMessageIcon icon) override;
     void MediumStarted(const QString& fileName) override;
     bool BoostChecked() const override;
-    bool EqualizerEnabled() const override;
+    TEqualizerState Equalizer() const override;
     TRepeatMode RepeatMode() const override;
 
 protected:
@@ -93,4 +98,5 @@ private:
     // dropped once another medium or Close File has placed the window.
     int fPlacement = 0;
     bool fSeeking = false;
+    QPointer<TEqForm> fEqualizer;
 };

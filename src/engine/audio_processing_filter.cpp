@@ -34,7 +34,19 @@ void SetBoost(IQxDSPFilterInterface& control, bool boost)
     if (boost) amplifier->set_Volume(0, 2 * kUnityGain);
 }
 
+std::shared_ptr<IQxEqualizer> Equalizer(TMediaGraph& graph)
+{
+    IQxDSPFilterInterface* control = FindControl(graph);
+    return control ? ChainItem<IQxEqualizer>(*control, 1) : nullptr;
+}
+
 } // namespace
+
+void SetEqualizerBands(IQxEqualizer& equalizer, const TEqualizerAmps& amps)
+{
+    for (int band = 0; band < kEqualizerBandCount; ++band)
+        for (int bin = kEqualizerBandBins[band].first; bin <= kEqualizerBandBins[band].last; ++bin) equalizer.set_Band(0, bin, amps[band]);
+}
 
 std::unique_ptr<TElementFilter> MakeDSPFilterFilter()
 {
@@ -49,7 +61,7 @@ std::unique_ptr<TElementFilter> MakeDSPFilterFilter()
     return std::make_unique<TElementFilter>(dsp_filter_ids::kClass, TFilterRole::AudioProcessor, parts.element, resolver);
 }
 
-IQxDSPFilterVisualInterface* ConfigureAudioChain(TMediaGraph& graph, bool boost, bool equalizer)
+IQxDSPFilterVisualInterface* ConfigureAudioChain(TMediaGraph& graph, bool boost, const TEqualizerState& equalizer)
 {
     IQxDSPFilterInterface* control = FindControl(graph);
     if (!control) return nullptr;
@@ -57,7 +69,10 @@ IQxDSPFilterVisualInterface* ConfigureAudioChain(TMediaGraph& graph, bool boost,
     control->set_AddFilter(-1, std::uint8_t(TQxFilterType::ftAmplify));
     control->set_AddFilter(-1, std::uint8_t(TQxFilterType::ftEqualizer));
     SetBoost(*control, boost);
-    if (const auto eq = ChainItem<IQxEqualizer>(*control, 1)) eq->set_Enabled(QxBool(equalizer));
+    if (const auto eq = ChainItem<IQxEqualizer>(*control, 1)) {
+        SetEqualizerBands(*eq, equalizer.amps);
+        eq->set_Enabled(QxBool(equalizer.enabled));
+    }
     for (const auto& entry : graph.Filters())
         if (void* visual = entry.filter->QueryInterface(dsp_filter_ids::kVisual)) return static_cast<IQxDSPFilterVisualInterface*>(visual);
     return nullptr;
@@ -68,5 +83,21 @@ bool ApplyBoost(TMediaGraph& graph, bool boost)
     IQxDSPFilterInterface* control = FindControl(graph);
     if (!control) return false;
     SetBoost(*control, boost);
+    return true;
+}
+
+bool ApplyEqualizerBands(TMediaGraph& graph, const TEqualizerAmps& amps)
+{
+    const auto equalizer = Equalizer(graph);
+    if (!equalizer) return false;
+    SetEqualizerBands(*equalizer, amps);
+    return true;
+}
+
+bool EnableEqualizer(TMediaGraph& graph, bool enabled)
+{
+    const auto equalizer = Equalizer(graph);
+    if (!equalizer) return false;
+    equalizer->set_Enabled(QxBool(enabled));
     return true;
 }

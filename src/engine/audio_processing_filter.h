@@ -1,9 +1,12 @@
 #pragma once
 
+#include "engine/equalizer_bands.h"
+
 #include <QUuid>
 #include <memory>
 
 class IQxDSPFilterVisualInterface;
+class IQxEqualizer;
 class TElementFilter;
 class TMediaGraph;
 
@@ -21,9 +24,19 @@ inline const QString kDSPFilterName = QStringLiteral("DSP Filter");
 std::unique_ptr<TElementFilter> MakeDSPFilterFilter();
 
 // Rebuilds the chain of the graph's first DSP filter as amplifier then equalizer: the amplifier
-// doubles the level when Boost is on, the equalizer is on as its window says. Returns the
-// filter's visual interface, or null when the graph has no DSP filter.
-IQxDSPFilterVisualInterface* ConfigureAudioChain(TMediaGraph& graph, bool boost, bool equalizer);
+// doubles the level when Boost is on, the equalizer takes the window's bands and is on as its
+// window says. Returns the filter's visual interface, or null when the graph has no DSP filter.
+IQxDSPFilterVisualInterface* ConfigureAudioChain(TMediaGraph& graph, bool boost, const TEqualizerState& equalizer);
 
 // Turns the amplifier of the graph's DSP filter on (gain doubled) or off; false without one.
 bool ApplyBoost(TMediaGraph& graph, bool boost);
+
+// Sets the bins of every band on channel 0 of `equalizer`.
+void SetEqualizerBands(IQxEqualizer& equalizer, const TEqualizerAmps& amps);
+
+// Sets the bins of every band on channel 0 of the equalizer of the graph's DSP filter; the
+// streaming thread designs the new kernel before its next buffer. False without one.
+bool ApplyEqualizerBands(TMediaGraph& graph, const TEqualizerAmps& amps);
+
+// Switches that equalizer on (with fresh overlap tails) or off; the bands stay. False without one.
+bool EnableEqualizer(TMediaGraph& graph, bool enabled);

@@ -263,7 +263,7 @@ void TPlayer::StartPlayback(const QString& fileName)
 {
     const bool video = fGraph->VideoRenderer().HasConnectedInput();
     const bool colorControl = video && fGraph->VideoRenderer().Processor().Capabilities() == TVideoProcessor::kAllProperties;
-    fVisual = ConfigureAudioChain(*fGraph, fView.BoostChecked(), fView.EqualizerEnabled());
+    fVisual = ConfigureAudioChain(*fGraph, fView.BoostChecked(), fView.Equalizer());
 
     fRate = 1.0;
     fGraph->SetRate(1.0);
@@ -593,6 +593,14 @@ void TPlayer::ResetRate()
 }
 
 void TPlayer::SetBoost(bool on) { ApplyBoost(*fGraph, on); }
+
+void TPlayer::SetEqualizerBands(const TEqualizerAmps& amps) { ApplyEqualizerBands(*fGraph, amps); }
+
+void TPlayer::SetEqualizer(const TEqualizerState& state)
+{
+    // The bands first, so the first buffer filtered after switching on has them.
+    if (ApplyEqualizerBands(*fGraph, state.amps)) EnableEqualizer(*fGraph, state.enabled);
+}
 
 void TPlayer::SetPreviousNextEnabled(bool previous, bool next)
 {

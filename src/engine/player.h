@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/equalizer_bands.h"
 #include "engine/player_controls.h"
 #include "platform/graph/result_codes.h"
 #include "platform/texts/named_text_table.h"
@@ -85,6 +86,10 @@ public:
     void DecreaseRate();
     void ResetRate();
     void SetBoost(bool on);
+    // The equalizer window's bands, and with them its switch, applied at once to the medium that
+    // plays; every new medium asks the view for them.
+    void SetEqualizerBands(const TEqualizerAmps& amps);
+    void SetEqualizer(const TEqualizerState& state);
 
     // The playlist's answer to RefreshPreviousNext.
     void SetPreviousNextEnabled(bool previous, bool next);

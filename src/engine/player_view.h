@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/equalizer_bands.h"
 #include "engine/player_controls.h"
 #include "engine/repeat_mode.h"
 #include "platform/texts/named_text_table.h"
@@ -35,6 +36,7 @@ public:
 
     // Choices the window keeps.
     virtual bool BoostChecked() const = 0;
-    virtual bool EqualizerEnabled() const = 0;
+    // The equalizer window's switch and bands.
+    virtual TEqualizerState Equalizer() const = 0;
     virtual TRepeatMode RepeatMode() const = 0;
 };

@@ -1,5 +1,6 @@
 // The real program under a virtual display and the test sound server: what a user would hear
 // and see, measured from outside.
+#include "engine/equalizer_bands.h"
 #include "lists/list_file.h"
 #include "lists/playlist_file.h"
 #include "platform/store/ini_file.h"
@@ -11,6 +12,7 @@
 #include "support/fake_dock.h"
 #include "support/fake_file_manager.h"
 #include "support/media_fixtures.h"
+#include "support/periodic_noise.h"
 #include "support/private_bus.h"
 #include "support/sink_monitor.h"
 #include "support/temp_env.h"
@@ -33,6 +35,8 @@
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <cmath>
+#include <cstdio>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -665,7 +669,9 @@ TEST_F(PlayerProcess, AFullDataFolderKeepsThePlaylistAtExit)
     StopPlayer(&log);
     EXPECT_EQ(LoadPlaylistFile(dataFolder + QStringLiteral("/playlist")).size(), 50u);
     EXPECT_TRUE(log.contains("The playlist could not be saved")) << "the save was tried and its failure logged:\n" << log.toStdString();
-    EXPECT_EQ(QDir(dataFolder).entryList(QDir::Files | QDir::Hidden), (QStringList{QStringLiteral("Options.ini"), QStringLiteral("playlist")}));
+    // The presets file was made by the first run's equalizer window.
+    EXPECT_EQ(QDir(dataFolder).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("EQ.xml"), QStringLiteral("Options.ini"), QStringLiteral("playlist")}));
 }
 
 TEST_F(PlayerProcess, UnfinishedSavesOfAKilledPlayerAreRemovedAtTheNextStart)
@@ -679,4 +685,107 @@ TEST_F(PlayerProcess, UnfinishedSavesOfAKilledPlayerAreRemovedAtTheNextStart)
     ASSERT_FALSE(Window().rect.isEmpty());
     for (const QString& name : left) EXPECT_FALSE(QFileInfo::exists(folder + u'/' + name)) << name.toStdString();
     for (const QString& name : others) EXPECT_TRUE(QFileInfo::exists(folder + u'/' + name)) << name.toStdString();
+}
+
+// Pink noise through the equalizer window: "Rock" chosen in its list and the box checked shape
+// what the sound server plays as the sliders say; unchecking makes it flat again.
+TEST_F(PlayerProcess, RockFromTheEqualizerWindowShapesTheSpectrumAndUncheckingMakesItFlat)
+{
+    using namespace periodic_noise;
+    if (!TSinkMonitor::Available()) GTEST_SKIP() << "no test sound server";
+    const QString noise = TMediaFixtures::Instance().Path("process_pink.wav");
+    {
+        QFile file(noise);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(PinkWav(44100 * 30 / kPeriod, 0.25)); // 30 s
+    }
+    StartPlayer({noise});
+    const TGeometry window = Window();
+    ASSERT_FALSE(window.rect.isEmpty());
+    const auto record = [](int ms) {
+        TSinkMonitor monitor;
+        monitor.Start();
+        QTest::qWait(ms);
+        return ReadWav(monitor.StopRecording());
+    };
+    QTest::qWait(1000);
+    const TRecording flat = record(3500);
+
+    Key(window, "e");
+    const QString eq = QString::fromLatin1(Run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Equalizer$"})).section(u'\n', 0, 0);
+    ASSERT_FALSE(eq.isEmpty()) << "E shows the equalizer window";
+    // The preset list opens; typing picks "Rock" (after "Reggae"), Return chooses it.
+    Run("xdotool", {"mousemove", "--window", eq, "210", "20", "click", "1"});
+    QTest::qWait(400);
+    Run("xdotool", {"type", "--delay", "60", "Rock"});
+    Run("xdotool", {"key", "Return"});
+    QTest::qWait(300);
+    EXPECT_EQ(ReadSetting("Global", "EQ"), QStringLiteral("Rock"));
+    Run("xdotool", {"mousemove", "--window", eq, "20", "20", "click", "1"});
+    QTest::qWait(300);
+    EXPECT_EQ(ReadSetting("Global", "EQEnabled"), QStringLiteral("1"));
+    // What the sound server holds already was played before.
+    QTest::qWait(1000);
+    const TRecording rock = record(3500);
+
+    Run("xdotool", {"mousemove", "--window", eq, "20", "20", "click", "1"});
+    QTest::qWait(1300);
+    const TRecording flatAgain = record(3500);
+    EXPECT_EQ(ReadSetting("Global", "EQEnabled"), QStringLiteral("0"));
+
+    ASSERT_GT(flat.samples.size(), std::size_t(flat.rate * 3)) << "nothing recorded";
+    const auto before = LinePowers(flat, 0.4);
+    const auto shaped = LinePowers(rock, 0.4);
+    const auto after = LinePowers(flatAgain, 0.4);
+    // Each band is measured over the middle third of its bins (bin k of 2048 is k x 44100 / 2048
+    // Hz): the equalizer's kernel is 513 taps, so a band's edges take after its neighbours.
+    const int rockPositions[kEqualizerBandCount] = {-40, -30, 30, 40, 20, -20, -40, -40, -40, -40};
+    QStringList measured;
+    for (int band = 0; band < kEqualizerBandCount; ++band) {
+        const double first = kEqualizerBandBins[band].first * 44100.0 / 2048;
+        const double last = (kEqualizerBandBins[band].last + 1) * 44100.0 / 2048;
+        const double low = first + (last - first) / 3;
+        const double high = last - (last - first) / 3;
+        const double change = BandLevelDb(shaped, rock.rate, low, high) - BandLevelDb(before, flat.rate, low, high);
+        const double back = BandLevelDb(after, flatAgain.rate, low, high) - BandLevelDb(before, flat.rate, low, high);
+        const double slider = -rockPositions[band] * 12 / 20 * 0.2; // Amp x 0.2 dB
+        measured << QStringLiteral("%1 Hz: %2 dB (slider %3), off %4").arg(std::lround((low + high) / 2)).arg(change, 0, 'f', 2).arg(slider).arg(back, 0, 'f', 3);
+        if (band >= 3) EXPECT_NEAR(change, slider, 1.0) << "band " << band;
+        else EXPECT_GT(change * slider, 0.0) << "band " << band << " follows in direction: " << change;
+        EXPECT_NEAR(back, 0.0, 0.2) << "band " << band;
+    }
+    std::printf("equalizer Rock, measured per band:\n  %s\n", qPrintable(measured.join(QStringLiteral("\n  "))));
+}
+
+// The stored preset and switch reach the first medium of a start: "Full Treble" lowers a 110-Hz
+// tone (band "170") by 6 dB until the box is unchecked.
+TEST_F(PlayerProcess, TheStoredEqualizerShapesTheFirstMediumOfAStart)
+{
+    if (!TSinkMonitor::Available()) GTEST_SKIP() << "no test sound server";
+    const QString tone = TMediaFixtures::Instance().Tone(QStringLiteral("process_110.wav"), 110, 15.0);
+    ASSERT_FALSE(tone.isEmpty());
+    WriteSetting("Global", "EQ", "Full Treble");
+    WriteSetting("Global", "EQEnabled", "1");
+    TSinkMonitor lowered;
+    lowered.Start();
+    StartPlayer({tone});
+    const TGeometry window = Window();
+    ASSERT_FALSE(window.rect.isEmpty());
+    QTest::qWait(3500);
+    const double on = lowered.Stop(1.5).rms;
+
+    Key(window, "e");
+    const QString eq = QString::fromLatin1(Run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Equalizer$"})).section(u'\n', 0, 0);
+    ASSERT_FALSE(eq.isEmpty());
+    Run("xdotool", {"mousemove", "--window", eq, "20", "20", "click", "1"});
+    QTest::qWait(1000);
+    TSinkMonitor flat;
+    flat.Start();
+    QTest::qWait(2500);
+    const double off = flat.Stop(0.3).rms;
+    ASSERT_GT(off, 0.01);
+    std::printf("stored Full Treble, 110 Hz: x%.3f of the level with the box unchecked\n", on / off);
+    EXPECT_NEAR(20 * std::log10(on / off), -6.0, 0.5) << on << " against " << off;
+    EXPECT_EQ(ReadSetting("Global", "EQ"), QStringLiteral("Full Treble"));
+    EXPECT_EQ(ReadSetting("Global", "EQEnabled"), QStringLiteral("0"));
 }

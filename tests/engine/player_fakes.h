@@ -18,6 +18,7 @@ public:
     bool muted = false;
     TRepeatMode repeat = TRepeatMode::Off;
     bool boost = false;
+    TEqualizerState equalizer;
     QString decoderHint;
 
     void ApplyControls(const TPlayerControls& c) override { controls = c; }
@@ -33,7 +34,7 @@ public:
     }
     void MediumStarted(const QString& fileName) override { started << fileName; }
     bool BoostChecked() const override { return boost; }
-    bool EqualizerEnabled() const override { return false; }
+    TEqualizerState Equalizer() const override { return equalizer; }
     TRepeatMode RepeatMode() const override { return repeat; }
 };
 

@@ -1,6 +1,7 @@
 #include "engine/player.h"
 
 #include "dsp/element/iqx_dsp_filter_interface.h"
+#include "dsp/iqx_equalizer.h"
 #include "engine/decoder_information.h"
 #include "engine/audio_processing_filter.h"
 #include "engine/playback_rate.h"
@@ -16,6 +17,7 @@
 #include "support/temp_env.h"
 
 #include <QElapsedTimer>
+#include <cmath>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -227,6 +229,60 @@ TEST(Player, FlacTheSplitterCannotIdentifyFallsBackToOurDecoderAndIsHeard)
     const TSinkMonitor::TMeasure heard = monitor.Stop(0.5);
     EXPECT_GT(heard.rms, 0.05);
     EXPECT_NEAR(heard.frequency, 440, 20);
+}
+
+TEST(Player, EveryNewMediumTakesTheEqualizerWindowsStateAndChangesApplyWhilePlaying)
+{
+    if (!TSinkMonitor::Available()) GTEST_SKIP() << "no test sound server";
+    // 110 Hz lies in bins 3 ... 8 (band "170"), which "Full Treble" lowers by 6 dB (Amp -30).
+    const QString tone = Media().Tone(QStringLiteral("eq_110.wav"), 110, 8.0);
+    ASSERT_FALSE(tone.isEmpty());
+    const TEqualizerAmps fullTreble{-30, -30, -30, -12, 6, 30, 48, 48, 48, 54};
+    TPlayerRig rig;
+    rig.player.RestoreVolume(100, false);
+    rig.view.equalizer = {true, fullTreble};
+    TSinkMonitor on;
+    on.Start();
+    rig.playlist.SetRows({tone});
+    rig.playlist.PlayRow(0);
+    ASSERT_TRUE(rig.player.MediaLoaded()) << rig.view.messages.join(u'|').toStdString();
+
+    auto* control = static_cast<IQxDSPFilterInterface*>(rig.Graph().FindFilter(kDSPFilterName)->QueryInterface(dsp_filter_ids::kControl));
+    std::shared_ptr<void> item;
+    ASSERT_EQ(control->get_FilterInterface(1, &item), S_OK);
+    auto* equalizer = static_cast<IQxEqualizer*>(item.get());
+    TQxBool enabled = 0;
+    equalizer->get_Enabled(&enabled);
+    EXPECT_NE(enabled, 0);
+    for (int band = 0; band < kEqualizerBandCount; ++band) {
+        for (int bin : {kEqualizerBandBins[band].first, kEqualizerBandBins[band].last}) {
+            std::int8_t value = 0;
+            equalizer->get_Band(0, bin, &value);
+            EXPECT_EQ(value, fullTreble[band]) << "band " << band << " bin " << bin;
+        }
+    }
+
+    WaitUntil([&] { return rig.Graph().PositionMs() > 2000; });
+    const double lowered = on.Stop(1.0).rms;
+    rig.player.SetEqualizer({false, fullTreble});
+    TSinkMonitor off;
+    off.Start();
+    // What the sound server holds already was filtered before the change.
+    WaitUntil([&] { return rig.Graph().PositionMs() > 4000; });
+    const double flat = off.Stop(0.6).rms;
+    ASSERT_GT(flat, 0.01);
+    EXPECT_NEAR(20 * std::log10(lowered / flat), -6.0, 0.5) << lowered << " against " << flat;
+
+    // On again, and the bands moved while it plays: +6 dB instead of -6. The kernel is short, so
+    // a band's neighbours reach into it: all of them move.
+    rig.player.SetEqualizer({true, fullTreble});
+    TEqualizerAmps raisedAmps;
+    raisedAmps.fill(30);
+    rig.player.SetEqualizerBands(raisedAmps);
+    TSinkMonitor raised;
+    raised.Start();
+    WaitUntil([&] { return rig.Graph().PositionMs() > 6500; });
+    EXPECT_NEAR(20 * std::log10(raised.Stop(0.6).rms / flat), 6.0, 0.5);
 }
 
 TEST(Player, VideoWithSubtitlesBuildsTheSubtitleChainOrLeavesThePinUnconnected)

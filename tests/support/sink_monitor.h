@@ -24,10 +24,17 @@ public:
         double peak = 0.0; // the largest sample, of either sign (full scale is 1)
     };
 
+    // Stops recording; the WAV recorded (mono) stays at the path returned while this object lives.
+    QString StopRecording()
+    {
+        fRecorder.Stop(SIGTERM, 5000);
+        return fDir.filePath("monitor.wav");
+    }
+
     // Stops recording and measures everything recorded, or the part from `fromSeconds` on.
     TMeasure Stop(double fromSeconds = 0.0)
     {
-        fRecorder.Stop(SIGTERM, 5000);
+        StopRecording();
         QByteArray errors;
         // sox prints its statistics on standard error.
         TSpawnedTool::Run(QStringLiteral("sox"), {fDir.filePath("monitor.wav"), "-n", "trim", QString::number(fromSeconds), "stat"}, 10000, &errors);
