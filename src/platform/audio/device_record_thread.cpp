@@ -82,7 +82,7 @@ void TDeviceRecordThread::run()
     TCaptureStream capture(fEndpoint, bitRate > 0 ? kMp3MaxChannels : kWavMaxChannels);
     std::unique_ptr<IRecordingFile> file;
     if (!capture.Opened()) qCWarning(lcRecord).noquote() << "cannot record the sound device:" << capture.Error();
-    else if (!(file = OpenFile(fFileName, capture.Format(), bitRate))) qCWarning(lcRecord).noquote() << "cannot create" << fFileName;
+    else file = OpenFile(fFileName, capture.Format(), bitRate); // which logs why it cannot
     // A capture that failed arrives all the same, so its partner need not wait for it.
     if (fGate) fGate->ArriveAndWait(kGateTimeout);
     if (!file || !capture.Start()) {
