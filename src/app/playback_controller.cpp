@@ -289,6 +289,8 @@ void TPlaybackController::MediumStarted(const QString& fileName)
     if (TRecentFiles::HistoryOn()) fRecentFiles.Add(fileName);
 }
 
+void TPlaybackController::StopRecording() { emit recordingMustStop(); }
+
 bool TPlaybackController::BoostChecked() const { return fCommands.Action(TCommandId::miaBoost)->isChecked(); }
 
 // The equalizer window has no bands to apply yet: the equalizer stays off.

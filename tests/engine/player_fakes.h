@@ -19,6 +19,8 @@ public:
     TRepeatMode repeat = TRepeatMode::Off;
     bool boost = false;
     QString decoderHint;
+    int recordingStops = 0;
+    int startedWhenStopped = -1; // files started when a recording was last ended
 
     void ApplyControls(const TPlayerControls& c) override { controls = c; }
     void ShowMediumLayout(bool video) override { layout = video ? QStringLiteral("video") : QStringLiteral("audio"); }
@@ -32,6 +34,11 @@ public:
         messages << QString::fromLatin1(title.Entry().name.data(), qsizetype(title.Entry().name.size())) + QStringLiteral(": ") + text;
     }
     void MediumStarted(const QString& fileName) override { started << fileName; }
+    void StopRecording() override
+    {
+        ++recordingStops;
+        startedWhenStopped = int(started.size());
+    }
     bool BoostChecked() const override { return boost; }
     bool EqualizerEnabled() const override { return false; }
     TRepeatMode RepeatMode() const override { return repeat; }

@@ -10,6 +10,7 @@
 #include "support/sound_measure.h"
 #include "support/spawned_tool.h"
 #include "support/temp_env.h"
+#include "support/virtual_microphone.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -23,28 +24,6 @@
 namespace {
 
 using namespace std::chrono;
-
-// A second null sink whose monitor is the default source while the object lives: a recording
-// device that hears whatever is played to "test_mic".
-class TVirtualMicrophone {
-public:
-    TVirtualMicrophone()
-    {
-        fOldSource = Pactl({"get-default-source"});
-        fModule = Pactl({"load-module", "module-null-sink", "sink_name=test_mic"});
-        Pactl({"set-default-source", "test_mic.monitor"});
-    }
-    ~TVirtualMicrophone()
-    {
-        if (!fOldSource.isEmpty()) Pactl({"set-default-source", fOldSource});
-        if (!fModule.isEmpty()) Pactl({"unload-module", fModule});
-    }
-    bool Valid() const { return !fModule.isEmpty() && Pactl({"get-default-source"}) == u"test_mic.monitor"; }
-
-private:
-    QString fOldSource;
-    QString fModule;
-};
 
 // The 16-bit samples of a WAV file written by the recorder (after its 44-byte header).
 std::vector<std::int16_t> WavSamples(const QString& path)
