@@ -938,3 +938,26 @@ TEST_F(PlayerProcess, CloseFileAndANewMediumEndTheRecordingWithAFinishedFile)
         EXPECT_TRUE(StopPlayer());
     }
 }
+
+TEST_F(PlayerProcess, AFullDiskEndsTheRecordingWithAReportAndAValidFile)
+{
+    if (!TSinkMonitor::Available()) GTEST_SKIP() << "no test sound server";
+    TFullTmpfs disk("1m");
+    if (!disk.Valid()) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+    SetRecordOptions("Rec", 0, disk.Path());
+    StartPlayer({}, QProcess::SeparateChannels);
+    const TGeometry window = Window();
+    ASSERT_FALSE(window.rect.isEmpty());
+    QTest::qWait(500);
+    // A megabyte holds about six seconds of 44100-Hz stereo.
+    Run("xdotool", RecordClick(window));
+    QTest::qWait(9000);
+    const QStringList files = RecordedFiles(disk.Path());
+    ASSERT_EQ(files.size(), 1);
+    const QString path = disk.Path() + u'/' + files[0];
+    ExpectFinishedWav(path);
+    EXPECT_GT(TSoundMeasure::Of(path).seconds, 4.0);
+    QByteArray log;
+    EXPECT_TRUE(StopPlayer(&log));
+    EXPECT_TRUE(log.contains("closed by the ending program: Recording is not possible The disk is full.")) << log.toStdString();
+}
