@@ -110,7 +110,7 @@ TEST(RecordController, AFailedCaptureReportsOnceAndReleasesTheButton)
         rig.Button().click();
         QTRY_VERIFY_WITH_TIMEOUT(!rig.Button().isChecked(), 5000);
         QTest::qWait(300);
-        EXPECT_EQ(dialogs.seen, QStringList{QStringLiteral("Recording is not possible|Check sound devices or folder for recording.")})
+        EXPECT_EQ(dialogs.seen.join(u'\n').toStdString(), "Recording is not possible|Check sound devices or folder for recording.")
             << "one report, also when both captures of a synchronous recording fail";
         EXPECT_EQ(rig.Button().toolTip(), QStringLiteral("Start Recording"));
         EXPECT_EQ(rig.Button().Picture(), TPicture::Record);
