@@ -314,6 +314,11 @@
         <translation>Переподключиться?</translation>
     </message>
     <message>
+        <source>The disk is full. The recording has stopped; what was recorded until now is kept.</source>
+        <comment>SRecordDiskFull</comment>
+        <translation>Диск заполнен. Запись остановлена; записанное до этого момента сохранено.</translation>
+    </message>
+    <message>
         <source>Recording is not possible</source>
         <comment>SRecordNotPossible</comment>
         <translation>Запись невозможна</translation>

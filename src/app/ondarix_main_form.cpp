@@ -14,6 +14,7 @@
 #include "app/playback_controller.h"
 #include "app/playlist_bridge.h"
 #include "app/recent_files.h"
+#include "app/record_controller.h"
 #include "app/skin_style_sheet.h"
 #include "app/skin_table.h"
 #include "app/video_area.h"
@@ -81,6 +82,10 @@ TOndarixMainForm::TOndarixMainForm(QWidget* parent) : TOndarixForm(QString(), pa
     connect(fRecentFiles, &TRecentFiles::chosen, this, &TOndarixMainForm::OpenRecentFile);
     fPlayback = new TPlaybackController(*this, *fCommands, *sPanel1, *VideoRenderer, *fRecentFiles);
     new TLevelMeters(*sPanel1->pbPeakMeter, *sPanel1->pbPeakMeterCap, this);
+    fRecord = new TRecordController(*this, *sPanel1);
+    connect(fPlayback, &TPlaybackController::recordingMustStop, fRecord, &TRecordController::StopRecording);
+    // The close ends every capture, each file finished, before the settings are stored.
+    connect(this, &TOndarixMainForm::closing, fRecord, &TRecordController::StopRecording);
     ConnectCommands();
     ConnectButtons();
     setAcceptDrops(true);

@@ -14,6 +14,7 @@ class TPlaybackController;
 class TPlaylistBridge;
 class TPlaylistForm;
 class TRecentFiles;
+class TRecordController;
 class TVideoArea;
 
 // The main window: the video area above, the control panel below, the commands with their
@@ -87,6 +88,7 @@ private:
     TMainMenu* fMenu;
     TRecentFiles* fRecentFiles;
     TPlaybackController* fPlayback;
+    TRecordController* fRecord;
     std::unique_ptr<TPlaylistBridge> fBridge;
     QString fSkinName;
     bool fSkinApplied = false;

@@ -290,6 +290,8 @@ void TPlaybackController::MediumStarted(const QString& fileName)
     if (TRecentFiles::HistoryOn()) fRecentFiles.Add(fileName);
 }
 
+void TPlaybackController::StopRecording() { emit recordingMustStop(); }
+
 bool TPlaybackController::BoostChecked() const { return fCommands.Action(TCommandId::miaBoost)->isChecked(); }
 
 // Off until the window exists.

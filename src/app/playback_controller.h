@@ -55,9 +55,14 @@ public:
     void ShowVolume(int level, bool muted) override;
     void ShowMessage(TTextName title, const QString& text, TMessageIcon icon) override;
     void MediumStarted(const QString& fileName) override;
+    void StopRecording() override;
     bool BoostChecked() const override;
     TEqualizerState Equalizer() const override;
     TRepeatMode RepeatMode() const override;
+
+signals:
+    // The player asks for a running device recording to end (a new medium, Close File).
+    void recordingMustStop();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

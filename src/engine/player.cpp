@@ -126,6 +126,7 @@ void TPlayer::PlayFile(const QString& fileName)
             fView.ShowMessage("SFileNotReadable", ReadableName(fileName), TMessageIcon::Information);
             return;
         }
+        fView.StopRecording();
         if (fMediaLoaded) CloseClear();
         std::unique_ptr<TElementFilter> dsp = MakeDSPFilterFilter();
         if (!dsp) return Fail("SRenderFailed", hr::E_FAIL, TMessageIcon::Information);
@@ -358,6 +359,7 @@ void TPlayer::CloseClear()
 
 void TPlayer::CloseClearNotCenter()
 {
+    fView.StopRecording();
     fAwaited = {};
     CloseMedium();
     fControls.record = true;

@@ -33,6 +33,9 @@ public:
     virtual void ShowMessage(TTextName title, const QString& text, TMessageIcon icon) = 0;
     // A file started: the Recent Files menu takes it.
     virtual void MediumStarted(const QString& fileName) = 0;
+    // A new medium or closing the current one ends a running device recording: the record
+    // button is released and the recording's files are finished.
+    virtual void StopRecording() = 0;
 
     // Choices the window keeps.
     virtual bool BoostChecked() const = 0;

@@ -11,12 +11,17 @@
 #include "support/full_tmpfs.h"
 #include "support/fake_dock.h"
 #include "support/fake_file_manager.h"
+#include "support/low_latency_sink.h"
 #include "support/media_fixtures.h"
+#include "support/mp3_frames.h"
 #include "support/periodic_noise.h"
 #include "support/private_bus.h"
 #include "support/sink_monitor.h"
+#include "support/sound_measure.h"
+#include "support/spawned_tool.h"
 #include "support/temp_env.h"
 #include "support/virtual_display.h"
+#include "support/virtual_microphone.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>
@@ -31,6 +36,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
+#include <QtEndian>
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -788,4 +794,289 @@ TEST_F(PlayerProcess, TheStoredEqualizerShapesTheFirstMediumOfAStart)
     EXPECT_NEAR(20 * std::log10(on / off), -6.0, 0.5) << on << " against " << off;
     EXPECT_EQ(ReadSetting("Global", "EQ"), QStringLiteral("Full Treble"));
     EXPECT_EQ(ReadSetting("Global", "EQEnabled"), QStringLiteral("0"));
+}
+
+namespace {
+
+// xdotool's arguments for a click on the record button, which sits in the transport row 20
+// pixels above the bottom of the idle window.
+QStringList RecordClick(const TGeometry& window)
+{
+    return {"mousemove", "--window", window.window, "286", QString::number(window.rect.height() - 20), "click", "1"};
+}
+
+QStringList RecordedFiles(const QString& folder) { return QDir(folder).entryList(QDir::Files, QDir::Name); }
+
+// A finished WAV recording: its header counts exactly what it holds.
+void ExpectFinishedWav(const QString& path)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    const QByteArray header = file.read(44);
+    ASSERT_EQ(header.size(), 44);
+    EXPECT_EQ(qFromLittleEndian<quint32>(header.constData() + 4), quint32(file.size() - 8)) << path.toStdString();
+    EXPECT_EQ(qFromLittleEndian<quint32>(header.constData() + 40), quint32(file.size() - 44)) << path.toStdString();
+}
+
+// The options a device recording reads: mode, format and folder.
+void SetRecordOptions(const char* mode, int format, const QString& folder)
+{
+    for (const char* key : {"Rec", "Dub", "RecOnly"})
+        WriteSetting(QStringLiteral("Global"), QLatin1String(key), qstrcmp(key, mode) == 0 ? QStringLiteral("True") : QStringLiteral("False"));
+    WriteSetting(QStringLiteral("Global"), QStringLiteral("RecFileType"), QString::number(format));
+    WriteSetting(QStringLiteral("Global"), QStringLiteral("RecPath"), folder + u'/');
+}
+
+// The sine of ffmpeg's lavfi source has an amplitude of 1/8: an RMS of -21.1 dB.
+const double kToneRmsDb = 20.0 * std::log10(0.125 / std::sqrt(2.0));
+
+} // namespace
+
+TEST_F(PlayerProcess, WhatIsHeardIsRecordedAtThePlayedLevelForTheTimeTheButtonWasDown)
+{
+    if (!TSinkMonitor::Available()) GTEST_SKIP() << "no test sound server";
+    const QString tone = TMediaFixtures::Instance().Tone(QStringLiteral("process_record440.wav"), 440, 12.0);
+    ASSERT_FALSE(tone.isEmpty());
+    QTemporaryDir folder;
+    SetRecordOptions("Rec", 0, folder.path());
+    const TLowLatencySink sink;
+    ASSERT_TRUE(sink.Valid());
+    TSpawnedTool player;
+    ASSERT_TRUE(player.Start(QStringLiteral("paplay"), {tone}));
+    StartPlayer({}, QProcess::SeparateChannels);
+    const TGeometry window = Window();
+    ASSERT_FALSE(window.rect.isEmpty());
+    QTest::qWait(500);
+
+    Run("xdotool", RecordClick(window));
+    QElapsedTimer down;
+    down.start();
+    QTest::qWait(4000);
+    Run("xdotool", RecordClick(window));
+    const qint64 downMs = down.elapsed();
+    QTest::qWait(500);
+    const QStringList files = RecordedFiles(folder.path());
+    ASSERT_EQ(files.size(), 1) << files.join(u' ').toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^AudioOut_\\d{4}\\.\\d\\d\\.\\d\\d_\\d\\d\\.\\d\\d\\.\\d\\d\\.wav$")).match(files[0]).hasMatch())
+        << files[0].toStdString();
+    const QString path = folder.filePath(files[0]);
+    ExpectFinishedWav(path);
+    const TSoundMeasure heard = TSoundMeasure::Of(path);
+    EXPECT_NEAR(heard.frequency, 440.0, 10.0);
+    EXPECT_NEAR(heard.RmsDb(), kToneRmsDb, 1.0);
+    std::printf("recorded %.0f ms while the button was down %lld ms; level %.2f dB (played %.2f dB)\n", heard.seconds * 1000.0,
+                static_cast<long long>(downMs), heard.RmsDb(), kToneRmsDb);
+    EXPECT_NEAR(heard.seconds * 1000.0, double(downMs), 100.0) << "recorded for as long as the button was down";
+    QByteArray log;
+    EXPECT_TRUE(StopPlayer(&log));
+    EXPECT_FALSE(log.contains("lost")) << log.toStdString();
+}
+
+TEST_F(PlayerProcess, EachRecordingModeRecordsItsDevicesIntoFilesWithOneTimeStamp)
+{
+    if (!TSinkMonitor::Available()) GTEST_SKIP() << "no test sound server";
+    TVirtualMicrophone microphone;
+    ASSERT_TRUE(microphone.Valid());
+    // What is heard plays 440 Hz, the microphone hears 1 kHz.
+    const QString heardTone = TMediaFixtures::Instance().Tone(QStringLiteral("process_record440.wav"), 440, 12.0);
+    const QString micTone = TMediaFixtures::Instance().Tone(QStringLiteral("process_record1000.wav"), 1000, 60.0);
+    ASSERT_FALSE(heardTone.isEmpty() || micTone.isEmpty());
+    const TLowLatencySink sink;
+    const TLowLatencySink micSink(QStringLiteral("test_mic"));
+    ASSERT_TRUE(sink.Valid() && micSink.Valid());
+    TSpawnedTool mic;
+    ASSERT_TRUE(mic.Start(QStringLiteral("paplay"), {"--device=test_mic", micTone}));
+    const struct {
+        const char* mode;
+        QStringList prefixes;
+    } cases[] = {
+        {"Rec", {"AudioOut_"}},
+        {"RecOnly", {"AudioIn_"}},
+        {"Dub", {"AudioIn_", "AudioOut_"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        QTemporaryDir folder;
+        SetRecordOptions(c.mode, 0, folder.path());
+        TSpawnedTool heard;
+        ASSERT_TRUE(heard.Start(QStringLiteral("paplay"), {heardTone}));
+        StartPlayer({}, QProcess::SeparateChannels);
+        const TGeometry window = Window();
+        ASSERT_FALSE(window.rect.isEmpty());
+        QTest::qWait(500);
+        Run("xdotool", RecordClick(window));
+        QTest::qWait(2500);
+        QByteArray log;
+        // Closing the program ends the recording and finishes its files.
+        EXPECT_TRUE(StopPlayer(&log));
+        const QStringList files = RecordedFiles(folder.path());
+        ASSERT_EQ(files.size(), c.prefixes.size()) << files.join(u' ').toStdString();
+        for (int i = 0; i < files.size(); ++i) {
+            EXPECT_TRUE(files[i].startsWith(c.prefixes[i])) << files[i].toStdString();
+            EXPECT_EQ(files[i].section(u'_', 1), files[0].section(u'_', 1)) << "one time stamp";
+            const QString path = folder.filePath(files[i]);
+            ExpectFinishedWav(path);
+            const TSoundMeasure measure = TSoundMeasure::Of(path);
+            EXPECT_NEAR(measure.frequency, files[i].startsWith(u"AudioOut_") ? 440.0 : 1000.0, 20.0) << files[i].toStdString();
+            EXPECT_NEAR(measure.RmsDb(), kToneRmsDb, 1.0) << files[i].toStdString();
+            EXPECT_GT(measure.seconds, 2.0);
+        }
+        if (c.prefixes.size() == 2) {
+            const auto skew = QRegularExpression(QStringLiteral("both captures began ([0-9.]+) ms apart")).match(QString::fromUtf8(log));
+            ASSERT_TRUE(skew.hasMatch()) << log.toStdString();
+            std::printf("synchronous recording: captures began %s ms apart\n", qPrintable(skew.captured(1)));
+            EXPECT_LT(skew.captured(1).toDouble(), 10.0);
+        }
+    }
+}
+
+TEST_F(PlayerProcess, Mp3RecordingsCarryTheChosenRateInEveryFrameAndDecodeToTheTone)
+{
+    if (!TSinkMonitor::Available()) GTEST_SKIP() << "no test sound server";
+    const QString tone = TMediaFixtures::Instance().Tone(QStringLiteral("process_record440.wav"), 440, 12.0);
+    ASSERT_FALSE(tone.isEmpty());
+    const TLowLatencySink sink;
+    ASSERT_TRUE(sink.Valid());
+    const struct {
+        int format;
+        int kbps;
+    } cases[] = {{4, 128}, {8, 320}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kbps);
+        QTemporaryDir folder;
+        SetRecordOptions("Rec", c.format, folder.path());
+        TSpawnedTool player;
+        ASSERT_TRUE(player.Start(QStringLiteral("paplay"), {tone}));
+        StartPlayer({});
+        const TGeometry window = Window();
+        ASSERT_FALSE(window.rect.isEmpty());
+        QTest::qWait(500);
+        Run("xdotool", RecordClick(window));
+        QTest::qWait(2500);
+        Run("xdotool", RecordClick(window));
+        QTest::qWait(500);
+        const QStringList files = RecordedFiles(folder.path());
+        ASSERT_EQ(files.size(), 1);
+        EXPECT_TRUE(files[0].startsWith(u"AudioOut_") && files[0].endsWith(u".mp3")) << files[0].toStdString();
+        QFile file(folder.filePath(files[0]));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const TMp3Frames parsed = ParseMp3Frames(file.readAll());
+        EXPECT_EQ(parsed.unparsed, 0);
+        ASSERT_GT(parsed.frames.size(), 70u) << "about two seconds of 26-ms frames";
+        for (const TMp3Frame& f : parsed.frames) ASSERT_EQ(f.bitRateKbps, c.kbps);
+        const TSoundMeasure heard = TSoundMeasure::OfDecoded(file.fileName(), 0.1);
+        EXPECT_NEAR(heard.frequency, 440.0, 10.0);
+        EXPECT_NEAR(heard.RmsDb(), kToneRmsDb, 1.0);
+        EXPECT_TRUE(StopPlayer());
+    }
+}
+
+TEST_F(PlayerProcess, AKilledPlayerLeavesAWavRecordingThatReadsUpToItsLastSecond)
+{
+    if (!TSinkMonitor::Available()) GTEST_SKIP() << "no test sound server";
+    const QString tone = TMediaFixtures::Instance().Tone(QStringLiteral("process_record440.wav"), 440, 12.0);
+    ASSERT_FALSE(tone.isEmpty());
+    QTemporaryDir folder;
+    SetRecordOptions("Rec", 0, folder.path());
+    const TLowLatencySink sink;
+    ASSERT_TRUE(sink.Valid());
+    TSpawnedTool player;
+    ASSERT_TRUE(player.Start(QStringLiteral("paplay"), {tone}));
+    StartPlayer({});
+    const TGeometry window = Window();
+    ASSERT_FALSE(window.rect.isEmpty());
+    QTest::qWait(500);
+    Run("xdotool", RecordClick(window));
+    QTest::qWait(3000);
+    fPlayer->kill();
+    ASSERT_TRUE(fPlayer->waitForFinished(5000));
+    fPlayer.reset();
+
+    const QStringList files = RecordedFiles(folder.path());
+    ASSERT_EQ(files.size(), 1);
+    const QString path = folder.filePath(files[0]);
+    const TSoundMeasure bySox = TSoundMeasure::Of(path);
+    EXPECT_GE(bySox.seconds, 2.0);
+    EXPECT_NEAR(bySox.frequency, 440.0, 10.0);
+    EXPECT_GE(TSoundMeasure::OfDecoded(path).seconds, 2.0) << "ffmpeg reads it too";
+    QByteArray errors;
+    EXPECT_TRUE(TSpawnedTool::Run(QStringLiteral("ffmpeg"), {"-v", "error", "-i", path, "-f", "null", "-"}, 30000, &errors));
+    EXPECT_TRUE(errors.isEmpty()) << errors.toStdString();
+}
+
+TEST_F(PlayerProcess, RecordingWithoutASoundServerReportsItAndReleasesTheButton)
+{
+    QTemporaryDir folder;
+    SetRecordOptions("Rec", 0, folder.path());
+    const TScopedEnv server("PULSE_SERVER", "unix:/nonexistent/native");
+    StartPlayer({}, QProcess::SeparateChannels);
+    const TGeometry window = Window();
+    ASSERT_FALSE(window.rect.isEmpty());
+    QTest::qWait(500);
+    Run("xdotool", RecordClick(window));
+    QTest::qWait(1000);
+    // The report is open; it is answered, and a second press tries again: the button was up.
+    Run("xdotool", {"key", "Return"});
+    QTest::qWait(500);
+    Run("xdotool", RecordClick(window));
+    QTest::qWait(1000);
+    ASSERT_EQ(fPlayer->state(), QProcess::Running) << "the player keeps running";
+    QByteArray log;
+    EXPECT_TRUE(StopPlayer(&log));
+    EXPECT_EQ(log.count("cannot record the sound device"), 2) << log.toStdString();
+    EXPECT_TRUE(log.contains("closed by the ending program: Recording is not possible Check sound devices or folder for recording."))
+        << log.toStdString();
+    EXPECT_TRUE(RecordedFiles(folder.path()).isEmpty());
+}
+
+TEST_F(PlayerProcess, CloseFileAndANewMediumEndTheRecordingWithAFinishedFile)
+{
+    if (!TSinkMonitor::Available()) GTEST_SKIP() << "no test sound server";
+    const QString song = TMediaFixtures::Instance().Tone(QStringLiteral("process_record_song.ogg"), 440, 5.0, {"-c:a", "libvorbis"});
+    ASSERT_FALSE(song.isEmpty());
+    for (const char* how : {"Close File", "a new medium"}) {
+        SCOPED_TRACE(how);
+        QTemporaryDir folder;
+        SetRecordOptions("Rec", 0, folder.path());
+        StartPlayer({});
+        const TGeometry window = Window();
+        ASSERT_FALSE(window.rect.isEmpty());
+        QTest::qWait(500);
+        Run("xdotool", RecordClick(window));
+        QTest::qWait(1500);
+        if (qstrcmp(how, "Close File") == 0) Key(window, "ctrl+c");
+        else ASSERT_EQ(QProcess::execute(QStringLiteral(ONDARIX_EXE), {song}), 0) << "handed to the running player";
+        QTest::qWait(1000);
+        const QStringList files = RecordedFiles(folder.path());
+        ASSERT_EQ(files.size(), 1);
+        const QString path = folder.filePath(files[0]);
+        ExpectFinishedWav(path);
+        const qint64 size = QFileInfo(path).size();
+        QTest::qWait(1000);
+        EXPECT_EQ(QFileInfo(path).size(), size) << "the recording ended";
+        EXPECT_TRUE(StopPlayer());
+    }
+}
+
+TEST_F(PlayerProcess, AFullDiskEndsTheRecordingWithAReportAndAValidFile)
+{
+    if (!TSinkMonitor::Available()) GTEST_SKIP() << "no test sound server";
+    TFullTmpfs disk("1m");
+    if (!disk.Valid()) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+    SetRecordOptions("Rec", 0, disk.Path());
+    StartPlayer({}, QProcess::SeparateChannels);
+    const TGeometry window = Window();
+    ASSERT_FALSE(window.rect.isEmpty());
+    QTest::qWait(500);
+    // A megabyte holds about six seconds of 44100-Hz stereo.
+    Run("xdotool", RecordClick(window));
+    QTest::qWait(9000);
+    const QStringList files = RecordedFiles(disk.Path());
+    ASSERT_EQ(files.size(), 1);
+    const QString path = disk.Path() + u'/' + files[0];
+    ExpectFinishedWav(path);
+    EXPECT_GT(TSoundMeasure::Of(path).seconds, 4.0);
+    QByteArray log;
+    EXPECT_TRUE(StopPlayer(&log));
+    EXPECT_TRUE(log.contains("closed by the ending program: Recording is not possible The disk is full.")) << log.toStdString();
 }

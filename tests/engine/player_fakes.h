@@ -20,6 +20,8 @@ public:
     bool boost = false;
     TEqualizerState equalizer;
     QString decoderHint;
+    int recordingStops = 0;
+    int startedWhenStopped = -1; // files started when a recording was last ended
 
     void ApplyControls(const TPlayerControls& c) override { controls = c; }
     void ShowMediumLayout(bool video) override { layout = video ? QStringLiteral("video") : QStringLiteral("audio"); }
@@ -33,6 +35,11 @@ public:
         messages << QString::fromLatin1(title.Entry().name.data(), qsizetype(title.Entry().name.size())) + QStringLiteral(": ") + text;
     }
     void MediumStarted(const QString& fileName) override { started << fileName; }
+    void StopRecording() override
+    {
+        ++recordingStops;
+        startedWhenStopped = int(started.size());
+    }
     bool BoostChecked() const override { return boost; }
     TEqualizerState Equalizer() const override { return equalizer; }
     TRepeatMode RepeatMode() const override { return repeat; }

@@ -94,6 +94,20 @@ TEST(Player, Mp3StartsPlayingThroughTheDspFilterWithTheChainAndEveryControlOfPla
         EXPECT_TRUE(entry.filter == &rig.Graph().VideoRenderer() || entry.filter->HasConnectedPin()) << entry.name.toStdString();
 }
 
+TEST(Player, ANewMediumAndClosingEndADeviceRecordingFirst)
+{
+    TPlayerRig rig;
+    const QString file = ShortMp3("record_stop.mp3", 440, 2.0);
+    rig.playlist.SetRows({file});
+    rig.playlist.PlayRow(0);
+    ASSERT_TRUE(rig.player.MediaLoaded());
+    EXPECT_GE(rig.view.recordingStops, 1);
+    EXPECT_EQ(rig.view.startedWhenStopped, 0) << "the recording ended before the file started";
+    const int stops = rig.view.recordingStops;
+    rig.player.CloseClearNotCenter();
+    EXPECT_EQ(rig.view.recordingStops, stops + 1);
+}
+
 TEST(Player, FailuresCloseTheMediumAndLeaveEveryControlIdle)
 {
     TPlayerRig rig;

@@ -1,6 +1,7 @@
 #include "platform/audio/audio_devices.h"
 #include "platform/audio/peak_meter.h"
 #include "platform/audio/pulse_connection.h"
+#include "support/pactl.h"
 #include "support/sink_monitor.h"
 #include "support/temp_env.h"
 
@@ -10,14 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString Pactl(const QStringList& arguments)
-{
-    QProcess pactl;
-    pactl.start(QStringLiteral("pactl"), arguments);
-    pactl.waitForFinished(10000);
-    return QString::fromUtf8(pactl.readAllStandardOutput()).trimmed();
-}
 
 // The highest peak the meter reports within `ms`, or the first one above `enough`.
 float HighestPeak(TPeakMeter& meter, int ms, float enough = 2.0f)

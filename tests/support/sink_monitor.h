@@ -1,11 +1,10 @@
 #pragma once
 
+#include "support/sound_measure.h"
 #include "support/spawned_tool.h"
 
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
-#include <algorithm>
 
 // Records what the test sound server's null sink plays (its monitor source) and measures it
 // with sox. The test services put the sink "test_sink" behind PULSE_SERVER.
@@ -34,23 +33,11 @@ public:
     // Stops recording and measures everything recorded, or the part from `fromSeconds` on.
     TMeasure Stop(double fromSeconds = 0.0)
     {
-        StopRecording();
-        QByteArray errors;
-        // sox prints its statistics on standard error.
-        TSpawnedTool::Run(QStringLiteral("sox"), {fDir.filePath("monitor.wav"), "-n", "trim", QString::number(fromSeconds), "stat"}, 10000, &errors);
-        const QString report = QString::fromUtf8(errors);
-        return {Field(report, "RMS     amplitude"), Field(report, "Rough   frequency"),
-                std::max(Field(report, "Maximum amplitude"), -Field(report, "Minimum amplitude"))};
+        const TSoundMeasure measure = TSoundMeasure::Of(StopRecording(), fromSeconds);
+        return {measure.rms, measure.frequency, measure.peak};
     }
 
 private:
-    static double Field(const QString& report, const char* name)
-    {
-        const QRegularExpression line(QString::fromLatin1(name) + QStringLiteral(":\\s*([-0-9.e]+)"));
-        const auto match = line.match(report);
-        return match.hasMatch() ? match.captured(1).toDouble() : -1.0;
-    }
-
     QTemporaryDir fDir;
     TSpawnedTool fRecorder;
 };

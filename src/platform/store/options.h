@@ -36,6 +36,13 @@ inline constexpr TOption EQ{"Global", "EQ", "(Default)", MainWindowCreation};
 inline constexpr TOption EQEnabled{"Global", "EQEnabled", "0", MainWindowCreation};
 inline constexpr TOption LAVVideoDecoder{"Global", "LAVVideoDecoder", "1", OptionsWindowCreation};
 inline constexpr TOption LAVAudioDecoder{"Global", "LAVAudioDecoder", "1", OptionsWindowCreation};
+// Device recording: the mode (exactly one "True"), the format (0 WAV, 1 to 8 MP3 at 32 to 320
+// kbit/s) and the folder (with a trailing delimiter; none means the user's music folder).
+inline constexpr TOption Rec{"Global", "Rec", "True", OptionsWindowCreation};
+inline constexpr TOption Dub{"Global", "Dub", "False", OptionsWindowCreation};
+inline constexpr TOption RecOnly{"Global", "RecOnly", "False", OptionsWindowCreation};
+inline constexpr TOption RecFileType{"Global", "RecFileType", "0", OptionsWindowCreation};
+inline constexpr TOption RecPath{"Global", "RecPath", "", OptionsWindowCreation};
 } // namespace option
 
 // Every declared option, in the order above.

@@ -78,6 +78,7 @@ inline constexpr std::array kNamedTexts{
     TNamedTextEntry{"SRadioName", "Name"},
     TNamedTextEntry{"SRadioNameExists", "The URL already exists in the list"},
     TNamedTextEntry{"SReconnect", "Reconnect?"},
+    TNamedTextEntry{"SRecordDiskFull", "The disk is full. The recording has stopped; what was recorded until now is kept."},
     TNamedTextEntry{"SRecordNotPossible", "Recording is not possible"},
     TNamedTextEntry{"SReinstall", "Reinstall the program"},
     TNamedTextEntry{"SRename", "Rename"},

@@ -1,0 +1,153 @@
+#include "app/record_controller.h"
+
+#include "app/control_panel.h"
+#include "app/info_panel.h"
+#include "app/led_label.h"
+#include "app/picture_button.h"
+#include "app/record_file_names.h"
+#include "platform/audio/device_record_thread.h"
+#include "platform/audio/start_gate.h"
+#include "platform/store/options.h"
+#include "platform/texts/named_texts.h"
+#include "platform/texts/text_helpers.h"
+#include "platform/ui/task_dialog.h"
+
+#include <QLabel>
+#include <QLoggingCategory>
+
+namespace {
+Q_LOGGING_CATEGORY(lcRecordUi, "ondarix.recording")
+
+constexpr int kBlinkMs = 500;
+constexpr int kLastFormat = 8;
+
+int RecordFormat()
+{
+    bool ok = false;
+    const int format = ReadOption(option::RecFileType).toInt(&ok);
+    return ok && format >= 0 && format <= kLastFormat ? format : 0;
+}
+} // namespace
+
+TRecordController::TRecordController(QWidget& window, TControlPanel& panel) : QObject(&window), fWindow(window), fPanel(panel)
+{
+    TimerRecFlash.setInterval(kBlinkMs);
+    connect(&TimerRecFlash, &QTimer::timeout, this, &TRecordController::TimerRecFlashTimer);
+    connect(fPanel.sbRec, &QToolButton::clicked, this, &TRecordController::sbRecClick);
+}
+
+TRecordController::~TRecordController() { EndThreads(); }
+
+bool TRecordController::Recording() const
+{
+    return std::any_of(fThreads.begin(), fThreads.end(), [](const auto& thread) { return thread != nullptr; });
+}
+
+void TRecordController::sbRecClick()
+{
+    if (fPanel.sbRec->isChecked()) StartRecording();
+    else StopRecording();
+}
+
+void TRecordController::StartRecording()
+{
+    // Captures a failure ended are gone already; this is for a button pressed twice quickly.
+    EndThreads();
+    ++fSerial;
+    fCapturing = 0;
+    const int format = RecordFormat();
+    const TRecordFileNames names = MakeRecordFileNames(DeviceRecordingFolder(), QDateTime::currentDateTime(), format);
+    const bool mp3 = format > 0;
+    const TSlot heard = mp3 ? FMP3RecordThread : FWavRecordThread;
+    const TSlot device = mp3 ? FMP3DubRecordThread : FWavDubRecordThread;
+    if (ReadOption(option::Dub) == u"True") {
+        // Both captures open their device and file, then let the sound flow at one moment.
+        auto gate = std::make_shared<TStartGate>(2);
+        StartThread(heard, names.out, format, gate);
+        StartThread(device, names.in, format, gate);
+    } else if (ReadOption(option::RecOnly) == u"True") {
+        StartThread(device, names.in, format, nullptr);
+    } else {
+        StartThread(heard, names.out, format, nullptr);
+    }
+}
+
+TDeviceRecordThread* TRecordController::StartThread(TSlot slot, const QString& fileName, int format, std::shared_ptr<TStartGate> gate)
+{
+    const TCaptureEndpoint endpoint =
+        slot == FWavRecordThread || slot == FMP3RecordThread ? TCaptureEndpoint::WhatIsHeard : TCaptureEndpoint::Device;
+    auto thread = std::make_unique<TDeviceRecordThread>(endpoint, fileName, format, std::move(gate));
+    const int serial = fSerial;
+    connect(thread.get(), &TDeviceRecordThread::capturing, this, [this, serial] { Capturing(serial); });
+    connect(thread.get(), &TDeviceRecordThread::failed, this, [this, serial] { Failed(serial, false); });
+    connect(thread.get(), &TDeviceRecordThread::diskFull, this, [this, serial] { Failed(serial, true); });
+    thread->start();
+    fThreads[slot] = std::move(thread);
+    return fThreads[slot].get();
+}
+
+void TRecordController::Capturing(int serial)
+{
+    if (serial != fSerial || !fPanel.sbRec->isChecked()) return;
+    fPanel.sbRec->setToolTip(NamedText("SStopRecord"));
+    fRecordingMs = 0;
+    TimerRecFlash.start();
+    TimerRecFlashTimer();
+    if (++fCapturing == 2) {
+        const auto heard = fThreads[FWavRecordThread] ? fThreads[FWavRecordThread].get() : fThreads[FMP3RecordThread].get();
+        const auto device = fThreads[FWavDubRecordThread] ? fThreads[FWavDubRecordThread].get() : fThreads[FMP3DubRecordThread].get();
+        if (heard && device)
+            qCInfo(lcRecordUi).noquote() << QStringLiteral("both captures began %1 ms apart")
+                                                .arg(std::abs(std::chrono::duration<double, std::milli>(heard->StartedAt() - device->StartedAt()).count()), 0, 'f', 2);
+    }
+}
+
+void TRecordController::Failed(int serial, bool diskFull)
+{
+    if (serial != fSerial) return;
+    // One report per recording: the other capture of a synchronous recording ends with it.
+    ++fSerial;
+    fPanel.sbRec->setChecked(false);
+    ResetDisplay();
+    EndThreads();
+    ShowOndarixTaskDialog(&fWindow, QMessageBox::Ok, diskFull ? NamedText("SRecordDiskFull") : NamedText("SCheckSoundDevice"),
+                          NamedText("SRecordNotPossible"), TTaskDialogIcon::Information);
+}
+
+void TRecordController::StopRecording()
+{
+    if (!fPanel.sbRec->isChecked() && !Recording()) return;
+    ++fSerial;
+    fPanel.sbRec->setChecked(false);
+    ResetDisplay();
+    EndThreads();
+}
+
+void TRecordController::EndThreads()
+{
+    // All are asked first, so the files of a synchronous recording end together.
+    for (const auto& thread : fThreads)
+        if (thread) thread->Terminate();
+    for (auto& thread : fThreads) thread.reset();
+}
+
+void TRecordController::ResetDisplay()
+{
+    fPanel.sbRec->setToolTip(NamedText("SStartRecord"));
+    TimerRecFlash.stop();
+    fRecordingMs = 0;
+    fPanel.lbTime->setText(QStringLiteral("00:00:00"));
+    fPanel.lbTimeStop->setText(QStringLiteral("00:00:00"));
+    fPanel.sPanel4->lbTimeCurrLed->SetValue(0);
+    fPanel.sPanel4->lbTimeStopLed->SetValue(0);
+    fPanel.sbRec->SetPicture(TPicture::Record);
+}
+
+void TRecordController::TimerRecFlashTimer()
+{
+    fPanel.sbRec->SetPicture(fPanel.sbRec->Picture() == TPicture::Record ? TPicture::RecordLit : TPicture::Record);
+    fRecordingMs += kBlinkMs;
+    fPanel.lbTime->clear();
+    fPanel.lbTimeStop->setText(FormatSeconds(fRecordingMs / 1000));
+    fPanel.sPanel4->lbTimeStopLed->SetValue(TLedLabel::ValueOfMilliseconds(fRecordingMs));
+}

@@ -1,0 +1,129 @@
+// The record button's states and files, on the control panel of an offscreen window and the
+// test sound server.
+#include "app/control_panel.h"
+#include "app/info_panel.h"
+#include "app/led_label.h"
+#include "app/picture_button.h"
+#include "app/record_controller.h"
+#include "app/record_file_names.h"
+#include "platform/store/settings_store.h"
+#include "support/sink_monitor.h"
+#include "support/temp_env.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TRecordRig {
+    TTempDataHome home;
+    QTemporaryDir folder;
+    QWidget window;
+    TControlPanel* panel = new TControlPanel(&window);
+    TRecordController* controller = new TRecordController(window, *panel);
+
+    TRecordRig() { WriteSetting(QStringLiteral("Global"), QStringLiteral("RecPath"), folder.path() + u'/'); }
+    TPictureButton& Button() const { return *panel->sbRec; }
+    QStringList Files() const { return QDir(folder.path()).entryList(QDir::Files); }
+};
+
+// Answers the message boxes that open while it lives, keeping the title and text of each.
+class TDialogWatcher {
+public:
+    TDialogWatcher()
+    {
+        QObject::connect(&fTimer, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                seen << box->text() + u'|' + box->informativeText();
+                box->accept();
+            }
+        });
+        fTimer.start(20);
+    }
+    QStringList seen;
+
+private:
+    QTimer fTimer;
+};
+
+} // namespace
+
+TEST(RecordFileNames, CarryTheStartsDateAndTimeAndTheFormatsExtension)
+{
+    const QDateTime start(QDate(2013, 3, 3), QTime(14, 5, 9));
+    const TRecordFileNames mp3 = MakeRecordFileNames(QStringLiteral("/music/"), start, 4);
+    EXPECT_EQ(mp3.out, QStringLiteral("/music/AudioOut_2013.03.03_14.05.09.mp3"));
+    EXPECT_EQ(mp3.in, QStringLiteral("/music/AudioIn_2013.03.03_14.05.09.mp3"));
+    EXPECT_EQ(MakeRecordFileNames(QStringLiteral("/music/"), start, 0).out, QStringLiteral("/music/AudioOut_2013.03.03_14.05.09.wav"));
+}
+
+TEST(RecordController, TheButtonBlinksAndCountsWhileRecordingAndStopGivesTheIdleDisplayBack)
+{
+    if (!TSinkMonitor::Available()) GTEST_SKIP() << "no test sound server";
+    TRecordRig rig;
+    rig.Button().click();
+    ASSERT_TRUE(rig.Button().isChecked());
+    QTRY_COMPARE_WITH_TIMEOUT(rig.Button().toolTip(), QStringLiteral("Stop Recording"), 5000);
+    // The picture alternates every 500 ms.
+    QList<TPicture> pictures;
+    for (int i = 0; i < 4; ++i) {
+        pictures << rig.Button().Picture();
+        QTest::qWait(500);
+    }
+    EXPECT_NE(pictures[0], pictures[1]);
+    EXPECT_EQ(pictures[0], pictures[2]);
+    EXPECT_NE(pictures[2], pictures[3]);
+    EXPECT_TRUE(rig.panel->lbTime->text().isEmpty());
+    EXPECT_EQ(rig.panel->lbTimeStop->text(), QStringLiteral("00:00:02"));
+    EXPECT_EQ(rig.panel->sPanel4->lbTimeStopLed->Value(), 2);
+
+    rig.Button().click();
+    EXPECT_FALSE(rig.Button().isChecked());
+    EXPECT_EQ(rig.Button().toolTip(), QStringLiteral("Start Recording"));
+    EXPECT_EQ(rig.Button().Picture(), TPicture::Record);
+    EXPECT_EQ(rig.panel->lbTime->text(), QStringLiteral("00:00:00"));
+    EXPECT_EQ(rig.panel->lbTimeStop->text(), QStringLiteral("00:00:00"));
+    EXPECT_EQ(rig.panel->sPanel4->lbTimeStopLed->Value(), 0);
+    EXPECT_FALSE(rig.controller->Recording());
+    const QStringList files = rig.Files();
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(files[0].startsWith(u"AudioOut_") && files[0].endsWith(u".wav")) << files[0].toStdString();
+    // The blink timer has stopped with the recording.
+    QTest::qWait(600);
+    EXPECT_EQ(rig.Button().Picture(), TPicture::Record);
+}
+
+TEST(RecordController, AFailedCaptureReportsOnceAndReleasesTheButton)
+{
+    const TScopedEnv server("PULSE_SERVER", "unix:/nonexistent/native");
+    for (const char* mode : {"Rec", "Dub"}) {
+        SCOPED_TRACE(mode);
+        TRecordRig rig;
+        WriteSetting(QStringLiteral("Global"), QStringLiteral("Dub"), QString::fromLatin1(qstrcmp(mode, "Dub") == 0 ? "True" : "False"));
+        TDialogWatcher dialogs;
+        rig.Button().click();
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.Button().isChecked(), 5000);
+        QTest::qWait(300);
+        EXPECT_EQ(dialogs.seen.join(u'\n').toStdString(), "Recording is not possible|Check sound devices or folder for recording.")
+            << "one report, also when both captures of a synchronous recording fail";
+        EXPECT_EQ(rig.Button().toolTip(), QStringLiteral("Start Recording"));
+        EXPECT_EQ(rig.Button().Picture(), TPicture::Record);
+        EXPECT_FALSE(rig.controller->Recording());
+        EXPECT_TRUE(rig.Files().isEmpty());
+    }
+}
+
+TEST(RecordController, StoppingWithoutARecordingLeavesTheDisplayAlone)
+{
+    TRecordRig rig;
+    rig.panel->lbTime->setText(QStringLiteral("00:01:02"));
+    rig.controller->StopRecording();
+    EXPECT_EQ(rig.panel->lbTime->text(), QStringLiteral("00:01:02"));
+    EXPECT_FALSE(rig.Button().isChecked());
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "support/spawned_tool.h"
+
+#include <QRegularExpression>
+#include <QString>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
+
+// What sox finds in a sound file: its length and the level and pitch of its sound, from
+// `fromSeconds` on (all of it by default), its channels mixed to one (sox's pitch estimate
+// is wrong for more than one). A file sox cannot read has a length of -1.
+struct TSoundMeasure {
+    double seconds = -1.0;
+    double rms = -1.0;
+    double frequency = -1.0;
+    double peak = -1.0; // the largest sample, of either sign (full scale is 1)
+
+    double RmsDb() const { return 20.0 * std::log10(rms); }
+
+    static TSoundMeasure Of(const QString& file, double fromSeconds = 0.0, double forSeconds = 0.0)
+    {
+        TSoundMeasure m;
+        QByteArray errors;
+        QStringList arguments{file, "-n", "trim", QString::number(fromSeconds)};
+        if (forSeconds > 0) arguments << QString::number(forSeconds);
+        arguments << "remix" << "-" << "stat";
+        if (!TSpawnedTool::Run(QStringLiteral("sox"), arguments, 20000, &errors)) return m;
+        const QString report = QString::fromUtf8(errors);
+        m.seconds = Field(report, "Length \\(seconds\\)");
+        m.rms = Field(report, "RMS     amplitude");
+        m.frequency = Field(report, "Rough   frequency");
+        m.peak = std::max(Field(report, "Maximum amplitude"), -Field(report, "Minimum amplitude"));
+        if (fromSeconds > 0 && m.seconds >= 0) m.seconds += fromSeconds;
+        return m;
+    }
+
+    // The same for a file sox cannot read itself (MP3): ffmpeg decodes it first.
+    static TSoundMeasure OfDecoded(const QString& file, double fromSeconds = 0.0, double forSeconds = 0.0)
+    {
+        QTemporaryDir dir;
+        const QString decoded = dir.filePath(QStringLiteral("decoded.wav"));
+        if (!TSpawnedTool::Run(QStringLiteral("ffmpeg"), {"-v", "error", "-y", "-i", file, decoded}, 60000)) return {};
+        return Of(decoded, fromSeconds, forSeconds);
+    }
+
+private:
+    static double Field(const QString& report, const char* name)
+    {
+        const QRegularExpression line(QString::fromLatin1(name) + QStringLiteral(":\\s*([-0-9.e]+)"));
+        const auto match = line.match(report);
+        return match.hasMatch() ? match.captured(1).toDouble() : -1.0;
+    }
+};
