@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -70,17 +71,23 @@ TEST(RecordController, TheButtonBlinksAndCountsWhileRecordingAndStopGivesTheIdle
     rig.Button().click();
     ASSERT_TRUE(rig.Button().isChecked());
     QTRY_COMPARE_WITH_TIMEOUT(rig.Button().toolTip(), QStringLiteral("Stop Recording"), 5000);
-    // The picture alternates every 500 ms.
-    QList<TPicture> pictures;
-    for (int i = 0; i < 4; ++i) {
-        pictures << rig.Button().Picture();
-        QTest::qWait(500);
+    // The picture alternates every 500 ms: watched every 20 ms for 2.2 s, it changes between two
+    // pictures at about that period (a loaded machine delays a timer, never hastens it much).
+    QElapsedTimer watched;
+    watched.start();
+    QList<qint64> changes;
+    QList<TPicture> seen{rig.Button().Picture()};
+    for (TPicture last = rig.Button().Picture(); watched.elapsed() < 2200; QTest::qWait(20)) {
+        if (rig.Button().Picture() == last) continue;
+        last = rig.Button().Picture();
+        if (!seen.contains(last)) seen << last;
+        changes << watched.elapsed();
     }
-    EXPECT_NE(pictures[0], pictures[1]);
-    EXPECT_EQ(pictures[0], pictures[2]);
-    EXPECT_NE(pictures[2], pictures[3]);
+    EXPECT_EQ(seen.size(), 2);
+    ASSERT_GE(changes.size(), 3);
+    for (qsizetype i = 1; i < changes.size(); ++i) EXPECT_NEAR(changes[i] - changes[i - 1], 500, 150) << "change " << i;
     EXPECT_TRUE(rig.panel->lbTime->text().isEmpty());
-    EXPECT_EQ(rig.panel->lbTimeStop->text(), QStringLiteral("00:00:02"));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.panel->lbTimeStop->text(), QStringLiteral("00:00:02"), 2000);
     EXPECT_EQ(rig.panel->sPanel4->lbTimeStopLed->Value(), 2);
 
     rig.Button().click();
