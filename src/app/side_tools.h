@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+
+class TBookForm;
+class TBookmarkBridge;
+class TOndarixMainForm;
+class TPlaylistForm;
+
+// The side tools' windows joined to the main window: bookmarks. Made once the windows exist;
+// goes before them.
+class TSideTools {
+public:
+    struct TWindows {
+        TPlaylistForm& playlist;
+        TBookForm& bookmarks;
+    };
+    TSideTools(TOndarixMainForm& main, const TWindows& windows);
+    ~TSideTools();
+
+private:
+    std::unique_ptr<TBookmarkBridge> fBookmarks;
+};
