@@ -8,6 +8,7 @@
 #include "lists/playlist_form.h"
 #include "platform/store/data_folder.h"
 #include "platform/ui/row_drag_view.h"
+#include "running_player.h"
 #include "support/media_fixtures.h"
 #include "support/temp_env.h"
 #include "windows/book_form.h"
@@ -21,41 +22,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace {
-
-template <typename T>
-T& Window()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* form = qobject_cast<T*>(w)) return *form;
-    throw std::runtime_error("no such window");
-}
-
-struct TRunningPlayer {
-    TOndarixApplication ondarix;
-    TRunningPlayer()
-    {
-        ondarix.CreateWindows();
-        ondarix.MainForm().show();
-    }
-    TPlayer& Player() { return ondarix.MainForm().Playback().Player(); }
-    void Open(const QStringList& files, int row)
-    {
-        IBatchTarget& target = ondarix.MainForm().BatchTarget();
-        target.ClearPlaylist();
-        for (const QString& f : files) target.AppendPlaylistFile(f);
-        target.PlayPlaylistRow(row);
-    }
-    void AddBookmark() { ondarix.MainForm().Commands().Action(TCommandId::miaAddBook)->trigger(); }
-    // The position once the graph has had a moment to settle after a seek.
-    qint64 SettledPositionMs()
-    {
-        QTest::qWait(300);
-        return Player().PositionMs();
-    }
-};
-
-} // namespace
 
 TEST(Bookmarks, ABookmarkTakenAtFiveSecondsOpensThereAfterARestart)
 {
