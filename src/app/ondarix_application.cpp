@@ -85,7 +85,7 @@ void TOndarixApplication::CreateWindows()
     fMP3TagForm = std::make_unique<TMP3TagForm>();
     ConnectWindowCommands(*fMainForm, {fOptionsForm.get(), fPlaylistForm.get(), fBookForm.get(), fProcAmpForm.get(), fEqForm.get(),
                                        fAboutForm.get(), fUpdateForm.get()});
-    fSideTools = std::make_unique<TSideTools>(*fMainForm, TSideTools::TWindows{*fPlaylistForm, *fBookForm, *fProcAmpForm, *fPropForm});
+    fSideTools = std::make_unique<TSideTools>(*fMainForm, TSideTools::TWindows{*fPlaylistForm, *fBookForm, *fProcAmpForm, *fPropForm, *fUpdateForm});
 
     for (QWidget* window : std::initializer_list<QWidget*>{fMainForm.get(), fOptionsForm.get(), fPlaylistForm.get(), fBookForm.get(), fUrlForm.get(),
                                                            fPropForm.get(), fProcAmpForm.get(), fOpenUrlForm.get(), fEqForm.get(),

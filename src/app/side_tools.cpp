@@ -13,6 +13,7 @@
 #include "windows/book_form.h"
 #include "windows/proc_amp_form.h"
 #include "windows/prop_form.h"
+#include "windows/update_form.h"
 
 TSideTools::TSideTools(TOndarixMainForm& main, const TWindows& windows)
     : fMain(main), fFileInformation(windows.fileInformation),
@@ -22,6 +23,8 @@ TSideTools::TSideTools(TOndarixMainForm& main, const TWindows& windows)
     windows.colorControl.SetProcessor(&main.Playback().Player().Graph().VideoRenderer().Processor());
     main.Commands().Connect(TCommandId::miaAddBook, [&bookmarks = windows.bookmarks] { bookmarks.AddBookmark(); });
     main.Commands().Connect(TCommandId::miaMediaInfo, [this] { DescribePlaying(); });
+    // The installer replaces the program: it ends once the installer has it.
+    QObject::connect(&windows.update, &TUpdateForm::installerOpened, &main, [&main] { main.RequestExit(false); });
     main.PlaylistBridge().SetFileInformationHandler([this](const QString& path) {
         if (fFileInformation.DescribeFile(path)) ShowModal(fMain, &fFileInformation);
     });

@@ -8,8 +8,10 @@ class TOndarixMainForm;
 class TPlaylistForm;
 class TProcAmpForm;
 class TPropForm;
+class TUpdateForm;
 
-// The side tools' windows joined to the main window: bookmarks, colour control and file information. Made once the windows exist;
+// The side tools' windows joined to the main window: bookmarks, colour control, file
+// information and the update checker. Made once the windows exist;
 // goes before them.
 class TSideTools {
 public:
@@ -18,6 +20,7 @@ public:
         TBookForm& bookmarks;
         TProcAmpForm& colorControl;
         TPropForm& fileInformation;
+        TUpdateForm& update;
     };
     TSideTools(TOndarixMainForm& main, const TWindows& windows);
     ~TSideTools();

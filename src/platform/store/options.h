@@ -36,6 +36,8 @@ inline constexpr TOption EQ{"Global", "EQ", "(Default)", MainWindowCreation};
 inline constexpr TOption EQEnabled{"Global", "EQEnabled", "0", MainWindowCreation};
 inline constexpr TOption LAVVideoDecoder{"Global", "LAVVideoDecoder", "1", OptionsWindowCreation};
 inline constexpr TOption LAVAudioDecoder{"Global", "LAVAudioDecoder", "1", OptionsWindowCreation};
+// The update server's product folder; "UPDATE/updatefile.inf" and the installers lie under it.
+inline constexpr TOption UpdateURL{"Global", "UpdateURL", "https://ondarix.org/ODX/", Never};
 } // namespace option
 
 // Every declared option, in the order above.
