@@ -542,6 +542,62 @@
         <source>Bookmarks</source>
         <translation>Закладки</translation>
     </message>
+    <message>
+        <source>Files</source>
+        <translation>Файлы</translation>
+    </message>
+    <message>
+        <source>DVD</source>
+        <translation>DVD</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation>Путь</translation>
+    </message>
+    <message>
+        <source>Label</source>
+        <translation>Метка</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Открыть</translation>
+    </message>
+    <message>
+        <source>Move Up</source>
+        <translation>Вверх</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Вниз</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Open Bookmark</source>
+        <translation>Открыть закладку</translation>
+    </message>
+    <message>
+        <source>Delete Bookmark</source>
+        <translation>Удалить закладку</translation>
+    </message>
+    <message>
+        <source>Rename Bookmark</source>
+        <translation>Переименовать закладку</translation>
+    </message>
+    <message>
+        <source>Cannot save the bookmarks</source>
+        <translation>Не удалось сохранить закладки</translation>
+    </message>
 </context>
 <context>
     <name>TUrlForm</name>
@@ -556,12 +612,48 @@
         <source>File Information</source>
         <translation>Информация о файле</translation>
     </message>
+    <message>
+        <source>Save As</source>
+        <translation>Сохранить как</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Cannot save the file information</source>
+        <translation>Не удалось сохранить информацию о файле</translation>
+    </message>
+    <message>
+        <source>Text Document (*.txt)</source>
+        <translation>Текстовый документ (*.txt)</translation>
+    </message>
 </context>
 <context>
     <name>TProcAmpForm</name>
     <message>
         <source>Color Control</source>
         <translation>Настройка цвета</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Яркость</translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation>Контрастность</translation>
+    </message>
+    <message>
+        <source>Hue</source>
+        <translation>Оттенок</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>Насыщенность</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Сброс</translation>
     </message>
 </context>
 <context>
@@ -604,12 +696,72 @@
         <source>About</source>
         <translation>О программе</translation>
     </message>
+    <message>
+        <source>This program is freeware.</source>
+        <translation>Это бесплатная программа.</translation>
+    </message>
+    <message>
+        <source>Questions, ideas and bug reports:</source>
+        <translation>Вопросы, идеи и сообщения об ошибках:</translation>
+    </message>
+    <message>
+        <source>License</source>
+        <translation>Лицензия</translation>
+    </message>
+    <message>
+        <source>Changelog</source>
+        <translation>История изменений</translation>
+    </message>
+    <message>
+        <source>Thank you for using our product.</source>
+        <translation>Спасибо, что пользуетесь нашим продуктом.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Ondarix is built on these components, each under its own licence:</source>
+        <translation>Ondarix построен на этих компонентах, у каждого своя лицензия:</translation>
+    </message>
 </context>
 <context>
     <name>TUpdateForm</name>
     <message>
         <source>Update Checker</source>
         <translation>Проверка обновлений</translation>
+    </message>
+    <message>
+        <source>Press Start to start checking for available updates...</source>
+        <translation>Нажмите «Начать», чтобы проверить наличие обновлений...</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Начать</translation>
+    </message>
+    <message>
+        <source>Your Version:</source>
+        <translation>Ваша версия:</translation>
+    </message>
+    <message>
+        <source>Latest Version:</source>
+        <translation>Последняя версия:</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Обновить</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>the version on the update server is not a number.</source>
+        <translation>версия на сервере обновлений не является числом.</translation>
     </message>
 </context>
 <context>

@@ -1,14 +1,22 @@
 #include "app/ondarix_application.h"
 #include "app/startup_checks.h"
+#include "platform/desktop/program_version.h"
 #include "platform/graph/gst_runtime.h"
 #include "platform/instance/single_instance.h"
 #include "platform/store/local_name.h"
 
 #include <QApplication>
+#include <cstdio>
+#include <cstring>
 #include <thread>
 
 int main(int argc, char* argv[])
 {
+    // Answered before any window or display is needed.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("Ondarix %s\n", qPrintable(ProgramVersion().Text()));
+        return 0;
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ondarix"));
     QApplication::setQuitOnLastWindowClosed(false);

@@ -4,6 +4,7 @@
 #include "app/ondarix_main_form.h"
 #include "app/playback_controller.h"
 #include "app/popup_list_ex.h"
+#include "app/side_tools.h"
 #include "app/termination_signals.h"
 #include "app/window_commands.h"
 #include "lists/open_url_form.h"
@@ -35,6 +36,7 @@ TOndarixApplication::TOndarixApplication() : fTerminationSignals(std::make_uniqu
 
 TOndarixApplication::~TOndarixApplication()
 {
+    fSideTools.reset();
     // The secondary windows store their placement first, the main window last.
     fMP3TagForm.reset();
     fUpdateForm.reset();
@@ -85,6 +87,7 @@ void TOndarixApplication::CreateWindows()
     fMP3TagForm = std::make_unique<TMP3TagForm>();
     ConnectWindowCommands(*fMainForm, {fOptionsForm.get(), fPlaylistForm.get(), fBookForm.get(), fProcAmpForm.get(), fEqForm.get(),
                                        fAboutForm.get(), fUpdateForm.get()});
+    fSideTools = std::make_unique<TSideTools>(*fMainForm, TSideTools::TWindows{*fPlaylistForm, *fBookForm, *fProcAmpForm, *fPropForm, *fUpdateForm});
 
     for (QWidget* window : std::initializer_list<QWidget*>{fMainForm.get(), fOptionsForm.get(), fPlaylistForm.get(), fBookForm.get(), fUrlForm.get(),
                                                            fPropForm.get(), fProcAmpForm.get(), fOpenUrlForm.get(), fEqForm.get(),

@@ -18,6 +18,7 @@ class TOptionsForm;
 class TPopupListEx;
 class TPlaylistForm;
 class TProcAmpForm;
+class TSideTools;
 class TPropForm;
 class TTerminationSignals;
 class TUpdateForm;
@@ -64,6 +65,7 @@ private:
     std::unique_ptr<TAboutForm> fAboutForm;
     std::unique_ptr<TUpdateForm> fUpdateForm;
     std::unique_ptr<TMP3TagForm> fMP3TagForm;
+    std::unique_ptr<TSideTools> fSideTools;
 
     THandoverBatchClock fBatchClock;
     std::unique_ptr<TBatchOpener> fBatchOpener;

@@ -36,6 +36,7 @@ public:
     void AttachPlaylist(TPlaylistForm& playlist);
     // Where opened names go: the playlist, once attached.
     IBatchTarget& BatchTarget() const;
+    TPlaylistBridge& PlaylistBridge() const { return *fBridge; }
     // First show without a name to open: Play may resume the remembered last file.
     void PrepareResume();
 

@@ -5,6 +5,8 @@
 #include "lists/playlist_host.h"
 #include "lists/playlist_import.h"
 
+#include <functional>
+
 class QAction;
 class QWidget;
 class TPlayer;
@@ -25,6 +27,8 @@ public:
     void PrepareResume();
     // Plays the playlist's row of the file, or the file appended as a new row.
     void PlayListedFile(const QString& path);
+    // Where the playlist's "File Information" goes; the window is made after this bridge.
+    void SetFileInformationHandler(std::function<void(const QString&)> handler) { fFileInformation = std::move(handler); }
 
     // IPlayerPlaylist
     int Count() const override;
@@ -71,4 +75,5 @@ private:
     TPlayer& fPlayer;
     const QAction& fMediaInfoCommand;
     QWidget* fDialogOwner;
+    std::function<void(const QString&)> fFileInformation;
 };

@@ -28,18 +28,6 @@ void ShowOrClose(QWidget* window)
     else Show(window);
 }
 
-// Blocks the other windows while it is open. Over an always-on-top or full-screen main window
-// it stays on top too, or it would open behind it.
-void ShowModal(const TOndarixMainForm& main, QWidget* window)
-{
-    if (!window->isVisible()) {
-        window->setWindowModality(Qt::ApplicationModal);
-        const bool onTop = Checked(main, TCommandId::miaAlwaysOnTop) || Checked(main, TCommandId::miaFullScreen);
-        window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    }
-    Show(window);
-}
-
 void OpenDvd(TOndarixMainForm& main, QWidget* playlist)
 {
     const QString global = QStringLiteral("Global");
@@ -51,6 +39,17 @@ void OpenDvd(TOndarixMainForm& main, QWidget* playlist)
 }
 
 } // namespace
+
+// Over an always-on-top or full-screen main window it stays on top, or it would open behind it.
+void ShowModal(const TOndarixMainForm& main, QWidget* window)
+{
+    if (!window->isVisible()) {
+        window->setWindowModality(Qt::ApplicationModal);
+        const bool onTop = Checked(main, TCommandId::miaAlwaysOnTop) || Checked(main, TCommandId::miaFullScreen);
+        window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    }
+    Show(window);
+}
 
 void ConnectWindowCommands(TOndarixMainForm& main, const TWindowSet& w)
 {

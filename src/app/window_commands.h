@@ -18,3 +18,7 @@ struct TWindowSet {
 // (modal), Edit Bookmarks..., "About..." and "Check for updates" (modal, not over the full-screen
 // video) and Open DVD... (which closes the playlist).
 void ConnectWindowCommands(TOndarixMainForm& main, const TWindowSet& windows);
+
+// Shows a window that blocks the others while it is open; over an always-on-top or full-screen
+// main window it stays on top too.
+void ShowModal(const TOndarixMainForm& main, QWidget* window);

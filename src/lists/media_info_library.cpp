@@ -38,8 +38,10 @@ TMediaInfoLibrary::TMediaInfoLibrary()
                           Resolve(module, "MediaInfo_Inform", api->Inform);
     if (!complete) {
         dlclose(module);
+        fState = TState::Unusable;
         return;
     }
+    fState = TState::Ready;
     fModule = module;
     fApi = std::move(api);
 }
@@ -60,5 +62,24 @@ std::optional<QString> TMediaInfoLibrary::Inform(const QString& path, const QStr
     const wchar_t* text = fApi->Inform(handle.get(), 0);
     QString result = text ? QString::fromWCharArray(text) : QString();
     fApi->Close(handle.get());
+    return result;
+}
+
+std::optional<QString> TMediaInfoLibrary::Report(const QString& path, const QString& language) const
+{
+    if (!fApi) return std::nullopt;
+    // Both options are the library's own, shared by every handle: set each time, so a report
+    // never depends on the one before.
+    fApi->Option(nullptr, L"Language", language.toStdWString().c_str());
+    fApi->Option(nullptr, L"Complete", L"");
+    const auto deleter = [this](void* handle) { fApi->Delete(handle); };
+    const std::unique_ptr<void, decltype(deleter)> handle(fApi->New(), deleter);
+    if (!handle || fApi->Open(handle.get(), path.toStdWString().c_str()) == 0) return std::nullopt;
+    fApi->Option(handle.get(), L"Inform", L"");
+    const wchar_t* text = fApi->Inform(handle.get(), 0);
+    QString result = text ? QString::fromWCharArray(text) : QString();
+    fApi->Close(handle.get());
+    // Other users of a library still loaded get its English names back.
+    if (!language.isEmpty()) fApi->Option(nullptr, L"Language", L"");
     return result;
 }

@@ -3,7 +3,6 @@
 #include "lists/playlist_model.h"
 
 #include <QHeaderView>
-#include <QMouseEvent>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -28,12 +27,9 @@ protected:
 
 } // namespace
 
-TPlaylistView::TPlaylistView(QWidget* parent) : QTableView(parent)
+TPlaylistView::TPlaylistView(QWidget* parent) : TRowDragView(parent)
 {
     setItemDelegate(new TRowDelegate(this));
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
     setShowGrid(false);
     setWordWrap(false);
     setTextElideMode(Qt::ElideRight);
@@ -61,54 +57,4 @@ void TPlaylistView::setModel(QAbstractItemModel* model)
     horizontalHeader()->setSectionResizeMode(TPlaylistModel::NameColumn, QHeaderView::Stretch);
     horizontalHeader()->setSectionResizeMode(TPlaylistModel::DurationColumn, QHeaderView::Fixed);
     horizontalHeader()->resizeSection(TPlaylistModel::DurationColumn, kDurationWidth);
-}
-
-int TPlaylistView::SelectedRow() const
-{
-    const QModelIndexList rows = selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
-    return rows.isEmpty() ? -1 : rows.first().row();
-}
-
-void TPlaylistView::SelectRow(int row)
-{
-    if (!selectionModel()) return;
-    if (row < 0 || row >= model()->rowCount()) {
-        selectionModel()->clear();
-        return;
-    }
-    const QModelIndex index = model()->index(row, TPlaylistModel::NameColumn);
-    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    scrollTo(index);
-}
-
-void TPlaylistView::mousePressEvent(QMouseEvent* event)
-{
-    const int row = rowAt(event->position().toPoint().y());
-    if (row < 0) {
-        if (selectionModel()) selectionModel()->clear();
-    } else {
-        QTableView::mousePressEvent(event);
-    }
-    Dragstarted = event->button() == Qt::LeftButton && row >= 0 && row == SelectedRow();
-    SrcPos = -1;
-    emit mousePressed();
-}
-
-void TPlaylistView::mouseMoveEvent(QMouseEvent* event)
-{
-    if (!Dragstarted || !(event->buttons() & Qt::LeftButton)) return QTableView::mouseMoveEvent(event);
-    const int row = rowAt(event->position().toPoint().y());
-    if (row < 0) return;
-    if (SrcPos < 0) {
-        SrcPos = row;
-    } else if (row != SrcPos) {
-        emit moveStepRequested(row < SrcPos);
-        SrcPos = row;
-    }
-}
-
-void TPlaylistView::mouseReleaseEvent(QMouseEvent* event)
-{
-    Dragstarted = false;
-    QTableView::mouseReleaseEvent(event);
 }

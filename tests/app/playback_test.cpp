@@ -23,6 +23,7 @@
 #include "lists/playlist_model.h"
 #include "platform/graph/media_graph.h"
 #include "platform/store/settings_store.h"
+#include "support/dialog_answer.h"
 #include "support/media_fixtures.h"
 #include "support/temp_env.h"
 
@@ -52,22 +53,6 @@ using enum TCommandId;
 constexpr TCommandId kIdleDisabled[] = {miaPlayPause, miaStop, miaPrev, miaNext, miaAddBook, miaDecRate, miaIncRate, miaResetRate,
                                         miaJumpLeft, miaJumpRight, miaFullScreen, miaSnapshot, miaPanScan, miaScale, miaFrameMode,
                                         miaFileLocation, miaMediaInfo, miaColor};
-
-// Answers the next message box and keeps its title and text.
-struct TDialogAnswer {
-    QString title;
-    QString text;
-    void Arm()
-    {
-        QTimer::singleShot(0, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                title = box->text();
-                text = box->informativeText();
-                box->accept();
-            }
-        });
-    }
-};
 
 struct TPlayerApp {
     TTempDataHome home;

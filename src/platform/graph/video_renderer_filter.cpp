@@ -14,8 +14,12 @@
 TVideoRendererFilter::TVideoRendererFilter()
     : TGraphFilter(filter_class::kVideoRenderer, TFilterRole::VideoRenderer, gst_bin_new("VideoRenderer"))
 {
+    // Colour control: a converter and a format filter in front of the balance, so a 10-bit video
+    // takes a colour change too (see TVideoProcessor); at the defaults all three pass through.
+    GstElement* convert = gst_util::Make("videoconvert", "balanceconvert");
+    GstElement* formats = gst_util::Make("capsfilter");
     GstElement* balance = gst_util::Make("videobalance");
-    fProcessor.emplace(balance);
+    fProcessor.emplace(balance, formats);
     // Nearest-neighbour: the reduction to the window's size costs a third of bilinear filtering
     // at 1080p, and the picture is only ever scaled down here (the painter enlarges).
     GstElement* scale = gst_util::Make("videoscale");
@@ -32,12 +36,12 @@ TVideoRendererFilter::TVideoRendererFilter()
     g_signal_connect(fSink, "new-sample", G_CALLBACK(&TVideoRendererFilter::NewSample), this);
     // A paused graph shows its frame too: the first one, and the one after each seek.
     g_signal_connect(fSink, "new-preroll", G_CALLBACK(&TVideoRendererFilter::NewPreroll), this);
-    gst_bin_add_many(GST_BIN(Element()), balance, scale, fScaledCaps, fSink, nullptr);
-    gst_element_link_many(balance, scale, fScaledCaps, fSink, nullptr);
+    gst_bin_add_many(GST_BIN(Element()), convert, formats, balance, scale, fScaledCaps, fSink, nullptr);
+    gst_element_link_many(convert, formats, balance, scale, fScaledCaps, fSink, nullptr);
     GstPad* decoded = gst_element_get_static_pad(scale, "sink");
     gst_pad_add_probe(decoded, GST_PAD_PROBE_TYPE_BUFFER, &TVideoRendererFilter::DecodedFrame, this, nullptr);
     gst_object_unref(decoded);
-    GstPad* target = gst_element_get_static_pad(balance, "sink");
+    GstPad* target = gst_element_get_static_pad(convert, "sink");
     GstPad* ghost = gst_ghost_pad_new("sink", target);
     gst_object_unref(target);
     gst_element_add_pad(Element(), ghost);

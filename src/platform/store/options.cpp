@@ -9,7 +9,7 @@ namespace {
 constexpr const TOption* kOptions[] = {
     &option::RecentFiles, &option::Skin,          &option::Visual, &option::VolumeLevel, &option::Repeat,
     &option::Boost,       &option::FreeScale,     &option::OpenDisc, &option::RememberItems, &option::EQ,
-    &option::EQEnabled,   &option::LAVVideoDecoder, &option::LAVAudioDecoder,
+    &option::EQEnabled,   &option::LAVVideoDecoder, &option::LAVAudioDecoder, &option::UpdateURL,
     &option::Rec,         &option::Dub,           &option::RecOnly,  &option::RecFileType,   &option::RecPath,
 };
 

@@ -43,6 +43,8 @@ inline constexpr TOption Dub{"Global", "Dub", "False", OptionsWindowCreation};
 inline constexpr TOption RecOnly{"Global", "RecOnly", "False", OptionsWindowCreation};
 inline constexpr TOption RecFileType{"Global", "RecFileType", "0", OptionsWindowCreation};
 inline constexpr TOption RecPath{"Global", "RecPath", "", OptionsWindowCreation};
+// The update server's product folder; "UPDATE/updatefile.inf" and the installers lie under it.
+inline constexpr TOption UpdateURL{"Global", "UpdateURL", "https://ondarix.org/ODX/", Never};
 } // namespace option
 
 // Every declared option, in the order above.
