@@ -2,6 +2,7 @@
 
 #include "platform/graph/error_description.h"
 #include "platform/store/data_folder.h"
+#include "platform/store/local_name.h"
 #include "platform/texts/named_texts.h"
 #include "platform/ui/row_drag_view.h"
 #include "platform/ui/task_dialog.h"
@@ -258,7 +259,8 @@ void TBookForm::AddBookmark()
     if (!fHost->MediaLoaded()) return;
     const QString path = fHost->NowPlayingPath();
     if (path.isEmpty()) return;
-    AppendRow(*fFileRows, {BookmarkNameAt(fHost->PositionMs(), now), path});
+    // The list holds the path as the file keeps it, so a name that is not UTF-8 reads back whole.
+    AppendRow(*fFileRows, {BookmarkNameAt(fHost->PositionMs(), now), StorableLocalName(path)});
     WriteList(FileListPath(), FileRows());
 }
 
@@ -268,11 +270,11 @@ void TBookForm::OpenFileBookmark(int row)
 {
     if (row < 0 || row >= fFileRows->rowCount()) return;
     const QString name = fFileRows->item(row, 0)->text();
-    const QString path = fFileRows->item(row, 1)->text();
-    if (!QFileInfo(path).isFile()) {
+    const QString path = LocalNameFromStored(fFileRows->item(row, 1)->text());
+    if (!IsLocalFile(path)) {
         RemoveRow(*ListBoxFile, *fFileRows, row);
         WriteListIfPresent(FileListPath(), FileRows());
-        ShowOndarixTaskDialog(this, QMessageBox::Ok, path, NamedText("SFileNotFound"), TTaskDialogIcon::Information);
+        ShowOndarixTaskDialog(this, QMessageBox::Ok, ReadableName(path), NamedText("SFileNotFound"), TTaskDialogIcon::Information);
         return;
     }
     if (!fHost) return;

@@ -1,16 +1,21 @@
 #include "platform/store/data_folder.h"
+#include "platform/store/local_name.h"
 #include "platform/ui/row_drag_view.h"
 #include "support/dialog_answer.h"
 #include "support/temp_env.h"
 #include "windows/book_form.h"
+#include "windows/bookmark_host.h"
 #include "windows/bookmark_rows.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -33,6 +38,35 @@ QString MakeFile(const QString& path)
     QFile(path).open(QIODevice::WriteOnly);
     return path;
 }
+
+// A player that plays one file, and notes what it is asked to open.
+class TRecordingHost : public IBookmarkHost {
+public:
+    explicit TRecordingHost(QString playing) : fPlaying(std::move(playing)) {}
+    bool MediaLoaded() const override { return true; }
+    bool DvdMode() const override { return false; }
+    bool StreamPlaying() const override { return false; }
+    qint64 PositionMs() const override { return 5000; }
+    QString NowPlayingPath() const override { return fPlaying; }
+    QStringList PlaylistPaths() const override { return {}; }
+    void PlayPlaylistRow(int) override {}
+    void AppendAndPlay(const QString& path) override { opened << path; }
+    void SeekTo(qint64 positionMs) override { seeks << positionMs; }
+    void PlayPauseCommand() override {}
+    QString CurrentDvdPath() const override { return {}; }
+    void SetCurrentDvdPath(const QString&) override {}
+    QString VolumeLabel(const QString&) const override { return {}; }
+    bool OpenDvd(const QString&) override { return false; }
+    std::optional<TDvdLocation> DvdLocation() const override { return std::nullopt; }
+    HResult SaveDvdState(const QString&) override { return hr::E_FAIL; }
+    HResult RestoreDvdState(const QString&) override { return hr::E_FAIL; }
+
+    QStringList opened;
+    QList<qint64> seeks;
+
+private:
+    QString fPlaying;
+};
 
 } // namespace
 
@@ -198,4 +232,31 @@ TEST(BookForm, DvdBookmarksAreRenamedAndDeletedWithTheirStateFile)
     EXPECT_EQ(ReadBookmarkFile(DataFilePath("booklist")), (QStringList{"00:20:00-2013.03.05_14.07.10;/media/DVD;Parttwo"}))
         << "a DVD deletion is stored at once";
     EXPECT_FALSE(form.mipRenameDVD->isEnabled());
+}
+
+// A file whose name is Latin-1 bytes: its bookmark is kept in the list and opens that very file
+// after the window is made again.
+TEST(BookForm, ABookmarkOfAFileNamedInBytesThatAreNotUtf8OpensThatFile)
+{
+    TTempDataHome home;
+    QTemporaryDir media;
+    const QByteArray raw = QFile::encodeName(media.path()) + "/caf\xE9.ogg";
+    const int fd = ::open(raw.constData(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    const QString playing = LocalNameFromBytes(raw);
+    {
+        TBookForm form;
+        TRecordingHost host(playing);
+        form.SetHost(&host);
+        form.AddBookmark();
+    }
+    TBookForm form;
+    TRecordingHost host(QString{});
+    form.SetHost(&host);
+    form.OpenFileBookmark(0);
+    ASSERT_EQ(host.opened.size(), 1);
+    EXPECT_EQ(LocalNameBytes(host.opened[0]), raw);
+    EXPECT_EQ(host.seeks, QList<qint64>{5000});
+    ::unlink(raw.constData());
 }
