@@ -67,6 +67,7 @@ public:
     }
 
     int Fd() const { return fFd; }
+    QString Path() const { return QFile::decodeName(fName); }
 
     // Closes the file, reporting a failure of the close itself (a delayed write error).
     bool Close()
@@ -101,7 +102,7 @@ void SyncFolder(const QByteArray& path)
 
 } // namespace
 
-bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error, const TTemporaryCheck& check)
 {
     const QByteArray target = QFile::encodeName(path);
     const auto fail = [&](const char* step) {
@@ -115,6 +116,7 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     if (!WriteAll(temporary.Fd(), bytes)) return fail("cannot write");
     if (::fsync(temporary.Fd()) != 0) return fail("cannot flush to disk");
     if (!temporary.Close()) return fail("cannot close");
+    if (check && !check(temporary.Path(), error)) return false;
     if (!temporary.RenameTo(target)) return fail("cannot replace the file");
     SyncFolder(QFile::encodeName(QFileInfo(path).absolutePath()));
     return true;
