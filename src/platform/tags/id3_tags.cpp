@@ -161,6 +161,14 @@ TID3Tags ReadFrom(TagLib::IOStream& stream)
 
 // ---- writing -------------------------------------------------------------------------------
 
+// The frames as plain pointers: a copy of TagLib's own list would share its storage, which
+// deletes the frames when the tag's list changes and the copy goes last.
+std::vector<Frame*> Frames(const Tag& tag, const char* id = nullptr)
+{
+    const TagLib::ID3v2::FrameList& list = id ? tag.frameList(id) : tag.frameList();
+    return std::vector<Frame*>(list.begin(), list.end());
+}
+
 TagLib::String::Type TextEncoding(int version) { return version == 3 ? TagLib::String::UTF16 : TagLib::String::UTF8; }
 
 void SetTextFrame(Tag& tag, const char* id, const QString& value, int version)
@@ -324,11 +332,10 @@ bool ReplaceID3Cover(const QString& path, int frameIndex, const QByteArray& data
     const TFileEdit edit = [&](TagLib::MPEG::File& file, QString* editError) {
         Tag& tag = *file.ID3v2Tag(true);
         const int version = WriteVersion(file) == TagLib::ID3v2::v3 ? 3 : 4;
-        const TagLib::ID3v2::FrameList frames = tag.frameList();
-        if (frameIndex >= 0 && frameIndex < int(frames.size())) tag.removeFrame(frames[unsigned(frameIndex)]);
+        const std::vector<Frame*> frames = Frames(tag);
+        if (frameIndex >= 0 && frameIndex < int(frames.size())) tag.removeFrame(frames[std::size_t(frameIndex)]);
         // The new picture goes before the others, so it is the one shown.
-        std::vector<Frame*> others;
-        for (Frame* frame : tag.frameList("APIC")) others.push_back(frame);
+        const std::vector<Frame*> others = Frames(tag, "APIC");
         for (Frame* frame : others) tag.removeFrame(frame, false);
         auto* picture = new TagLib::ID3v2::AttachedPictureFrame;
         picture->setTextEncoding(TextEncoding(version));
@@ -354,10 +361,10 @@ bool DeleteID3Cover(const QString& path, int frameIndex, QString* error)
 {
     const TFileEdit edit = [&](TagLib::MPEG::File& file, QString* editError) {
         Tag* tag = file.hasID3v2Tag() ? file.ID3v2Tag() : nullptr;
-        const TagLib::ID3v2::FrameList frames = tag ? tag->frameList() : TagLib::ID3v2::FrameList();
-        if (frameIndex < 0 || frameIndex >= int(frames.size()) || frames[unsigned(frameIndex)]->frameID() != "APIC")
+        const std::vector<Frame*> frames = tag ? Frames(*tag) : std::vector<Frame*>();
+        if (frameIndex < 0 || frameIndex >= int(frames.size()) || frames[std::size_t(frameIndex)]->frameID() != "APIC")
             return Fail(editError, QStringLiteral("the tag has no such picture"));
-        tag->removeFrame(frames[unsigned(frameIndex)]);
+        tag->removeFrame(frames[std::size_t(frameIndex)]);
         return SaveV2(file, editError);
     };
     const std::size_t before = ReadID3Tags(path).pictures.size();

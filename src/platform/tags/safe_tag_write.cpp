@@ -20,11 +20,12 @@ bool Fail(QString* error, const QString& description)
 struct TIdentity {
     dev_t device = 0;
     ino_t inode = 0;
+    mode_t mode = 0;
     off_t size = 0;
     timespec modified{};
     bool operator==(const TIdentity& o) const
     {
-        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec
+        return device == o.device && inode == o.inode && mode == o.mode && size == o.size && modified.tv_sec == o.modified.tv_sec
                && modified.tv_nsec == o.modified.tv_nsec;
     }
 };
@@ -33,7 +34,7 @@ std::optional<TIdentity> Identity(const QString& path)
 {
     struct stat s {};
     if (::stat(QFile::encodeName(path).constData(), &s) != 0 || !S_ISREG(s.st_mode)) return std::nullopt;
-    return TIdentity{s.st_dev, s.st_ino, s.st_size, s.st_mtim};
+    return TIdentity{s.st_dev, s.st_ino, s.st_mode, s.st_size, s.st_mtim};
 }
 
 std::optional<QByteArray> ReadWhole(const QString& path)
@@ -51,8 +52,10 @@ bool RewriteTagsSafely(const QString& path, const TTagEdit& edit, const TTagChec
 {
     const std::optional<TIdentity> before = Identity(path);
     if (!before) return Fail(error, QStringLiteral("the file is gone"));
-    // Replacing a file goes through its folder; a file the user made read-only stays as it is.
-    if (::access(QFile::encodeName(path).constData(), W_OK) != 0) return Fail(error, QStringLiteral("the file is read-only"));
+    // Replacing a file goes through its folder, so the file's own permission is asked here: a
+    // file made read-only stays as it is, also for the superuser, whom access() always lets write.
+    if (::access(QFile::encodeName(path).constData(), W_OK) != 0 || !(before->mode & (S_IWUSR | S_IWGRP | S_IWOTH)))
+        return Fail(error, QStringLiteral("the file is read-only"));
     const std::optional<QByteArray> original = ReadWhole(path);
     if (!original || Identity(path) != before) return Fail(error, QStringLiteral("the file cannot be read"));
 
