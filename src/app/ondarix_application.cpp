@@ -83,6 +83,7 @@ void TOndarixApplication::CreateWindows()
     fAboutForm = std::make_unique<TAboutForm>();
     fUpdateForm = std::make_unique<TUpdateForm>();
     fMP3TagForm = std::make_unique<TMP3TagForm>();
+    fMainForm->AttachTagEditor(*fMP3TagForm, *fPlaylistForm);
     ConnectWindowCommands(*fMainForm, {fOptionsForm.get(), fPlaylistForm.get(), fBookForm.get(), fProcAmpForm.get(), fEqForm.get(),
                                        fAboutForm.get(), fUpdateForm.get()});
 

@@ -5,6 +5,8 @@
 #include "lists/playlist_host.h"
 #include "lists/playlist_import.h"
 
+#include <functional>
+
 class QAction;
 class QWidget;
 class TPlayer;
@@ -23,6 +25,8 @@ public:
     // First show without a name to open: the remembered last file, when the playlist holds it,
     // is selected and the first Play resumes it.
     void PrepareResume();
+    // What "File Metadata" opens.
+    void SetTagEditor(std::function<void(const QString& path)> open) { fTagEditor = std::move(open); }
     // Plays the playlist's row of the file, or the file appended as a new row.
     void PlayListedFile(const QString& path);
 
@@ -71,4 +75,5 @@ private:
     TPlayer& fPlayer;
     const QAction& fMediaInfoCommand;
     QWidget* fDialogOwner;
+    std::function<void(const QString& path)> fTagEditor;
 };
