@@ -2,8 +2,10 @@
 
 #include "lists/playlist_command_state.h"
 #include "platform/store/atomic_file.h"
+#include "platform/store/local_name.h"
 #include "platform/tags/cover_art.h"
 #include "platform/tags/genre_names.h"
+#include "platform/tags/local_file.h"
 #include "platform/tags/tag_listings.h"
 #include "platform/texts/named_texts.h"
 #include "platform/ui/task_dialog.h"
@@ -468,8 +470,8 @@ void TMP3TagForm::AddCoverFromFile(const QString& pictureFile)
     const QString track = Text(edTrack2);
     const int frame = fCoverFrame;
     WriteFile([&](QString* error) {
-        QFile file(pictureFile);
-        if (mime.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        QFile file;
+        if (mime.isEmpty() || !OpenLocalFileForReading(file, pictureFile)) {
             *error = QStringLiteral("cannot read the picture ") + pictureFile;
             return false;
         }
@@ -541,7 +543,7 @@ void TMP3TagForm::Step(int direction)
     const int selected = fHost->SelectedRow();
     const int row = selected < 0 ? (direction > 0 ? 0 : count - 1) : (selected + direction + count) % count;
     const QString path = fHost->RowPath(row);
-    if (!QFileInfo(path).isFile()) {
+    if (!IsLocalFile(path)) {
         fHost->MarkRowMissing(row);
         ShowOndarixTaskDialog(this, QMessageBox::Ok, path, NamedText("SFileNotFound"), TTaskDialogIcon::Information);
         fHost->SelectRow(row);

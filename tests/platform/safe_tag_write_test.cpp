@@ -1,3 +1,4 @@
+#include "platform/store/local_name.h"
 #include "platform/tags/audio_span.h"
 #include "platform/tags/decoded_length.h"
 #include "platform/tags/id3_tags.h"
@@ -12,6 +13,7 @@
 #include <QRandomGenerator>
 #include <QThread>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -207,6 +209,32 @@ TEST(SafeTagWriteKilled, KillingTheWriterAtRandomMomentsNeverLeavesABrokenFile)
     EXPECT_EQ(DecodedAudioFrames(mp3), frames);
     std::printf("[ killed saves ] one save takes %lld ms; of 20 killed saves %d kept the old file, %d left the new one\n",
                 static_cast<long long>(saveMs), kept, replaced);
+}
+
+} // namespace
+
+namespace {
+
+// A name that is not UTF-8 (an old disk's Latin-1 "café.mp3") is the very file that is written.
+TEST(SafeTagWriteNames, AFileWhoseNameIsNotUtf8IsRewrittenInPlace)
+{
+    TTagFixtures files;
+    const QByteArray source = TTagFixtures::Bytes(files.TaggedMp3());
+    ASSERT_FALSE(source.isEmpty());
+    const QByteArray raw = QFile::encodeName(files.Folder()) + "/caf\xE9.mp3";
+    const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, source.constData(), size_t(source.size())), source.size());
+    ::close(fd);
+    const QString name = LocalNameFromBytes(raw);
+    const qsizetype entries = FolderEntries(files.Folder()).size();
+
+    TID3v2Fields v2 = *ReadID3Tags(name).v2;
+    v2.title = QStringLiteral("Raw name");
+    QString error;
+    ASSERT_TRUE(SaveID3Tags(name, std::nullopt, v2, &error)) << qPrintable(error);
+    EXPECT_EQ(ReadID3Tags(name).v2->title, "Raw name");
+    EXPECT_EQ(FolderEntries(files.Folder()).size(), entries) << "no file of another name";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/tags/cover_art.h"
 
 #include "platform/tags/taglib_text.h"
+#include "platform/store/local_name.h"
 
 #include <taglib/apetag.h>
 #include <taglib/asffile.h>
@@ -59,7 +60,7 @@ int MagicFormat(const QByteArray& data)
 }
 
 struct TReadOnly {
-    explicit TReadOnly(const QString& path) : stream(QFile::encodeName(path).constData(), true) {}
+    explicit TReadOnly(const QString& path) : stream(LocalNameBytes(path).constData(), true) {}
     TagLib::FileStream stream;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/graph/gst_ptr.h"
 #include "platform/graph/gst_runtime.h"
+#include "platform/store/local_name.h"
 
 #include <gst/audio/audio.h>
 #include <gst/gst.h>
@@ -66,7 +67,7 @@ std::optional<qint64> DecodedAudioFrames(const QString& path, int timeoutMs)
         return std::nullopt;
     }
     count.pipeline = pipeline.get();
-    g_object_set(source, "location", QFile::encodeName(path).constData(), nullptr);
+    g_object_set(source, "location", LocalNameBytes(path).constData(), nullptr);
     gst_bin_add_many(GST_BIN(pipeline.get()), source, decoder, nullptr);
     if (!gst_element_link(source, decoder)) return std::nullopt;
     g_signal_connect(decoder, "pad-added", G_CALLBACK(PadAdded), &count);

@@ -1,5 +1,6 @@
 #include "platform/tags/id3_tags.h"
 
+#include "platform/store/local_name.h"
 #include "platform/tags/genre_names.h"
 #include "platform/tags/id3v1_text.h"
 #include "platform/tags/safe_tag_write.h"
@@ -274,7 +275,7 @@ bool SameEditableText(const TID3v2Fields& meant, const TID3v2Fields& found)
 
 TID3Tags ReadID3Tags(const QString& path)
 {
-    TagLib::FileStream stream(QFile::encodeName(path).constData(), true);
+    TagLib::FileStream stream(LocalNameBytes(path).constData(), true);
     if (!stream.isOpen()) return {};
     return ReadFrom(stream);
 }

@@ -1,8 +1,10 @@
 #include "platform/tags/safe_tag_write.h"
 
 #include "platform/store/atomic_file.h"
+#include "platform/store/local_name.h"
 #include "platform/tags/audio_span.h"
 #include "platform/tags/decoded_length.h"
+#include "platform/tags/local_file.h"
 
 #include <QFile>
 
@@ -33,14 +35,14 @@ struct TIdentity {
 std::optional<TIdentity> Identity(const QString& path)
 {
     struct stat s {};
-    if (::stat(QFile::encodeName(path).constData(), &s) != 0 || !S_ISREG(s.st_mode)) return std::nullopt;
+    if (::stat(LocalNameBytes(path).constData(), &s) != 0 || !S_ISREG(s.st_mode)) return std::nullopt;
     return TIdentity{s.st_dev, s.st_ino, s.st_mode, s.st_size, s.st_mtim};
 }
 
 std::optional<QByteArray> ReadWhole(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QFile file;
+    if (!OpenLocalFileForReading(file, path)) return std::nullopt;
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) return std::nullopt;
     return bytes;
@@ -54,7 +56,7 @@ bool RewriteTagsSafely(const QString& path, const TTagEdit& edit, const TTagChec
     if (!before) return Fail(error, QStringLiteral("the file is gone"));
     // Replacing a file goes through its folder, so the file's own permission is asked here: a
     // file made read-only stays as it is, also for the superuser, whom access() always lets write.
-    if (::access(QFile::encodeName(path).constData(), W_OK) != 0 || !(before->mode & (S_IWUSR | S_IWGRP | S_IWOTH)))
+    if (::access(LocalNameBytes(path).constData(), W_OK) != 0 || !(before->mode & (S_IWUSR | S_IWGRP | S_IWOTH)))
         return Fail(error, QStringLiteral("the file is read-only"));
     const std::optional<QByteArray> original = ReadWhole(path);
     if (!original || Identity(path) != before) return Fail(error, QStringLiteral("the file cannot be read"));

@@ -1,6 +1,8 @@
 #include "platform/tags/tag_listings.h"
 
 #include "platform/tags/audio_span.h"
+#include "platform/tags/local_file.h"
+#include "platform/store/local_name.h"
 #include "platform/tags/taglib_text.h"
 
 #include <taglib/apetag.h>
@@ -30,7 +32,7 @@ QString Line(const QString& name, const QString& value) { return name + QStringL
 QString Bytes(qint64 size) { return QString::number(size) + QStringLiteral(" bytes"); }
 
 struct TReadOnly {
-    explicit TReadOnly(const QString& path) : stream(QFile::encodeName(path).constData(), true) {}
+    explicit TReadOnly(const QString& path) : stream(LocalNameBytes(path).constData(), true) {}
     TagLib::FileStream stream;
 };
 
@@ -56,8 +58,8 @@ struct TFlacBlock {
 std::vector<TFlacBlock> FlacBlocks(const QString& path)
 {
     std::vector<TFlacBlock> blocks;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return blocks;
+    QFile file;
+    if (!OpenLocalFileForReading(file, path)) return blocks;
     if (!file.seek(ID3v2TagSize(file.peek(10))) || file.read(4) != "fLaC") return blocks;
     for (int count = 0; count < kMaxFlacBlocks; ++count) {
         const QByteArray header = file.read(4);
