@@ -191,7 +191,8 @@ TEST(SafeTagWriteKilled, KillingTheWriterAtRandomMomentsNeverLeavesABrokenFile)
         const QString title = QStringLiteral("Try %1").arg(attempt);
         TSpawnedTool writer;
         ASSERT_TRUE(writer.Start(QStringLiteral(TAG_WRITER), {mp3, title}));
-        QThread::msleep(QRandomGenerator::global()->bounded(int(saveMs * 11 / 10)));
+        // Anywhere from its start to well past the time one save took.
+        QThread::msleep(QRandomGenerator::global()->bounded(int(saveMs * 2)));
         writer.Stop(SIGKILL, 5000);
 
         const QByteArray bytes = TTagFixtures::Bytes(mp3);
