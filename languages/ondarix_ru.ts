@@ -184,6 +184,11 @@
         <translation>Не удалось сохранить метаданные</translation>
     </message>
     <message>
+        <source>Can't save the picture</source>
+        <comment>SPictureNotSaved</comment>
+        <translation>Не удалось сохранить изображение</translation>
+    </message>
+    <message>
         <source>File Information not available</source>
         <comment>SMIOpenError1</comment>
         <translation>Информация о файле недоступна</translation>

@@ -85,6 +85,7 @@ void TOndarixApplication::CreateWindows()
     fAboutForm = std::make_unique<TAboutForm>();
     fUpdateForm = std::make_unique<TUpdateForm>();
     fMP3TagForm = std::make_unique<TMP3TagForm>();
+    fMainForm->AttachTagEditor(*fMP3TagForm, *fPlaylistForm);
     ConnectWindowCommands(*fMainForm, {fOptionsForm.get(), fPlaylistForm.get(), fBookForm.get(), fProcAmpForm.get(), fEqForm.get(),
                                        fAboutForm.get(), fUpdateForm.get()});
     fSideTools = std::make_unique<TSideTools>(*fMainForm, TSideTools::TWindows{*fPlaylistForm, *fBookForm, *fProcAmpForm, *fPropForm, *fUpdateForm});

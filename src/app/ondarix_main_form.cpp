@@ -17,6 +17,7 @@
 #include "app/record_controller.h"
 #include "app/skin_style_sheet.h"
 #include "app/skin_table.h"
+#include "app/tag_editor_bridge.h"
 #include "app/video_area.h"
 #include "engine/dropped_names.h"
 #include "platform/store/local_name.h"
@@ -97,6 +98,13 @@ TOndarixMainForm::~TOndarixMainForm() = default;
 void TOndarixMainForm::AttachPlaylist(TPlaylistForm& playlist)
 {
     fBridge = std::make_unique<TPlaylistBridge>(playlist, fPlayback->Player(), *fCommands->Action(TCommandId::miaMediaInfo), this);
+}
+
+void TOndarixMainForm::AttachTagEditor(TMP3TagForm& editor, TPlaylistForm& playlist)
+{
+    fTagEditor = std::make_unique<TTagEditorBridge>(editor, playlist, fPlayback->Player(), *this);
+    fBridge->SetTagEditor([this](const QString& path) { fTagEditor->ShowFor(path); });
+    fCommands->Connect(TCommandId::miaTagEditor, [this] { fTagEditor->miaTagEditorExecute(); });
 }
 
 IBatchTarget& TOndarixMainForm::BatchTarget() const { return *fBridge; }

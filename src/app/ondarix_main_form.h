@@ -10,11 +10,13 @@ class IBatchTarget;
 class TControlPanel;
 class TMainCommands;
 class TMainMenu;
+class TMP3TagForm;
 class TPlaybackController;
 class TPlaylistBridge;
 class TPlaylistForm;
 class TRecentFiles;
 class TRecordController;
+class TTagEditorBridge;
 class TVideoArea;
 
 // The main window: the video area above, the control panel below, the commands with their
@@ -34,6 +36,8 @@ public:
 
     // Joins the playlist window and the player; the playlist window is created after this one.
     void AttachPlaylist(TPlaylistForm& playlist);
+    // Opens the tag editor from the playlist's "File Metadata" and the "Tag Editor" command.
+    void AttachTagEditor(TMP3TagForm& editor, TPlaylistForm& playlist);
     // Where opened names go: the playlist, once attached.
     IBatchTarget& BatchTarget() const;
     TPlaylistBridge& PlaylistBridge() const { return *fBridge; }
@@ -91,6 +95,7 @@ private:
     TPlaybackController* fPlayback;
     TRecordController* fRecord;
     std::unique_ptr<TPlaylistBridge> fBridge;
+    std::unique_ptr<TTagEditorBridge> fTagEditor;
     QString fSkinName;
     bool fSkinApplied = false;
     bool fClosed = false;

@@ -73,12 +73,15 @@ void TPlaylistBridge::CloseClearNotCenter() { fPlayer.CloseClearNotCenter(); }
 void TPlaylistBridge::RecentFileRemoved() { fPlayer.SetResume(false); }
 void TPlaylistBridge::SetPreviousNextEnabled(bool previous, bool next) { fPlayer.SetPreviousNextEnabled(previous, next); }
 
-// The radio catalog and the tag editor are not built yet.
+// The radio catalog is not built yet.
 void TPlaylistBridge::AddStations(const std::vector<TStation>& stations, bool)
 {
     qCInfo(lcBridge) << stations.size() << "stations for the radio catalog";
 }
-void TPlaylistBridge::ShowTagEditor(const QString& path) { qCInfo(lcBridge) << "tag editor for" << path; }
+void TPlaylistBridge::ShowTagEditor(const QString& path)
+{
+    if (fTagEditor) fTagEditor(path);
+}
 void TPlaylistBridge::ShowFileInformation(const QString& path)
 {
     if (fFileInformation) fFileInformation(path);

@@ -25,6 +25,8 @@ public:
     // First show without a name to open: the remembered last file, when the playlist holds it,
     // is selected and the first Play resumes it.
     void PrepareResume();
+    // What "File Metadata" opens.
+    void SetTagEditor(std::function<void(const QString& path)> open) { fTagEditor = std::move(open); }
     // Plays the playlist's row of the file, or the file appended as a new row.
     void PlayListedFile(const QString& path);
     // Where the playlist's "File Information" goes; the window is made after this bridge.
@@ -76,4 +78,5 @@ private:
     const QAction& fMediaInfoCommand;
     QWidget* fDialogOwner;
     std::function<void(const QString&)> fFileInformation;
+    std::function<void(const QString& path)> fTagEditor;
 };

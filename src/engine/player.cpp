@@ -273,7 +273,7 @@ void TPlayer::StartPlayback(const QString& fileName)
     // further in is silent until it is there.
     if (fStartAtMs > 0) fGraph->SetVolume(0);
     else ApplyVolume();
-    HResult result = fGraph->Run();
+    HResult result = fStartPaused ? fGraph->Pause() : fGraph->Run();
     if (hr::Succeeded(result)) result = fGraph->WaitForState(kStartWaitMs);
     if (hr::Succeeded(result) && fStartAtMs > 0) {
         fGraph->SetPositionMs(fStartAtMs);
@@ -292,7 +292,7 @@ void TPlayer::StartPlayback(const QString& fileName)
     fControls.displayTimer = true;
     fControls.seekBar = true;
     fControls.playPause = true;
-    fControls.playShowsPause = true;
+    fControls.playShowsPause = !fStartPaused;
     fControls.playPauseChecked = true;
     fControls.stop = true;
     fControls.stopChecked = false;
@@ -355,6 +355,25 @@ void TPlayer::CloseClear()
     CloseMedium();
     fControls.record = false;
     Publish();
+}
+
+std::optional<TPlayer::TReleasedFile> TPlayer::ReleaseFile(const QString& fileName)
+{
+    if (!fMediaLoaded || fFileName != fileName) return std::nullopt;
+    TReleasedFile released{fFileName, fGraph->State(), PositionMs()};
+    CloseClear();
+    return released;
+}
+
+void TPlayer::RestoreFile(const TReleasedFile& released)
+{
+    // A paused or stopped file comes back without a sound: it starts paused at its place.
+    fStartAtMs = released.positionMs;
+    fStartPaused = released.state != TGraphState::Running;
+    PlayFile(released.fileName);
+    fStartAtMs = 0;
+    fStartPaused = false;
+    if (released.state == TGraphState::Stopped) Stop();
 }
 
 void TPlayer::CloseClearNotCenter()

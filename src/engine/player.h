@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class IPlayerPlaylist;
 class IPlayerView;
@@ -17,6 +18,7 @@ class TGraphFilter;
 class TMediaGraph;
 class TSplitterFilter;
 enum class TMessageIcon;
+enum class TGraphState;
 
 // The playback engine for local files: builds the media graph for a file, starts it, runs the
 // transport on it, follows it to its end by the repeat mode and tears it down. It keeps the
@@ -55,6 +57,18 @@ public:
     void PlayFile(const QString& fileName);
     // Ends the medium before another is built.
     void CloseClear();
+
+    // How the file a writer needs was playing when it was released.
+    struct TReleasedFile {
+        QString fileName;
+        TGraphState state{};
+        qint64 positionMs = 0;
+    };
+    // Closes the medium when it is `fileName`, so its file can be rewritten, and tells how it
+    // played; nothing when another file or none is open. The playlist row stays the playing one.
+    std::optional<TReleasedFile> ReleaseFile(const QString& fileName);
+    // Opens a released file again at its position: playing, paused or stopped as it was.
+    void RestoreFile(const TReleasedFile& released);
     // Ends the medium and returns everything to idle, no playlist row current.
     void CloseClearNotCenter();
 
@@ -137,8 +151,10 @@ private:
     bool fMuted = false;
     // The file being opened or played.
     QString fFileName;
-    // Where the next start begins instead of the top (a resume after the sound came back).
+    // Where the next start begins instead of the top (a resume after the sound came back), and
+    // whether it waits paused there.
     qint64 fStartAtMs = 0;
+    bool fStartPaused = false;
     // The last position the display asked for: the graph may not answer once its sound is gone.
     mutable qint64 fLastPositionMs = 0;
     struct TAwaited {

@@ -1,4 +1,5 @@
 #include "platform/store/atomic_file.h"
+#include "platform/store/local_name.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -55,7 +56,7 @@ public:
     bool Create(const QString& path)
     {
         for (int attempt = 0; attempt < 100; ++attempt) {
-            const QByteArray name = QFile::encodeName(path + u'.' + Suffix());
+            const QByteArray name = LocalNameBytes(path + u'.' + Suffix());
             fFd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fFd >= 0) {
                 fName = name;
@@ -67,6 +68,7 @@ public:
     }
 
     int Fd() const { return fFd; }
+    QString Path() const { return LocalNameFromBytes(fName); }
 
     // Closes the file, reporting a failure of the close itself (a delayed write error).
     bool Close()
@@ -101,9 +103,9 @@ void SyncFolder(const QByteArray& path)
 
 } // namespace
 
-bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error, const TTemporaryCheck& check)
 {
-    const QByteArray target = QFile::encodeName(path);
+    const QByteArray target = LocalNameBytes(path);
     const auto fail = [&](const char* step) {
         if (error) *error = Describe(step, errno);
         return false;
@@ -115,8 +117,9 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     if (!WriteAll(temporary.Fd(), bytes)) return fail("cannot write");
     if (::fsync(temporary.Fd()) != 0) return fail("cannot flush to disk");
     if (!temporary.Close()) return fail("cannot close");
+    if (check && !check(temporary.Path(), error)) return false;
     if (!temporary.RenameTo(target)) return fail("cannot replace the file");
-    SyncFolder(QFile::encodeName(QFileInfo(path).absolutePath()));
+    SyncFolder(LocalNameBytes(QFileInfo(path).absolutePath()));
     return true;
 }
 

@@ -73,6 +73,7 @@ inline constexpr std::array kNamedTexts{
     TNamedTextEntry{"SPathInetRec", "Select the folder for recording"},
     TNamedTextEntry{"SPathRec", "Select the folder for recording"},
     TNamedTextEntry{"SPathSnapshots", "Select the folder for the snapshots"},
+    TNamedTextEntry{"SPictureNotSaved", "Can't save the picture"},
     TNamedTextEntry{"SPlayer", "Player"},
     TNamedTextEntry{"SPreset", "Preset"},
     TNamedTextEntry{"SRadioName", "Name"},

@@ -35,6 +35,17 @@ void SetStaysOnTop(QWidget* window, bool on)
     if (visible) window->show(); // changing window flags hides a window
 }
 
+QMessageBox::Icon BoxIcon(TTaskDialogIcon icon)
+{
+    switch (icon) {
+    case TTaskDialogIcon::Warning: return QMessageBox::Warning;
+    case TTaskDialogIcon::Error: return QMessageBox::Critical;
+    case TTaskDialogIcon::Information: return QMessageBox::Information;
+    case TTaskDialogIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
 } // namespace
 
 void SetTaskDialogTopmostWindow(QWidget* window) { TopmostWindow() = window; }
@@ -62,8 +73,7 @@ QMessageBox::StandardButton ShowOndarixTaskDialog(QWidget* owner, QMessageBox::S
     const bool suspendTopmost = topmost && topmost->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
     if (suspendTopmost) SetStaysOnTop(topmost, false);
 
-    QMessageBox box(icon == TTaskDialogIcon::Error ? QMessageBox::Critical : QMessageBox::Information,
-                    QStringLiteral("Ondarix"), title, buttons, owner);
+    QMessageBox box(BoxIcon(icon), QStringLiteral("Ondarix"), title, buttons, owner);
     box.setInformativeText(text);
     OpenBoxes().append(&box);
     const auto pressed = QMessageBox::StandardButton(box.exec());

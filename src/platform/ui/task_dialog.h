@@ -8,7 +8,7 @@ class QWidget;
 // The program's one message dialog: caption "Ondarix", the title as the large line and the
 // text as the small one. While it is open a stay-on-top main window is made normal so it never
 // hides the dialog. Returns the button pressed.
-enum class TTaskDialogIcon { Error = 2, Information = 3 };
+enum class TTaskDialogIcon { Warning = 1, Error = 2, Information = 3, None = 99 };
 
 QMessageBox::StandardButton ShowOndarixTaskDialog(QWidget* owner, QMessageBox::StandardButtons buttons,
                                                   const QString& text, const QString& title, TTaskDialogIcon icon);
