@@ -81,6 +81,7 @@ TOndarixMainForm::TOndarixMainForm(QWidget* parent) : TOndarixForm(QString(), pa
     fRecentFiles = new TRecentFiles(*fMenu->Submenu(QStringLiteral("mipRecentFiles")), *fMenu->Entry(QStringLiteral("mipClearList")), this);
     connect(fRecentFiles, &TRecentFiles::chosen, this, &TOndarixMainForm::OpenRecentFile);
     fPlayback = new TPlaybackController(*this, *fCommands, *sPanel1, *VideoRenderer, *fRecentFiles);
+    fPlayback->SetAudioMenu(fMenu->Submenu(QStringLiteral("mipAudio")));
     new TLevelMeters(*sPanel1->pbPeakMeter, *sPanel1->pbPeakMeterCap, this);
     fRecord = new TRecordController(*this, *sPanel1);
     connect(fPlayback, &TPlaybackController::recordingMustStop, fRecord, &TRecordController::StopRecording);
@@ -277,8 +278,8 @@ void TOndarixMainForm::RequestExit(bool force)
 
 bool TOndarixMainForm::FormCloseQuery() const
 {
-    // A stream that is connecting or buffering refuses the close; streams arrive with URL playback.
-    return true;
+    // A stream that is connecting or buffering refuses the close.
+    return !fPlayback->StreamOpening();
 }
 
 void TOndarixMainForm::closeEvent(QCloseEvent* event)
