@@ -18,7 +18,9 @@
 #include "app/skin_style_sheet.h"
 #include "app/skin_table.h"
 #include "app/video_area.h"
+#include "engine/address_scheme.h"
 #include "engine/dropped_names.h"
+#include "engine/player.h"
 #include "platform/store/local_name.h"
 #include "platform/store/options.h"
 #include "platform/store/settings_store.h"
@@ -175,15 +177,24 @@ void TOndarixMainForm::contextMenuEvent(QContextMenuEvent* event) { PopupMainMen
 
 void TOndarixMainForm::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+    if (event->mimeData()->hasUrls() || event->mimeData()->hasText()) event->acceptProposedAction();
 }
 
 void TOndarixMainForm::dropEvent(QDropEvent* event)
 {
     QStringList names;
-    for (const QUrl& url : event->mimeData()->urls())
+    QString address;
+    for (const QUrl& url : event->mimeData()->urls()) {
         if (url.isLocalFile()) names << LocalNameFromFileUrl(url);
+        else if (address.isEmpty() && IsStreamAddress(url.toString())) address = url.toString();
+    }
+    // Dropped text is an address to play; text without a scheme does nothing.
+    if (names.isEmpty() && address.isEmpty() && event->mimeData()->hasText()) address = event->mimeData()->text().trimmed();
     event->acceptProposedAction();
+    if (names.isEmpty() && !address.isEmpty()) {
+        QTimer::singleShot(0, this, [this, address] { fPlayback->Player().PlayURL(address); });
+        return;
+    }
     // Folder scans and the start of playback take a while: the drag source gets its answer first.
     if (!names.isEmpty()) QTimer::singleShot(0, this, [this, names] { OpenDropped(names); });
 }

@@ -92,6 +92,7 @@ void TPlaylistBridge::ClearPlaylist() { fPlaylist.ClearPlaylistFiles(); }
 void TPlaylistBridge::AppendPlaylistFile(const QString& path) { fPlaylist.AppendFile(path); }
 int TPlaylistBridge::PlaylistCount() const { return Count(); }
 void TPlaylistBridge::PlayPlaylistRow(int index) { fPlaylist.PlayRow(index); }
+void TPlaylistBridge::PlayStreamAddress(const QString& address) { fPlayer.PlayURL(address); }
 void TPlaylistBridge::PlayDvdFolder(const QString& folder) { qCInfo(lcBridge) << "DVD folder to open:" << folder; }
 void TPlaylistBridge::ImportAsx(const QString& path) { Import(path, TPlaylistKind::Asx); }
 void TPlaylistBridge::ImportPls(const QString& path) { Import(path, TPlaylistKind::Pls); }

@@ -35,6 +35,7 @@ public:
     void ReplaceByFile(const QString& fullPath) override;
     void ClearPlayingRow() override;
     void RefreshPreviousNext() override;
+    void PlayStreamAddress(const QString& address) override;
 
     // IPlaylistHost
     bool MediaLoaded() const override;
