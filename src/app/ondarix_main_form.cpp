@@ -21,6 +21,8 @@
 #include "engine/address_scheme.h"
 #include "engine/dropped_names.h"
 #include "engine/player.h"
+#include "lists/open_url_form.h"
+#include "lists/url_form.h"
 #include "platform/store/local_name.h"
 #include "platform/store/options.h"
 #include "platform/store/settings_store.h"
@@ -100,6 +102,20 @@ TOndarixMainForm::~TOndarixMainForm() = default;
 void TOndarixMainForm::AttachPlaylist(TPlaylistForm& playlist)
 {
     fBridge = std::make_unique<TPlaylistBridge>(playlist, fPlayback->Player(), *fCommands->Action(TCommandId::miaMediaInfo), this);
+}
+
+void TOndarixMainForm::AttachStreamWindows(TUrlForm& catalog, TOpenUrlForm& openUrl)
+{
+    fBridge->SetCatalog(&catalog);
+    openUrl.SetCatalog(&catalog);
+    TPlayer& player = fPlayback->Player();
+    fCommands->Connect(TCommandId::miaOpenURL, [&player, &openUrl] {
+        // Closes what plays only once an address was given.
+        if (const QString address = openUrl.Execute(); IsStreamAddress(address)) player.PlayURL(address);
+    });
+    fCommands->Connect(TCommandId::miaCatalog, [&player, &catalog] {
+        if (const QString address = catalog.Execute(); !address.isEmpty()) player.PlayURL(address);
+    });
 }
 
 IBatchTarget& TOndarixMainForm::BatchTarget() const { return *fBridge; }

@@ -12,7 +12,9 @@ class TMainCommands;
 class TMainMenu;
 class TPlaybackController;
 class TPlaylistBridge;
+class TOpenUrlForm;
 class TPlaylistForm;
+class TUrlForm;
 class TRecentFiles;
 class TRecordController;
 class TVideoArea;
@@ -34,6 +36,8 @@ public:
 
     // Joins the playlist window and the player; the playlist window is created after this one.
     void AttachPlaylist(TPlaylistForm& playlist);
+    // The radio catalog and the Open URL window: their commands, and the stations of imports.
+    void AttachStreamWindows(TUrlForm& catalog, TOpenUrlForm& openUrl);
     // Where opened names go: the playlist, once attached.
     IBatchTarget& BatchTarget() const;
     // First show without a name to open: Play may resume the remembered last file.

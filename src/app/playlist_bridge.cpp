@@ -5,6 +5,7 @@
 #include "lists/cue_audio_file.h"
 #include "lists/playlist_form.h"
 #include "lists/playlist_model.h"
+#include "lists/url_form.h"
 #include "platform/store/local_name.h"
 #include "platform/store/settings_store.h"
 #include "platform/texts/named_texts.h"
@@ -67,17 +68,20 @@ void TPlaylistBridge::ClearPlayingRow()
 void TPlaylistBridge::RefreshPreviousNext() { fPlaylist.UpdatePreviousNext(); }
 
 bool TPlaylistBridge::MediaLoaded() const { return fPlayer.MediaLoaded(); }
+bool TPlaylistBridge::StreamPlaying() const { return fPlayer.StreamPlaying(); }
 bool TPlaylistBridge::PlayFilesInFolder() const { return ReadSetting(kGlobal, QStringLiteral("PlayFolder")) == u"True"; }
 void TPlaylistBridge::PlayFile(const QString& path) { fPlayer.PlayFile(path); }
 void TPlaylistBridge::CloseClearNotCenter() { fPlayer.CloseClearNotCenter(); }
 void TPlaylistBridge::RecentFileRemoved() { fPlayer.SetResume(false); }
 void TPlaylistBridge::SetPreviousNextEnabled(bool previous, bool next) { fPlayer.SetPreviousNextEnabled(previous, next); }
 
-// The radio catalog, the tag editor and the file information window are not built yet.
-void TPlaylistBridge::AddStations(const std::vector<TStation>& stations, bool)
+void TPlaylistBridge::AddStations(const std::vector<TStation>& stations, bool selectLast)
 {
-    qCInfo(lcBridge) << stations.size() << "stations for the radio catalog";
+    if (fCatalog) fCatalog->AppendStations(stations, selectLast);
+    else qCWarning(lcBridge) << stations.size() << "stations found before the radio catalog exists";
 }
+
+// The tag editor and the file information window are not built yet.
 void TPlaylistBridge::ShowTagEditor(const QString& path) { qCInfo(lcBridge) << "tag editor for" << path; }
 void TPlaylistBridge::ShowFileInformation(const QString& path) { qCInfo(lcBridge) << "file information for" << path; }
 bool TPlaylistBridge::FileInformationAvailable() const { return fMediaInfoCommand.isVisible(); }

@@ -9,6 +9,7 @@ class QAction;
 class QWidget;
 class TPlayer;
 class TPlaylistForm;
+class TUrlForm;
 
 // Where the playlist window and the player meet: the player steps through the window's rows,
 // the window reaches the player as its host, and names opened in a batch land in the window.
@@ -25,6 +26,8 @@ public:
     void PrepareResume();
     // Plays the playlist's row of the file, or the file appended as a new row.
     void PlayListedFile(const QString& path);
+    // Where the stations of imported playlists go; created after the bridge.
+    void SetCatalog(TUrlForm* catalog) { fCatalog = catalog; }
 
     // IPlayerPlaylist
     int Count() const override;
@@ -40,7 +43,7 @@ public:
     // IPlaylistHost
     bool MediaLoaded() const override;
     bool DvdMode() const override { return false; }
-    bool StreamPlaying() const override { return false; }
+    bool StreamPlaying() const override;
     bool PlayFilesInFolder() const override;
     void PlayFile(const QString& path) override;
     void CloseClearNotCenter() override;
@@ -72,4 +75,5 @@ private:
     TPlayer& fPlayer;
     const QAction& fMediaInfoCommand;
     QWidget* fDialogOwner;
+    TUrlForm* fCatalog = nullptr;
 };
