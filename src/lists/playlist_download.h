@@ -19,7 +19,7 @@ struct TPlaylistDownload {
 };
 
 inline constexpr qint64 kPlaylistDownloadMaxBytes = 4 * 1024 * 1024;
-inline constexpr int kPlaylistDownloadTimeOutMs = 20000;
+inline constexpr int kPlaylistDownloadTimeOutMs = 10000;
 
 TPlaylistDownload DownloadPlaylist(const QString& address, qint64 maxBytes = kPlaylistDownloadMaxBytes,
                                    int timeOutMs = kPlaylistDownloadTimeOutMs,

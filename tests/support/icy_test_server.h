@@ -58,6 +58,12 @@ public:
         fTitle = title;
     }
     int Connections() const { return fConnectionCount; }
+    // The head of the last request received.
+    QByteArray LastRequest()
+    {
+        std::lock_guard lock(fMutex);
+        return fLastRequest;
+    }
 
     static constexpr int kMetaInt = 4096;
 
@@ -96,6 +102,10 @@ private:
         using namespace std::chrono;
         const auto until = steady_clock::now() + seconds(20);
         const QByteArray request = ReadRequest(fd, until);
+        {
+            std::lock_guard lock(fMutex);
+            fLastRequest = request;
+        }
         const TMode mode = fMode;
         switch (fConnectionCount > 1 && mode == TMode::FileOnce ? TMode::NeverAnswer : mode) {
         case TMode::FileOnce:
@@ -223,6 +233,7 @@ private:
     std::atomic<int> fAnswerDelayMs{1500};
     std::mutex fMutex;
     QByteArray fTitle = "Artist - First";
+    QByteArray fLastRequest;
     std::thread fAcceptor;
     std::vector<std::thread> fConnections; // the acceptor thread only, until joined
 };
