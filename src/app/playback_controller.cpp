@@ -132,7 +132,11 @@ void TPlaybackController::ConnectCommands()
 {
     using enum TCommandId;
     Connect(miaPlayPause, &TPlayer::PlayPauseCommand);
-    Connect(miaStop, &TPlayer::Stop);
+    // A stream cannot stand still: Stop closes it.
+    fCommands.Connect(miaStop, [this] {
+        if (fPlayer->StreamPlaying()) CloseFile();
+        else fPlayer->Stop();
+    });
     Connect(miaPrev, &TPlayer::Previous);
     Connect(miaNext, &TPlayer::Next);
     Connect(miaVolMute, &TPlayer::ToggleMute);

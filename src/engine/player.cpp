@@ -579,7 +579,7 @@ void TPlayer::SetVolumeLevel(int level)
     fVolumeLevel = std::clamp(level, 0, 100);
     // Moving the gauge ends a mute: the picture follows the level again.
     fMuted = false;
-    if (fMediaLoaded) ApplyVolume();
+    if (fMediaLoaded || fStreamPlaying) ApplyVolume();
     fView.ShowVolume(fVolumeLevel, fMuted);
 }
 
@@ -598,7 +598,7 @@ void TPlayer::StepVolume(int delta)
 void TPlayer::ToggleMute()
 {
     fMuted = !fMuted && fVolumeLevel > 0;
-    if (fMediaLoaded) ApplyVolume();
+    if (fMediaLoaded || fStreamPlaying) ApplyVolume();
     fView.ShowVolume(fVolumeLevel, fMuted);
 }
 

@@ -56,7 +56,10 @@ public:
     {
         std::lock_guard lock(fMutex);
         fTitle = title;
+        fTitleSent = false;
     }
+    // Whether a metadata block with the title last set has gone out.
+    bool TitleSent() const { return fTitleSent; }
     int Connections() const { return fConnectionCount; }
     // The head of the last request received.
     QByteArray LastRequest()
@@ -92,6 +95,7 @@ private:
             std::lock_guard lock(fMutex);
             text = "StreamTitle='" + fTitle + "';";
         }
+        fTitleSent = true;
         const int blocks = int((text.size() + 15) / 16);
         text.resize(blocks * 16, '\0');
         return char(blocks) + text;
@@ -231,6 +235,7 @@ private:
     std::atomic<TMode> fMode{TMode::Stream};
     std::atomic<int> fConnectionCount{0};
     std::atomic<int> fAnswerDelayMs{1500};
+    std::atomic<bool> fTitleSent{false};
     std::mutex fMutex;
     QByteArray fTitle = "Artist - First";
     QByteArray fLastRequest;
