@@ -677,9 +677,10 @@ TEST_F(PlayerProcess, AFullDataFolderKeepsThePlaylistAtExit)
     StopPlayer(&log);
     EXPECT_EQ(LoadPlaylistFile(dataFolder + QStringLiteral("/playlist")).size(), 50u);
     EXPECT_TRUE(log.contains("The playlist could not be saved")) << "the save was tried and its failure logged:\n" << log.toStdString();
-    // The presets file was made by the first run's equalizer window.
+    // The presets file was made by the first run's equalizer window, the station list with its
+    // defaults by the catalog, while there was room.
     EXPECT_EQ(QDir(dataFolder).entryList(QDir::Files | QDir::Hidden),
-              (QStringList{QStringLiteral("EQ.xml"), QStringLiteral("Options.ini"), QStringLiteral("playlist")}));
+              (QStringList{QStringLiteral("EQ.xml"), QStringLiteral("Options.ini"), QStringLiteral("playlist"), QStringLiteral("urllist")}));
 }
 
 TEST_F(PlayerProcess, UnfinishedSavesOfAKilledPlayerAreRemovedAtTheNextStart)
