@@ -744,7 +744,7 @@ bool TPlayer::StartStreamPlayback(int serial, std::unique_ptr<TBassSource>& sour
         return false;
     }
     fResume = false;
-    fVisual = ConfigureAudioChain(*fGraph, fView.BoostChecked(), fView.EqualizerEnabled());
+    fVisual = ConfigureAudioChain(*fGraph, fView.BoostChecked(), fView.Equalizer());
     fRate = 1.0;
     fGraph->SetRate(1.0);
     RemoveUnconnectedFilters();
