@@ -1082,6 +1082,7 @@ TEST_F(PlayerProcess, AFullDiskEndsTheRecordingWithAReportAndAValidFile)
     QByteArray log;
     EXPECT_TRUE(StopPlayer(&log));
     EXPECT_TRUE(log.contains("closed by the ending program: Recording is not possible The disk is full.")) << log.toStdString();
+}
 
 // ---- internet radio --------------------------------------------------------------------------
 
