@@ -1,6 +1,7 @@
 #include "app/batch_opener.h"
 
 #include "app/batch_target.h"
+#include "engine/address_scheme.h"
 #include "engine/dropped_names.h"
 #include "platform/instance/batch_clock.h"
 #include "platform/store/local_name.h"
@@ -12,6 +13,8 @@ QString LowerExtension(const QString& name) { return QFileInfo(name).suffix().to
 void TBatchOpener::NameHandedOver(const QString& name)
 {
     if (name.isEmpty()) return;
+    // A station is no file of a batch: it plays at once and the batch goes on around it.
+    if (IsStreamAddress(name)) return fTarget.PlayStreamAddress(name);
     if (fClock.NameArrived(THandoverBatchClock::TickCount())) {
         OpenNewBatch(name, false);
     } else {
@@ -19,7 +22,11 @@ void TBatchOpener::NameHandedOver(const QString& name)
     }
 }
 
-void TBatchOpener::OpenStartupName(const QString& name) { OpenNewBatch(name, true); }
+void TBatchOpener::OpenStartupName(const QString& name)
+{
+    if (IsStreamAddress(name)) return fTarget.PlayStreamAddress(name);
+    OpenNewBatch(name, true);
+}
 
 void TBatchOpener::Import(const QString& name, const QString& extension)
 {

@@ -80,6 +80,7 @@ void TOndarixApplication::CreateWindows()
     fPropForm = std::make_unique<TPropForm>();
     fProcAmpForm = std::make_unique<TProcAmpForm>();
     fOpenUrlForm = std::make_unique<TOpenUrlForm>();
+    fMainForm->AttachStreamWindows(*fUrlForm, *fOpenUrlForm);
     fEqForm = std::make_unique<TEqForm>();
     fMainForm->Playback().AttachEqualizer(*fEqForm);
     fAboutForm = std::make_unique<TAboutForm>();

@@ -19,7 +19,11 @@
 #include "app/skin_table.h"
 #include "app/tag_editor_bridge.h"
 #include "app/video_area.h"
+#include "engine/address_scheme.h"
 #include "engine/dropped_names.h"
+#include "engine/player.h"
+#include "lists/open_url_form.h"
+#include "lists/url_form.h"
 #include "platform/store/local_name.h"
 #include "platform/store/options.h"
 #include "platform/store/settings_store.h"
@@ -82,6 +86,7 @@ TOndarixMainForm::TOndarixMainForm(QWidget* parent) : TOndarixForm(QString(), pa
     fRecentFiles = new TRecentFiles(*fMenu->Submenu(QStringLiteral("mipRecentFiles")), *fMenu->Entry(QStringLiteral("mipClearList")), this);
     connect(fRecentFiles, &TRecentFiles::chosen, this, &TOndarixMainForm::OpenRecentFile);
     fPlayback = new TPlaybackController(*this, *fCommands, *sPanel1, *VideoRenderer, *fRecentFiles);
+    fPlayback->SetAudioMenu(fMenu->Submenu(QStringLiteral("mipAudio")));
     new TLevelMeters(*sPanel1->pbPeakMeter, *sPanel1->pbPeakMeterCap, this);
     fRecord = new TRecordController(*this, *sPanel1);
     connect(fPlayback, &TPlaybackController::recordingMustStop, fRecord, &TRecordController::StopRecording);
@@ -105,6 +110,20 @@ void TOndarixMainForm::AttachTagEditor(TMP3TagForm& editor, TPlaylistForm& playl
     fTagEditor = std::make_unique<TTagEditorBridge>(editor, playlist, fPlayback->Player(), *this);
     fBridge->SetTagEditor([this](const QString& path) { fTagEditor->ShowFor(path); });
     fCommands->Connect(TCommandId::miaTagEditor, [this] { fTagEditor->miaTagEditorExecute(); });
+}
+
+void TOndarixMainForm::AttachStreamWindows(TUrlForm& catalog, TOpenUrlForm& openUrl)
+{
+    fBridge->SetCatalog(&catalog);
+    openUrl.SetCatalog(&catalog);
+    TPlayer& player = fPlayback->Player();
+    fCommands->Connect(TCommandId::miaOpenURL, [&player, &openUrl] {
+        // Closes what plays only once an address was given.
+        if (const QString address = openUrl.Execute(); IsStreamAddress(address)) player.PlayURL(address);
+    });
+    fCommands->Connect(TCommandId::miaCatalog, [&player, &catalog] {
+        if (const QString address = catalog.Execute(); !address.isEmpty()) player.PlayURL(address);
+    });
 }
 
 IBatchTarget& TOndarixMainForm::BatchTarget() const { return *fBridge; }
@@ -182,15 +201,24 @@ void TOndarixMainForm::contextMenuEvent(QContextMenuEvent* event) { PopupMainMen
 
 void TOndarixMainForm::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+    if (event->mimeData()->hasUrls() || event->mimeData()->hasText()) event->acceptProposedAction();
 }
 
 void TOndarixMainForm::dropEvent(QDropEvent* event)
 {
     QStringList names;
-    for (const QUrl& url : event->mimeData()->urls())
+    QString address;
+    for (const QUrl& url : event->mimeData()->urls()) {
         if (url.isLocalFile()) names << LocalNameFromFileUrl(url);
+        else if (address.isEmpty() && IsStreamAddress(url.toString())) address = url.toString();
+    }
+    // Dropped text is an address to play; text without a scheme does nothing.
+    if (names.isEmpty() && address.isEmpty() && event->mimeData()->hasText()) address = event->mimeData()->text().trimmed();
     event->acceptProposedAction();
+    if (names.isEmpty() && !address.isEmpty()) {
+        QTimer::singleShot(0, this, [this, address] { fPlayback->Player().PlayURL(address); });
+        return;
+    }
     // Folder scans and the start of playback take a while: the drag source gets its answer first.
     if (!names.isEmpty()) QTimer::singleShot(0, this, [this, names] { OpenDropped(names); });
 }
@@ -285,8 +313,8 @@ void TOndarixMainForm::RequestExit(bool force)
 
 bool TOndarixMainForm::FormCloseQuery() const
 {
-    // A stream that is connecting or buffering refuses the close; streams arrive with URL playback.
-    return true;
+    // A stream that is connecting or buffering refuses the close.
+    return !fPlayback->StreamOpening();
 }
 
 void TOndarixMainForm::closeEvent(QCloseEvent* event)

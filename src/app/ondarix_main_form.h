@@ -13,7 +13,9 @@ class TMainMenu;
 class TMP3TagForm;
 class TPlaybackController;
 class TPlaylistBridge;
+class TOpenUrlForm;
 class TPlaylistForm;
+class TUrlForm;
 class TRecentFiles;
 class TRecordController;
 class TTagEditorBridge;
@@ -38,6 +40,8 @@ public:
     void AttachPlaylist(TPlaylistForm& playlist);
     // Opens the tag editor from the playlist's "File Metadata" and the "Tag Editor" command.
     void AttachTagEditor(TMP3TagForm& editor, TPlaylistForm& playlist);
+    // The radio catalog and the Open URL window: their commands, and the stations of imports.
+    void AttachStreamWindows(TUrlForm& catalog, TOpenUrlForm& openUrl);
     // Where opened names go: the playlist, once attached.
     IBatchTarget& BatchTarget() const;
     TPlaylistBridge& PlaylistBridge() const { return *fBridge; }

@@ -4,6 +4,7 @@
 #include "app/gauge_bar.h"
 #include "app/info_panel.h"
 #include "app/led_label.h"
+#include "app/marquee.h"
 #include "app/main_commands.h"
 #include "app/main_stored_state.h"
 #include "app/picture_button.h"
@@ -26,6 +27,9 @@
 #include "windows/eq_form.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMouseEvent>
@@ -35,11 +39,13 @@
 #include <QWidget>
 
 Q_LOGGING_CATEGORY(lcVideo, "ondarix.video")
+Q_LOGGING_CATEGORY(lcStream, "ondarix.stream")
 
 namespace {
 
 const QString kGlobal = QStringLiteral("Global");
 constexpr int kDisplayIntervalMs = 200;
+constexpr int kStreamTimerMs = 1000;
 constexpr int kVolumeStep = 5;
 // Close File gives the window its designed client area: 353 pixels high with the title bar and
 // borders it was designed with.
@@ -70,6 +76,11 @@ TPlaybackController::TPlaybackController(QWidget& window, TMainCommands& command
     fOverlays->SetTimeSource([this] { return fPanel.lbTime->text() + QStringLiteral(" / ") + fPanel.lbTimeStop->text(); });
     fTimer.setInterval(kDisplayIntervalMs);
     connect(&fTimer, &QTimer::timeout, this, &TPlaybackController::TimerTimer);
+    fTimerUrl.setInterval(kStreamTimerMs);
+    connect(&fTimerUrl, &QTimer::timeout, this, [this] {
+        fStreamMs += kStreamTimerMs;
+        fPanel.sPanel4->lbTimeCurrLed->SetValue(TLedLabel::ValueOfMilliseconds(quint32(fStreamMs)));
+    });
     connect(fPanel.TrackBar, &TGaugeBar::changed, this, [this] { fTaskbar.SetProgress(fPanel.TrackBar->Position(), fPanel.TrackBar->Maximum()); });
     fPanel.TrackBar->installEventFilter(this);
     fPanel.TrackBar->setMouseTracking(true);
@@ -97,6 +108,9 @@ TPlaybackController::~TPlaybackController()
 {
     // The graph goes before the widgets that show it.
     fTimer.stop();
+    fTimerUrl.stop();
+    // A stream's worker reads the source until it is let go.
+    fPlayer->ReleaseUrlWorker();
     fPlayer->Graph().ClearGraph();
 }
 
@@ -118,7 +132,11 @@ void TPlaybackController::ConnectCommands()
 {
     using enum TCommandId;
     Connect(miaPlayPause, &TPlayer::PlayPauseCommand);
-    Connect(miaStop, &TPlayer::Stop);
+    // A stream cannot stand still: Stop closes it.
+    fCommands.Connect(miaStop, [this] {
+        if (fPlayer->StreamPlaying()) CloseFile();
+        else fPlayer->Stop();
+    });
     Connect(miaPrev, &TPlayer::Previous);
     Connect(miaNext, &TPlayer::Next);
     Connect(miaVolMute, &TPlayer::ToggleMute);
@@ -188,6 +206,15 @@ void TPlaybackController::ApplyControls(const TPlayerControls& c)
     if (!c.videoCommands) fCommands.Action(miaFullScreen)->setChecked(false);
     set(miaColor, c.colorControl);
     fPanel.sbRec->setEnabled(c.record);
+    // File Information answers a stream too.
+    if (c.streamPlaying) set(miaMediaInfo, true);
+    fPanel.sPanel4->sbOnAir->setVisible(c.streamPlaying);
+    if (c.streamPlaying && !fTimerUrl.isActive()) {
+        fStreamMs = 0;
+        fTimerUrl.start();
+        fPanel.sPanel4->lbTimeCurrLed->SetValue(0);
+    }
+    if (!c.streamPlaying) fTimerUrl.stop();
     if (c.displayTimer && !fTimer.isActive()) {
         fTimer.start();
         // The duration shows at once, not a tick later.
@@ -263,6 +290,11 @@ void TPlaybackController::ShowTimes(qint64 positionMs, qint64 durationMs)
 void TPlaybackController::ClearMediumDisplay()
 {
     fWindow.setWindowTitle(QString());
+    fPanel.sPanel4->mMarquee->SetScrollText(QString());
+    if (fAudioMenu) {
+        fAudioMenu->clear();
+        fAudioMenu->setEnabled(false);
+    }
     fPanel.sbAudioMixer->setToolTip(QString());
     fPanel.sbAudioMixer->setEnabled(false);
     fOverlays->Hide();
@@ -309,6 +341,49 @@ TRepeatMode TPlaybackController::RepeatMode() const
     if (fCommands.Action(TCommandId::miaRepFile)->isChecked()) return TRepeatMode::File;
     if (fCommands.Action(TCommandId::miaRepPlaylist)->isChecked()) return TRepeatMode::Playlist;
     return TRepeatMode::Off;
+}
+
+void TPlaybackController::ShowStreamCaption(TTextName caption) { fWindow.setWindowTitle(NamedText(caption)); }
+
+void TPlaybackController::ShowStreamInfo(int kind, const QString& text)
+{
+    if (kind == 1) {
+        fPanel.sPanel4->mMarquee->SetScrollText(text);
+        qCInfo(lcStream).noquote() << "title:" << text;
+        return;
+    }
+    if (kind != 2) return;
+    qCInfo(lcStream).noquote() << "format:" << text;
+    if (!fAudioMenu) return;
+    fAudioMenu->clear();
+    QAction* format = fAudioMenu->addAction(text);
+    format->setCheckable(true);
+    format->setChecked(true);
+    fAudioMenu->setEnabled(true);
+}
+
+void TPlaybackController::StreamPlaybackStarted()
+{
+    fPanel.sPanel4->mMarquee->SetActive(ReadSetting(kGlobal, QStringLiteral("Marquee")) != u"1");
+    fWindow.setWindowTitle(QString());
+    // An address on the clipboard has been played: the next Open URL should not offer it again.
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+        const QString text = clipboard->text().trimmed();
+        for (const char* scheme : {"http://", "ftp://", "mms://", "rtsp://"})
+            if (text.startsWith(QLatin1String(scheme))) clipboard->clear();
+    }
+}
+
+bool TPlaybackController::AskYesNo(TTextName title, TTextName text)
+{
+    return ShowOndarixTaskDialog(&fWindow, QMessageBox::Yes | QMessageBox::No, NamedText(text), NamedText(title),
+                                 TTaskDialogIcon::Information) == QMessageBox::Yes;
+}
+
+bool TPlaybackController::StreamOpening() const
+{
+    const QString caption = fWindow.windowTitle();
+    return fPlayer->UrlWorkerExists() && (caption == NamedText("SConnecting") || caption == NamedText("SBuffering"));
 }
 
 // ---- commands the shell answers itself -------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 class QAction;
+class QMenu;
 class TControlPanel;
 class TEqForm;
 class TMainCommands;
@@ -59,6 +60,15 @@ public:
     bool BoostChecked() const override;
     TEqualizerState Equalizer() const override;
     TRepeatMode RepeatMode() const override;
+    void ShowStreamCaption(TTextName caption) override;
+    void ShowStreamInfo(int kind, const QString& text) override;
+    void StreamPlaybackStarted() override;
+    bool AskYesNo(TTextName title, TTextName text) override;
+
+    // The Audio menu, where a stream's format line shows.
+    void SetAudioMenu(QMenu* menu) { fAudioMenu = menu; }
+    // While a stream opens the window may not close ("Connecting..." or "Buffering...").
+    bool StreamOpening() const;
 
 signals:
     // The player asks for a running device recording to end (a new medium, Close File).
@@ -95,6 +105,10 @@ private:
     TVisualisation* fVisualisation;
     TVideoOverlays* fOverlays;
     QTimer fTimer;
+    // The stream timer: the playing time of a stream, counted in its own steps.
+    QTimer fTimerUrl;
+    qint64 fStreamMs = 0;
+    QMenu* fAudioMenu = nullptr;
     // Mirrors the seek bar on the taskbar button while the position display runs.
     TTaskbarProgress fTaskbar;
     // The window's size in the full layout, given back when audio follows video or nothing.

@@ -5,6 +5,7 @@
 #include "lists/cue_audio_file.h"
 #include "lists/playlist_form.h"
 #include "lists/playlist_model.h"
+#include "lists/url_form.h"
 #include "platform/store/local_name.h"
 #include "platform/store/settings_store.h"
 #include "platform/texts/named_texts.h"
@@ -67,16 +68,17 @@ void TPlaylistBridge::ClearPlayingRow()
 void TPlaylistBridge::RefreshPreviousNext() { fPlaylist.UpdatePreviousNext(); }
 
 bool TPlaylistBridge::MediaLoaded() const { return fPlayer.MediaLoaded(); }
+bool TPlaylistBridge::StreamPlaying() const { return fPlayer.StreamPlaying(); }
 bool TPlaylistBridge::PlayFilesInFolder() const { return ReadSetting(kGlobal, QStringLiteral("PlayFolder")) == u"True"; }
 void TPlaylistBridge::PlayFile(const QString& path) { fPlayer.PlayFile(path); }
 void TPlaylistBridge::CloseClearNotCenter() { fPlayer.CloseClearNotCenter(); }
 void TPlaylistBridge::RecentFileRemoved() { fPlayer.SetResume(false); }
 void TPlaylistBridge::SetPreviousNextEnabled(bool previous, bool next) { fPlayer.SetPreviousNextEnabled(previous, next); }
 
-// The radio catalog is not built yet.
-void TPlaylistBridge::AddStations(const std::vector<TStation>& stations, bool)
+void TPlaylistBridge::AddStations(const std::vector<TStation>& stations, bool selectLast)
 {
-    qCInfo(lcBridge) << stations.size() << "stations for the radio catalog";
+    if (fCatalog) fCatalog->AppendStations(stations, selectLast);
+    else qCWarning(lcBridge) << stations.size() << "stations found before the radio catalog exists";
 }
 void TPlaylistBridge::ShowTagEditor(const QString& path)
 {
@@ -98,6 +100,7 @@ void TPlaylistBridge::ClearPlaylist() { fPlaylist.ClearPlaylistFiles(); }
 void TPlaylistBridge::AppendPlaylistFile(const QString& path) { fPlaylist.AppendFile(path); }
 int TPlaylistBridge::PlaylistCount() const { return Count(); }
 void TPlaylistBridge::PlayPlaylistRow(int index) { fPlaylist.PlayRow(index); }
+void TPlaylistBridge::PlayStreamAddress(const QString& address) { fPlayer.PlayURL(address); }
 void TPlaylistBridge::PlayDvdFolder(const QString& folder) { qCInfo(lcBridge) << "DVD folder to open:" << folder; }
 void TPlaylistBridge::ImportAsx(const QString& path) { Import(path, TPlaylistKind::Asx); }
 void TPlaylistBridge::ImportPls(const QString& path) { Import(path, TPlaylistKind::Pls); }

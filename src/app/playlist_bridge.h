@@ -11,6 +11,7 @@ class QAction;
 class QWidget;
 class TPlayer;
 class TPlaylistForm;
+class TUrlForm;
 
 // Where the playlist window and the player meet: the player steps through the window's rows,
 // the window reaches the player as its host, and names opened in a batch land in the window.
@@ -31,6 +32,8 @@ public:
     void PlayListedFile(const QString& path);
     // Where the playlist's "File Information" goes; the window is made after this bridge.
     void SetFileInformationHandler(std::function<void(const QString&)> handler) { fFileInformation = std::move(handler); }
+    // Where the stations of imported playlists go; created after the bridge.
+    void SetCatalog(TUrlForm* catalog) { fCatalog = catalog; }
 
     // IPlayerPlaylist
     int Count() const override;
@@ -41,11 +44,12 @@ public:
     void ReplaceByFile(const QString& fullPath) override;
     void ClearPlayingRow() override;
     void RefreshPreviousNext() override;
+    void PlayStreamAddress(const QString& address) override;
 
     // IPlaylistHost
     bool MediaLoaded() const override;
     bool DvdMode() const override { return false; }
-    bool StreamPlaying() const override { return false; }
+    bool StreamPlaying() const override;
     bool PlayFilesInFolder() const override;
     void PlayFile(const QString& path) override;
     void CloseClearNotCenter() override;
@@ -79,4 +83,5 @@ private:
     QWidget* fDialogOwner;
     std::function<void(const QString&)> fFileInformation;
     std::function<void(const QString& path)> fTagEditor;
+    TUrlForm* fCatalog = nullptr;
 };

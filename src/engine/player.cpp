@@ -1,5 +1,6 @@
 #include "engine/player.h"
 
+#include "engine/address_scheme.h"
 #include "engine/decoder_information.h"
 #include "engine/audio_processing_filter.h"
 #include "engine/folder_navigation.h"
@@ -34,6 +35,9 @@ Q_LOGGING_CATEGORY(lcPlayer, "ondarix.player")
 const QString kGlobal = QStringLiteral("Global");
 const QString kSplitterName = QStringLiteral("LAV Splitter Source");
 const QString kBassFileSourceName = QStringLiteral("Bass File Source");
+const QString kBassUrlSourceName = QStringLiteral("Bass URL Source");
+// The result a failed rendering of a stream reports, whatever the graph said.
+constexpr HResult kStreamRenderFailed = HResult(2);
 const QString kSubtitleName = QStringLiteral("DirectVobSub");
 // How long the start waits for the graph to have its first buffers, so the duration is known.
 constexpr int kStartWaitMs = 3000;
@@ -42,6 +46,17 @@ QString Setting(const char* key) { return ReadSetting(kGlobal, QString::fromLati
 
 // "1" (also when not set) chooses our FFmpeg decoders, "0" lets the graph pick by rank.
 bool OwnDecoder(const TOption& option) { return ReadOption(option) == u"1"; }
+
+// The network time-out: 1000 to 10000 ms in steps of 1000, 5000 otherwise.
+int NetworkTimeOutMs()
+{
+    bool ok = false;
+    const int ms = Setting("TimeOut").toInt(&ok);
+    return ok && ms >= 1000 && ms <= 10000 && ms % 1000 == 0 ? ms : 5000;
+}
+
+// "0x" and eight hexadecimal digits.
+QString HexCode(std::uint32_t code) { return QStringLiteral("0x") + QStringLiteral("%1").arg(code, 8, 16, QLatin1Char('0')).toUpper(); }
 
 bool PlayFilesInFolder() { return Setting("PlayFolder") == u"True"; }
 
@@ -91,9 +106,12 @@ TPlayer::TPlayer(IPlayerView& view, QObject* parent)
     connect(fGraph.get(), &TMediaGraph::graphComplete, this, &TPlayer::GraphComplete);
     connect(fGraph.get(), &TMediaGraph::graphPaused, this, [this] { fPausedSeen = true; });
     connect(fGraph.get(), &TMediaGraph::soundOutputLost, this, &TPlayer::SoundOutputLost);
+    connect(fGraph.get(), &TMediaGraph::bufferingData, this, [this](bool buffering, int) {
+        if (buffering && fPlayUrlThread) fView.ShowStreamCaption("SBuffering");
+    });
 }
 
-TPlayer::~TPlayer() = default;
+TPlayer::~TPlayer() { ReleaseUrlWorker(); }
 
 void TPlayer::SetResume(bool resume)
 {
@@ -127,7 +145,8 @@ void TPlayer::PlayFile(const QString& fileName)
             return;
         }
         fView.StopRecording();
-        if (fMediaLoaded) CloseClear();
+        // A station still connecting loses to the file: its worker is let go with the close.
+        if (fMediaLoaded || fStreamPlaying || fPlayUrlThread) CloseClear();
         std::unique_ptr<TElementFilter> dsp = MakeDSPFilterFilter();
         if (!dsp) return Fail("SRenderFailed", hr::E_FAIL, TMessageIcon::Information);
 
@@ -327,6 +346,8 @@ bool TPlayer::Refuse(TTextName title, HResult code, TMessageIcon icon)
 
 void TPlayer::CloseMedium()
 {
+    fStreamPlaying = false;
+    fControls.streamPlaying = false;
     fGraph->VideoRenderer().Processor().Reset();
     fControls.displayTimer = false;
     if (fMediaLoaded) fGraph->SetPositionMs(0);
@@ -352,6 +373,7 @@ void TPlayer::CloseMedium()
 
 void TPlayer::CloseClear()
 {
+    ReleaseUrlWorker();
     CloseMedium();
     fControls.record = false;
     Publish();
@@ -379,6 +401,12 @@ void TPlayer::RestoreFile(const TReleasedFile& released)
 void TPlayer::CloseClearNotCenter()
 {
     fView.StopRecording();
+    ReleaseUrlWorker();
+    CloseNotCenter();
+}
+
+void TPlayer::CloseNotCenter()
+{
     fAwaited = {};
     CloseMedium();
     fControls.record = true;
@@ -570,7 +598,7 @@ void TPlayer::SetVolumeLevel(int level)
     fVolumeLevel = std::clamp(level, 0, 100);
     // Moving the gauge ends a mute: the picture follows the level again.
     fMuted = false;
-    if (fMediaLoaded) ApplyVolume();
+    if (fMediaLoaded || fStreamPlaying) ApplyVolume();
     fView.ShowVolume(fVolumeLevel, fMuted);
 }
 
@@ -589,7 +617,7 @@ void TPlayer::StepVolume(int delta)
 void TPlayer::ToggleMute()
 {
     fMuted = !fMuted && fVolumeLevel > 0;
-    if (fMediaLoaded) ApplyVolume();
+    if (fMediaLoaded || fStreamPlaying) ApplyVolume();
     fView.ShowVolume(fVolumeLevel, fMuted);
 }
 
@@ -642,7 +670,10 @@ void TPlayer::RestartFromTop()
 void TPlayer::GraphComplete()
 {
     // Only a local file follows the repeat mode; a stream's end is the stream's.
-    if (!fControls.seekBar) return;
+    if (!fControls.seekBar) {
+        if (fStreamPlaying) StreamClosedByServer();
+        return;
+    }
     const int row = fPlaylist->PlayingIndex();
     const int count = fPlaylist->Count();
     const TRepeatMode mode = fView.RepeatMode();
@@ -669,4 +700,126 @@ void TPlayer::PlayAfterLastRow()
     // The folder's last file: the picture stays at its end, paused.
     fControls.playShowsPause = true;
     PlayClick();
+}
+
+// ---- network streams -----------------------------------------------------------------------
+
+void TPlayer::PlayURL(const QString& fileName)
+{
+    if (!IsStreamAddress(fileName)) return;
+    if (fMediaLoaded || fStreamPlaying) {
+        CloseClearNotCenter();
+    } else {
+        fControls.playPause = false;
+        fControls.playShowsPause = false;
+        Publish();
+        ReleaseUrlWorker();
+    }
+    StartUrlWorker(fileName);
+}
+
+void TPlayer::StartUrlWorker(const QString& address)
+{
+    fPlayUrlThread = new TPlayUrlThread(*this, ++fUrlSerial, address, NetworkTimeOutMs(), Setting("SplitRecInet") != u"0");
+    fPlayUrlThread->start();
+}
+
+void TPlayer::ReleaseUrlWorker()
+{
+    ++fUrlSerial;
+    if (TPlayUrlThread* worker = std::exchange(fPlayUrlThread, nullptr)) worker->Release();
+}
+
+bool TPlayer::ShowConnecting(int serial)
+{
+    if (!CurrentOpening(serial)) return false;
+    fView.ShowStreamCaption("SConnecting");
+    fControls.record = false;
+    Publish();
+    return true;
+}
+
+void TPlayer::StreamInfo(int serial, int kind, const QString& text)
+{
+    if (CurrentOpening(serial)) fView.ShowStreamInfo(kind, text);
+}
+
+bool TPlayer::StartStreamPlayback(int serial, std::unique_ptr<TBassSource>& source)
+{
+    if (!CurrentOpening(serial)) return false;
+    TBassSource* bass = source.get();
+    if (!fGraph->AddFilter(std::move(source), kBassUrlSourceName)) {
+        ReportFailure(serial, hr::E_FAIL);
+        return false;
+    }
+    std::unique_ptr<TElementFilter> dsp = MakeDSPFilterFilter();
+    if (!dsp || !fGraph->AddFilter(std::move(dsp), kDSPFilterName)) {
+        ReportFailure(serial, hr::E_FAIL);
+        return false;
+    }
+    if (const HResult rendered = fGraph->RenderPin(bass, 0); hr::Failed(rendered)) {
+        qCWarning(lcPlayer) << "rendering the stream failed:" << Qt::hex << std::uint32_t(rendered);
+        ReportFailure(serial, kStreamRenderFailed);
+        return false;
+    }
+    fResume = false;
+    fVisual = ConfigureAudioChain(*fGraph, fView.BoostChecked(), fView.Equalizer());
+    fRate = 1.0;
+    fGraph->SetRate(1.0);
+    RemoveUnconnectedFilters();
+    ApplyVolume();
+    if (const HResult run = fGraph->Run(); hr::Failed(run)) {
+        ReportFailure(serial, run);
+        return false;
+    }
+    fView.ShowMediumLayout(false);
+    fView.ShowAudioDecoderHint(BuildAudioDecoderHint(*fGraph, QString()));
+    fStreamPlaying = true;
+    fControls = {};
+    fControls.stop = true;
+    fControls.record = true;
+    fControls.streamPlaying = true;
+    Publish();
+    fView.StreamPlaybackStarted();
+    fPlayUrlThread->SetPlaying();
+    return true;
+}
+
+void TPlayer::ResetUiAfterFailure() { CloseNotCenter(); }
+
+void TPlayer::StreamFailure(TTextName title, const QString& text, const QString& why)
+{
+    const QString address = fPlayUrlThread ? fPlayUrlThread->FFileName() : QString();
+    qCWarning(lcPlayer).noquote() << "opening" << address << "failed:" << why << text;
+    ResetUiAfterFailure();
+    fView.ShowMessage(title, text, TMessageIcon::Information);
+}
+
+void TPlayer::LoadFailed(int serial, HResult result)
+{
+    if (!CurrentOpening(serial)) return;
+    const std::uint32_t code = std::uint32_t(result) - std::uint32_t(hr::E_FAIL);
+    switch (code) {
+    case 20: return StreamFailure("SNotUrl", QStringLiteral("0x00000014"), QStringLiteral("not a valid address"));
+    case 32: return StreamFailure("SNoNet", QStringLiteral("0x00000020"), QStringLiteral("no connection"));
+    case 40: return StreamFailure("STimeout", QStringLiteral("0x00000028"), QStringLiteral("time-out"));
+    default: return StreamFailure("SRenderURLFailed", HexCode(code), QStringLiteral("cannot render"));
+    }
+}
+
+void TPlayer::ReportFailure(int serial, HResult result)
+{
+    if (CurrentOpening(serial)) StreamFailure("SRenderURLFailed", HexCode(std::uint32_t(result)), QStringLiteral("cannot build"));
+}
+
+void TPlayer::StreamClosedByServer()
+{
+    QString address;
+    if (auto* source = static_cast<TBassSource*>(fGraph->FindFilter(filter_class::kBassSource))) {
+        const QString* url = nullptr;
+        if (source->GetUrlFileName(&url) == hr::S_OK && url) address = *url;
+    }
+    qCWarning(lcPlayer).noquote() << "the server closed the stream" << address;
+    CloseClearNotCenter();
+    if (fView.AskYesNo("SFileClosedNET", "SReconnect") && !address.isEmpty()) StartUrlWorker(address);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/equalizer_bands.h"
+#include "engine/play_url_thread.h"
 #include "engine/player_controls.h"
 #include "platform/graph/result_codes.h"
 #include "platform/texts/named_text_table.h"
@@ -17,6 +18,7 @@ class TElementFilter;
 class TGraphFilter;
 class TMediaGraph;
 class TSplitterFilter;
+class TBassSource;
 enum class TMessageIcon;
 enum class TGraphState;
 
@@ -25,7 +27,11 @@ enum class TGraphState;
 // engine state (medium loaded, rate, resume flag, paused seen) and publishes what the controls
 // offer through the view; it never touches a widget. Everything runs on the UI thread, graph
 // events included.
-class TPlayer : public QObject {
+//
+// Network streams open on a URL worker (TPlayUrlThread). Each opening has a serial number; a
+// worker whose serial is not the current one (the opening was closed, or another medium was
+// opened since) is answered "stale" and never reaches the graph or the window.
+class TPlayer : public QObject, private IPlayUrlHost {
     Q_OBJECT
 public:
     // Until a playlist is set the player steps through an empty one.
@@ -55,6 +61,14 @@ public:
     // leaves nothing open and tells the user. Without a sound output the file and its position
     // wait for Play, and the row stays current.
     void PlayFile(const QString& fileName);
+    // Opens a network address on a URL worker; a text without a stream scheme does nothing.
+    void PlayURL(const QString& fileName);
+    // A stream plays (the stream timer runs); MediaLoaded stays false for it.
+    bool StreamPlaying() const { return fStreamPlaying; }
+    // A URL worker exists (connecting or playing).
+    bool UrlWorkerExists() const { return fPlayUrlThread != nullptr; }
+    // Lets the URL worker go; what it still sends is dropped. Before the graph is torn down.
+    void ReleaseUrlWorker();
     // Ends the medium before another is built.
     void CloseClear();
 
@@ -117,6 +131,20 @@ public:
     qint64 AwaitedPositionMs() const { return fAwaited.positionMs; }
 
 private:
+    // IPlayUrlHost: the worker's steps on the UI thread.
+    bool ShowConnecting(int serial) override;
+    void StreamInfo(int serial, int kind, const QString& text) override;
+    bool StartStreamPlayback(int serial, std::unique_ptr<TBassSource>& source) override;
+    void LoadFailed(int serial, HResult result) override;
+    void ReportFailure(int serial, HResult result) override;
+    bool CurrentOpening(int serial) const { return fPlayUrlThread && serial == fUrlSerial; }
+    void StartUrlWorker(const QString& address);
+    // A failed opening returns the window to idle; the worker that failed ends by itself.
+    void ResetUiAfterFailure();
+    void StreamFailure(TTextName title, const QString& text, const QString& why);
+    // The server ended the stream: offers to open it again.
+    void StreamClosedByServer();
+    void CloseNotCenter();
     bool BuildSplitterGraph(TSplitterFilter* splitter, bool& fallBack);
     bool BuildSubtitleChain(TSplitterFilter* splitter, TGraphFilter* videoDecoder);
     bool RenderWholeFile(const QString& fileName);
@@ -162,4 +190,8 @@ private:
         qint64 positionMs = 0;
     };
     TAwaited fAwaited;
+    TPlayUrlThread* fPlayUrlThread = nullptr;
+    // The serial number of the current URL opening; a new opening or a close moves it on.
+    int fUrlSerial = 0;
+    bool fStreamPlaying = false;
 };

@@ -19,6 +19,7 @@ struct TPlayerControls {
     bool videoCommands = false;    // Full Screen, Snapshot, Pan&Scan, Window Size
     bool colorControl = false;
     bool record = true;            // device recording is possible while nothing plays
+    bool streamPlaying = false;    // a network stream plays: its timer runs, File Information answers
 
     bool operator==(const TPlayerControls&) const = default;
 };

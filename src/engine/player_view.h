@@ -37,6 +37,16 @@ public:
     // button is released and the recording's files are finished.
     virtual void StopRecording() = 0;
 
+    // Network streams; a view that never plays one keeps the defaults.
+    // The window caption while a stream opens ("Connecting...", "Buffering...").
+    virtual void ShowStreamCaption(TTextName) {}
+    // Kind 1: the stream's title for the marquee; kind 2: its format line for the Audio menu.
+    virtual void ShowStreamInfo(int, const QString&) {}
+    // The window's part of a stream's start: marquee, pictures, caption, clipboard.
+    virtual void StreamPlaybackStarted() {}
+    // A question with Yes and No; true for Yes.
+    virtual bool AskYesNo(TTextName, TTextName) { return false; }
+
     // Choices the window keeps.
     virtual bool BoostChecked() const = 0;
     // The equalizer window's switch and bands.

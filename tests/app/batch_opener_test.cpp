@@ -85,3 +85,16 @@ TEST(BatchOpener, StartupDvdDoesNotStampTheClock)
     opener.NameHandedOver(QStringLiteral("/m/2.mp3"));
     EXPECT_EQ(target.log, (QStringList{"clear", "dvd /dvd/VIDEO_TS", "clear", "append /m/2.mp3", "play 0"}));
 }
+
+// A station given as a name plays as a stream; the playlist is neither emptied nor added to.
+TEST(BatchOpener, AStationAddressPlaysAsAStreamAndLeavesThePlaylist)
+{
+    for (const QString& address : {QStringLiteral("http://127.0.0.1:8000/live"), QStringLiteral("MMS://radio.example/x")}) {
+        TRecordingBatchTarget target;
+        THandoverBatchClock clock;
+        TBatchOpener opener(target, clock);
+        opener.OpenStartupName(address);
+        opener.NameHandedOver(address);
+        EXPECT_EQ(target.log, (QStringList{QStringLiteral("stream ") + address, QStringLiteral("stream ") + address}));
+    }
+}

@@ -9,6 +9,7 @@
 #include "support/accessibility_bus.h"
 #include "support/creation_defaults.h"
 #include "support/full_tmpfs.h"
+#include "support/icy_test_server.h"
 #include "support/fake_dock.h"
 #include "support/fake_file_manager.h"
 #include "support/low_latency_sink.h"
@@ -38,6 +39,7 @@
 #include <QTest>
 #include <QtEndian>
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
@@ -675,9 +677,10 @@ TEST_F(PlayerProcess, AFullDataFolderKeepsThePlaylistAtExit)
     StopPlayer(&log);
     EXPECT_EQ(LoadPlaylistFile(dataFolder + QStringLiteral("/playlist")).size(), 50u);
     EXPECT_TRUE(log.contains("The playlist could not be saved")) << "the save was tried and its failure logged:\n" << log.toStdString();
-    // The presets file was made by the first run's equalizer window.
+    // The presets file was made by the first run's equalizer window, the station list with its
+    // defaults by the catalog, while there was room.
     EXPECT_EQ(QDir(dataFolder).entryList(QDir::Files | QDir::Hidden),
-              (QStringList{QStringLiteral("EQ.xml"), QStringLiteral("Options.ini"), QStringLiteral("playlist")}));
+              (QStringList{QStringLiteral("EQ.xml"), QStringLiteral("Options.ini"), QStringLiteral("playlist"), QStringLiteral("urllist")}));
 }
 
 TEST_F(PlayerProcess, UnfinishedSavesOfAKilledPlayerAreRemovedAtTheNextStart)
@@ -1079,4 +1082,257 @@ TEST_F(PlayerProcess, AFullDiskEndsTheRecordingWithAReportAndAValidFile)
     QByteArray log;
     EXPECT_TRUE(StopPlayer(&log));
     EXPECT_TRUE(log.contains("closed by the ending program: Recording is not possible The disk is full.")) << log.toStdString();
+}
+
+// ---- internet radio --------------------------------------------------------------------------
+
+namespace {
+
+QByteArray StationBody(const char* name, int frequency, const QStringList& codec)
+{
+    const QString file = TMediaFixtures::Instance().Make(
+        QString::fromLatin1(name), QStringList{"-f", "lavfi", "-i", QStringLiteral("sine=f=%1:d=60:sample_rate=44100").arg(frequency), "-ac", "2"} + codec);
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// What the player logged so far, read while it runs (started with SeparateChannels).
+class TPlayerLog {
+public:
+    explicit TPlayerLog(QProcess& player) : fPlayer(player) {}
+    // Waits until the log holds `text`; the milliseconds it took, or -1.
+    qint64 WaitFor(const QByteArray& text, int ms = 10000)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!Read().contains(text)) {
+            if (waited.elapsed() > ms) return -1;
+            QTest::qWait(10);
+        }
+        return waited.elapsed();
+    }
+    const QByteArray& Read()
+    {
+        fText += fPlayer.readAllStandardError();
+        return fText;
+    }
+
+private:
+    QProcess& fPlayer;
+    QByteArray fText;
+};
+
+} // namespace
+
+class RadioProcess : public PlayerProcess {
+protected:
+    void SetUp() override
+    {
+        PlayerProcess::SetUp();
+        if (IsSkipped()) return;
+        if (!TSinkMonitor::Available()) GTEST_SKIP() << "no test sound server";
+        // The keyboard goes where a person's would only when a window manager moves the focus
+        // between the main window, its dialogs and its messages.
+        if (!StartWindowManager()) GTEST_SKIP() << "no window manager";
+        // Full level: the stations' tones are heard at their own loudness.
+        WriteSetting("Global", "VolumeLevel", "100");
+    }
+
+    QString VisibleWindow(const char* name) const
+    {
+        return QString::fromLatin1(Run("xdotool", {"search", "--sync", "--onlyvisible", "--name", QString::fromLatin1(name)})).section(u'\n', 0, 0);
+    }
+
+    // A key to a window the window manager has made the active one, as a click would.
+    void KeyTo(const QString& window, const char* key) const
+    {
+        Run("xdotool", {"windowactivate", "--sync", window});
+        QTest::qWait(200);
+        Run("xdotool", {"key", QString::fromLatin1(key)});
+    }
+
+    // Types an address into the Open URL window (Ctrl+U) and opens it.
+    void OpenUrl(const TGeometry& main, const QString& address) const
+    {
+        KeyTo(main.window, "ctrl+u");
+        const QString dialog = VisibleWindow("^Open URL$");
+        ASSERT_FALSE(dialog.isEmpty());
+        KeyTo(dialog, "ctrl+a");
+        Run("xdotool", {"key", "BackSpace"});
+        Run("xdotool", {"type", "--delay", "5", address});
+        Run("xdotool", {"key", "Return"});
+    }
+
+    // Answers the message over the main window (the smallest other window named "Ondarix").
+    void AnswerMessage(const TGeometry& main, const char* key) const
+    {
+        for (int attempt = 0; attempt < 30; ++attempt) {
+            QString box;
+            int smallest = INT_MAX;
+            for (const QString& id : QString::fromLatin1(Run("xdotool", {"search", "--onlyvisible", "--name", "^Ondarix$"})).split(u'\n', Qt::SkipEmptyParts)) {
+                if (id == main.window) continue;
+                const QString info = QString::fromLatin1(Run("xwininfo", {"-id", id}));
+                const auto field = [&](const char* name) {
+                    return QRegularExpression(QString::fromLatin1(name) + QStringLiteral(":\\s*(\\d+)")).match(info).captured(1).toInt();
+                };
+                const int area = field("Width") * field("Height");
+                if (area > 0 && area < smallest) {
+                    smallest = area;
+                    box = id;
+                }
+            }
+            if (!box.isEmpty()) return KeyTo(box, key);
+            QTest::qWait(100);
+        }
+        ADD_FAILURE() << "no message to answer";
+    }
+};
+
+TEST_F(RadioProcess, AStationFromTheOpenUrlWindowIsHeardItsTitleFollowsAndStopClosesIt)
+{
+    TIcyTestServer server(StationBody("radio_440.mp3", 440, {"-c:a", "libmp3lame", "-b:a", "128k"}));
+    StartPlayer({}, QProcess::SeparateChannels);
+    TPlayerLog log(*fPlayer);
+    const TGeometry window = Window();
+    ASSERT_FALSE(window.rect.isEmpty());
+    OpenUrl(window, server.Url());
+    ASSERT_GE(log.WaitFor("format: mp3, 44100 Hz, stereo, 128 kb/s"), 0) << log.Read().toStdString();
+    ASSERT_GE(log.WaitFor("title: Artist - First"), 0);
+    TSinkMonitor monitor;
+    monitor.Start();
+    QTest::qWait(2500);
+    server.SetTitle("Artist - Second");
+    QElapsedTimer sent;
+    sent.start();
+    while (!server.TitleSent() && sent.elapsed() < 2000) QTest::qWait(2);
+    sent.restart();
+    const qint64 followed = log.WaitFor("title: Artist - Second", 3000) >= 0 ? sent.elapsed() : -1;
+    RecordProperty("title_follow_ms", QString::number(followed).toStdString());
+    EXPECT_GE(followed, 0);
+    // Measured from the server's send: the block may wait in the socket while the player's
+    // buffer is full (about a second with this server's two-second burst).
+    EXPECT_LT(followed, 1500) << "the marquee follows a new title as it arrives";
+    const auto heard = monitor.Stop(0.5);
+    EXPECT_GT(heard.rms, 0.05) << "the station is heard";
+    EXPECT_NEAR(heard.frequency, 440.0, 40.0);
+    EXPECT_EQ(server.Connections(), 1);
+
+    // Stop closes a stream: the sink falls silent.
+    TSinkMonitor after;
+    Key(window, "ctrl+BackSpace");
+    QTest::qWait(500);
+    after.Start();
+    QTest::qWait(1500);
+    EXPECT_LT(after.Stop().rms, 0.01) << "nothing plays after Stop";
+}
+
+TEST_F(RadioProcess, AnOggStationChosenFromTheCatalogIsHeard)
+{
+    TIcyTestServer server(StationBody("radio_660.ogg", 660, {"-c:a", "libvorbis", "-b:a", "128k"}));
+    server.SetMode(TIcyTestServer::TMode::OggHttp);
+    QDir().mkpath(fHome.DataFolder());
+    QFile list(fHome.DataFolder() + QStringLiteral("/urllist"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write(EncodeListFile({QStringLiteral("Folk Radio;") + server.Url(), QStringLiteral("Other;http://127.0.0.1:9/none")}));
+    list.close();
+    StartPlayer({}, QProcess::SeparateChannels);
+    TPlayerLog log(*fPlayer);
+    const TGeometry window = Window();
+    ASSERT_FALSE(window.rect.isEmpty());
+    Key(window, "ctrl+r");
+    const QString catalog = VisibleWindow("^Internet Radio Catalog$");
+    ASSERT_FALSE(catalog.isEmpty());
+    // The first row is selected and the list has the focus: Enter opens it.
+    Run("xdotool", {"mousemove", "--window", catalog, "30", "10", "click", "1"});
+    QTest::qWait(200);
+    Run("xdotool", {"key", "--window", catalog, "Return"});
+    ASSERT_GE(log.WaitFor("format: ogg, 44100 Hz, stereo"), 0) << log.Read().toStdString();
+    TSinkMonitor monitor;
+    monitor.Start();
+    QTest::qWait(3000);
+    const auto heard = monitor.Stop(0.5);
+    EXPECT_GT(heard.rms, 0.05);
+    EXPECT_NEAR(heard.frequency, 660.0, 50.0);
+}
+
+TEST_F(RadioProcess, FailuresShowTheirCodeTextWithoutSchemeDoesNothingAndTheNextOpeningPlays)
+{
+    TIcyTestServer server(StationBody("radio_440.mp3", 440, {"-c:a", "libmp3lame", "-b:a", "128k"}));
+    WriteSetting("Global", "TimeOut", "2000");
+    StartPlayer({}, QProcess::SeparateChannels);
+    TPlayerLog log(*fPlayer);
+    const TGeometry window = Window();
+    ASSERT_FALSE(window.rect.isEmpty());
+
+    const int closedPort = [] {
+        TIcyTestServer gone(QByteArray{});
+        return gone.Port();
+    }();
+    OpenUrl(window, QStringLiteral("http://127.0.0.1:%1/live").arg(closedPort));
+    EXPECT_GE(log.WaitFor("no connection 0x00000020", 5000), 0) << log.Read().toStdString();
+    AnswerMessage(window, "Return");
+
+    server.SetMode(TIcyTestServer::TMode::NeverAnswer);
+    OpenUrl(window, server.Url());
+    const qint64 timedOut = log.WaitFor("time-out 0x00000028", 8000);
+    RecordProperty("timeout_ms", QString::number(timedOut).toStdString());
+    EXPECT_GE(timedOut, 0) << log.Read().toStdString();
+    EXPECT_LT(timedOut, 2000 + 2000) << "within the time-out and a margin";
+    AnswerMessage(window, "Return");
+
+    const int before = server.Connections();
+    OpenUrl(window, QStringLiteral("127.0.0.1:%1/live").arg(server.Port()));
+    QTest::qWait(1000);
+    EXPECT_EQ(server.Connections(), before) << "text without a scheme opens nothing";
+
+    server.SetMode(TIcyTestServer::TMode::Stream);
+    OpenUrl(window, server.Url());
+    ASSERT_GE(log.WaitFor("title: Artist - First"), 0) << log.Read().toStdString();
+    TSinkMonitor monitor;
+    monitor.Start();
+    QTest::qWait(2500);
+    EXPECT_GT(monitor.Stop(0.5).rms, 0.05) << "a later opening plays";
+}
+
+TEST_F(RadioProcess, AFileHandedOverWhileAStationConnectsPlaysAndTheClosedStreamOffersToReconnect)
+{
+    TIcyTestServer server(StationBody("radio_440.mp3", 440, {"-c:a", "libmp3lame", "-b:a", "128k"}));
+    server.SetMode(TIcyTestServer::TMode::DelayedStream);
+    server.SetAnswerDelay(2000);
+    const QString song = TMediaFixtures::Instance().Tone(QStringLiteral("radio_wins.ogg"), 880, 8, {"-c:a", "libvorbis"});
+    ASSERT_FALSE(song.isEmpty());
+    // The station from the command line; the file from a second start while it connects.
+    StartPlayer({server.Url()}, QProcess::SeparateChannels);
+    TPlayerLog log(*fPlayer);
+    const TGeometry window = Window();
+    ASSERT_FALSE(window.rect.isEmpty());
+    TSinkMonitor monitor;
+    monitor.Start();
+    QTest::qWait(500);
+    Run(QStringLiteral(ONDARIX_EXE), {song});
+    QTest::qWait(4000);
+    const auto heard = monitor.Stop(1.0);
+    EXPECT_GT(heard.rms, 0.05);
+    EXPECT_NEAR(heard.frequency, 880.0, 60.0) << "the file plays, not the station";
+    EXPECT_GE(server.Connections(), 1);
+    EXPECT_FALSE(log.Read().contains("format:")) << "the late station reached nothing";
+    EXPECT_FALSE(log.Read().contains("title:"));
+
+    // The server ends the stream: Yes to the offer reconnects and the station is heard again.
+    Key(window, "ctrl+c");
+    server.SetMode(TIcyTestServer::TMode::CloseMidStream);
+    OpenUrl(window, server.Url());
+    ASSERT_GE(log.WaitFor("the server closed the stream", 15000), 0) << log.Read().toStdString();
+    server.SetMode(TIcyTestServer::TMode::Stream);
+    const qsizetype titles = log.Read().count("title: Artist - First");
+    AnswerMessage(window, "Return");
+    ASSERT_GE(log.WaitFor(QByteArray(), 0), 0);
+    QElapsedTimer reconnecting;
+    reconnecting.start();
+    while (log.Read().count("title: Artist - First") == titles && reconnecting.elapsed() < 10000) QTest::qWait(20);
+    TSinkMonitor again;
+    again.Start();
+    QTest::qWait(3000);
+    EXPECT_GT(again.Stop(0.5).rms, 0.05) << "Yes reconnects and sound resumes";
+    EXPECT_GE(server.Connections(), 3);
 }

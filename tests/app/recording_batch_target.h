@@ -23,6 +23,7 @@ public:
     void ImportXspf(const QString& path) override { Import(QStringLiteral("xspf "), path); }
     void ImportCueSheet(const QString& path) override { Import(QStringLiteral("cue "), path); }
     void RefreshPreviousNext() override { log << QStringLiteral("refresh"); }
+    void PlayStreamAddress(const QString& address) override { log << QStringLiteral("stream ") + address; }
 
 private:
     void Import(const QString& kind, const QString& path) { log << kind + path; count += rowsPerList; }

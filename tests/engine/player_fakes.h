@@ -22,6 +22,11 @@ public:
     QString decoderHint;
     int recordingStops = 0;
     int startedWhenStopped = -1; // files started when a recording was last ended
+    QStringList captions;   // stream captions by name: "SConnecting", "SBuffering"
+    QStringList streamInfo; // "<kind>: <text>"
+    QStringList questions;  // "<title name>: <text name>"
+    bool answerYes = false;
+    int streamStarts = 0;
 
     void ApplyControls(const TPlayerControls& c) override { controls = c; }
     void ShowMediumLayout(bool video) override { layout = video ? QStringLiteral("video") : QStringLiteral("audio"); }
@@ -32,7 +37,7 @@ public:
     void ShowVolume(int level, bool m) override { volumeLevel = level; muted = m; }
     void ShowMessage(TTextName title, const QString& text, TMessageIcon) override
     {
-        messages << QString::fromLatin1(title.Entry().name.data(), qsizetype(title.Entry().name.size())) + QStringLiteral(": ") + text;
+        messages << Name(title) + QStringLiteral(": ") + text;
     }
     void MediumStarted(const QString& fileName) override { started << fileName; }
     void StopRecording() override
@@ -43,6 +48,16 @@ public:
     bool BoostChecked() const override { return boost; }
     TEqualizerState Equalizer() const override { return equalizer; }
     TRepeatMode RepeatMode() const override { return repeat; }
+    void ShowStreamCaption(TTextName caption) override { captions << Name(caption); }
+    void ShowStreamInfo(int kind, const QString& text) override { streamInfo << QString::number(kind) + QStringLiteral(": ") + text; }
+    void StreamPlaybackStarted() override { ++streamStarts; }
+    bool AskYesNo(TTextName title, TTextName text) override
+    {
+        questions << Name(title) + QStringLiteral(": ") + Name(text);
+        return answerYes;
+    }
+
+    static QString Name(TTextName name) { return QString::fromLatin1(name.Entry().name.data(), qsizetype(name.Entry().name.size())); }
 };
 
 // A playlist of full paths whose rows the player plays.

@@ -1,6 +1,6 @@
 #include "source/bass_decoder.h"
 
-#include "icy_test_server.h"
+#include "support/icy_test_server.h"
 #include "pcm_measure.h"
 #include "test_media.h"
 

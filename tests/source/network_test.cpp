@@ -3,7 +3,7 @@
 #include "source/bass_source_stream.h"
 
 #include "platform/graph/media_graph.h"
-#include "icy_test_server.h"
+#include "support/icy_test_server.h"
 #include "test_media.h"
 
 #include <QElapsedTimer>

@@ -21,10 +21,10 @@ public:
     // OggHttp: an Icecast-style HTTP answer without ICY metadata, for an Ogg body. File: the body
     // as a file with its length, answering byte ranges; FileWithoutRanges ignores them;
     // FileOnce answers only the first connection. MetadataWithLength: an HTTP answer with a
-    // length and ICY metadata.
+    // length and ICY metadata. DelayedStream: the Stream answer after SetAnswerDelay's wait.
     enum class TMode {
         Stream, StallAfterBurst, NeverAnswer, Garbage, EndlessHeader, RedirectLoop, CloseMidStream, BadMetadata, OggHttp,
-        File, FileWithoutRanges, FileOnce, MetadataWithLength
+        File, FileWithoutRanges, FileOnce, MetadataWithLength, DelayedStream
     };
 
     explicit TIcyTestServer(QByteArray body) : fBody(std::move(body))
@@ -51,12 +51,22 @@ public:
     int Port() const { return fPort; }
     QString Url(const char* path = "/live") const { return QStringLiteral("http://127.0.0.1:%1%2").arg(fPort).arg(QLatin1String(path)); }
     void SetMode(TMode mode) { fMode = mode; }
+    void SetAnswerDelay(int ms) { fAnswerDelayMs = ms; }
     void SetTitle(const QByteArray& title)
     {
         std::lock_guard lock(fMutex);
         fTitle = title;
+        fTitleSent = false;
     }
+    // Whether a metadata block with the title last set has gone out.
+    bool TitleSent() const { return fTitleSent; }
     int Connections() const { return fConnectionCount; }
+    // The head of the last request received.
+    QByteArray LastRequest()
+    {
+        std::lock_guard lock(fMutex);
+        return fLastRequest;
+    }
 
     static constexpr int kMetaInt = 4096;
 
@@ -85,6 +95,7 @@ private:
             std::lock_guard lock(fMutex);
             text = "StreamTitle='" + fTitle + "';";
         }
+        fTitleSent = true;
         const int blocks = int((text.size() + 15) / 16);
         text.resize(blocks * 16, '\0');
         return char(blocks) + text;
@@ -95,6 +106,10 @@ private:
         using namespace std::chrono;
         const auto until = steady_clock::now() + seconds(20);
         const QByteArray request = ReadRequest(fd, until);
+        {
+            std::lock_guard lock(fMutex);
+            fLastRequest = request;
+        }
         const TMode mode = fMode;
         switch (fConnectionCount > 1 && mode == TMode::FileOnce ? TMode::NeverAnswer : mode) {
         case TMode::FileOnce:
@@ -109,6 +124,12 @@ private:
             for (int i = 0; i < 2000 && !fStop && Send(fd, "X-Filler: " + QByteArray(100, 'x') + "\r\n"); ++i) {}
             break;
         case TMode::RedirectLoop: Send(fd, "HTTP/1.0 302 Found\r\nLocation: /again\r\n\r\n"); break;
+        case TMode::DelayedStream: {
+            const auto answer = steady_clock::now() + milliseconds(fAnswerDelayMs);
+            while (!fStop && steady_clock::now() < answer) std::this_thread::sleep_for(milliseconds(10));
+            ServeStream(fd, TMode::Stream, until);
+            break;
+        }
         default: ServeStream(fd, mode, until); break;
         }
         close(fd);
@@ -213,8 +234,11 @@ private:
     std::atomic<bool> fStop{false};
     std::atomic<TMode> fMode{TMode::Stream};
     std::atomic<int> fConnectionCount{0};
+    std::atomic<int> fAnswerDelayMs{1500};
+    std::atomic<bool> fTitleSent{false};
     std::mutex fMutex;
     QByteArray fTitle = "Artist - First";
+    QByteArray fLastRequest;
     std::thread fAcceptor;
     std::vector<std::thread> fConnections; // the acceptor thread only, until joined
 };
