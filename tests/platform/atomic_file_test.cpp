@@ -3,6 +3,7 @@
 #include "platform/store/data_folder.h"
 #include "platform/store/settings_store.h"
 #include "support/full_tmpfs.h"
+#include "support/file_bytes.h"
 #include "support/temp_env.h"
 
 #include <QDir>
@@ -12,18 +13,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 QStringList Entries(const QString& folder)
 {
@@ -39,10 +28,10 @@ TEST(AtomicFile, ReplacesTheFileKeepsItsPermissionsAndLeavesNoTemporary)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("list"));
     ASSERT_TRUE(WriteFileAtomically(path, "first"));
-    EXPECT_EQ(ReadAll(path), QByteArray("first"));
+    EXPECT_EQ(ReadBytes(path), QByteArray("first"));
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
     ASSERT_TRUE(WriteFileAtomically(path, "second, longer"));
-    EXPECT_EQ(ReadAll(path), QByteArray("second, longer"));
+    EXPECT_EQ(ReadBytes(path), QByteArray("second, longer"));
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -72,7 +61,7 @@ TEST(AtomicFile, AFullDiskKeepsTheOldFileAndSaysWhy)
         QString error;
         EXPECT_FALSE(WriteFileAtomically(path, c.bytes, &error)) << c.what;
         EXPECT_FALSE(error.isEmpty()) << c.what;
-        EXPECT_EQ(ReadAll(path), old) << c.what;
+        EXPECT_EQ(ReadBytes(path), old) << c.what;
         EXPECT_EQ(Entries(disk.Path()), (QStringList{QStringLiteral(".filler"), QStringLiteral("playlist")})) << c.what << ": a temporary stayed";
     }
 }
@@ -83,7 +72,7 @@ TEST(AtomicFile, SettingsOnAFullDiskKeepTheirFileAndReportTheFailureOnce)
     if (!disk.Valid()) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
     TScopedEnv env("XDG_DATA_HOME", QFile::encodeName(disk.Path()));
     ASSERT_TRUE(WriteSetting(QStringLiteral("Global"), QStringLiteral("RecPath"), QStringLiteral("/home/user/Music/")));
-    const QByteArray old = ReadAll(SettingsFilePath());
+    const QByteArray old = ReadBytes(SettingsFilePath());
     ASSERT_TRUE(disk.Fill());
     QStringList reported;
     SetSettingsWriteFailureHandler([&](const QString& d) { reported << d; });
@@ -92,7 +81,7 @@ TEST(AtomicFile, SettingsOnAFullDiskKeepTheirFileAndReportTheFailureOnce)
     EXPECT_TRUE(WriteSetting(QStringLiteral("Global"), QStringLiteral("RecPath"), QStringLiteral("/home/user/Music/")));
     SetSettingsWriteFailureHandler({});
     EXPECT_EQ(reported.size(), 1) << reported.join(u'|').toStdString();
-    EXPECT_EQ(ReadAll(SettingsFilePath()), old);
+    EXPECT_EQ(ReadBytes(SettingsFilePath()), old);
     EXPECT_EQ(ReadSetting(QStringLiteral("Global"), QStringLiteral("RecPath")), QStringLiteral("/home/user/Music/"));
 }
 

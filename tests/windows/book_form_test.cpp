@@ -2,6 +2,7 @@
 #include "platform/store/local_name.h"
 #include "platform/ui/row_drag_view.h"
 #include "support/dialog_answer.h"
+#include "support/file_bytes.h"
 #include "support/temp_env.h"
 #include "windows/book_form.h"
 #include "windows/bookmark_host.h"
@@ -18,12 +19,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray FileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void WriteRows(const QString& name, const QStringList& rows)
 {
@@ -115,7 +110,7 @@ TEST(BookmarkRows, ListFilesAreUtf16WithAMarkAndCrlfAndReadBack)
     TTempDataHome home;
     const QStringList rows = {QStringLiteral("00:00:05-2013.03.05_14.07.09;/музыка/a.ogg"), QStringLiteral("01:00:00-2013.03.05_14.07.10;/b.ogg")};
     WriteRows(QStringLiteral("booklistf"), rows);
-    const QByteArray bytes = FileBytes(DataFilePath(QStringLiteral("booklistf")));
+    const QByteArray bytes = ReadBytes(DataFilePath(QStringLiteral("booklistf")));
     ASSERT_GE(bytes.size(), 2);
     EXPECT_EQ(bytes.left(2), QByteArray("\xFF\xFE", 2));
     EXPECT_EQ(bytes.count(QByteArray("\r\0\n\0", 4)), 2);

@@ -1,5 +1,6 @@
 #include "platform/store/options.h"
 #include "platform/store/settings_store.h"
+#include "support/file_bytes.h"
 #include "support/temp_env.h"
 #include "windows/eq_default_presets.h"
 #include "windows/eq_form.h"
@@ -72,19 +73,6 @@ private:
 
 TModalAnswers::TAnswer Press(QMessageBox::StandardButton button) { return {button, {}, false}; }
 TModalAnswers::TAnswer Type(const QString& text) { return {QMessageBox::NoButton, text, false}; }
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
 
 class EqForm : public testing::Test {
 protected:
@@ -366,7 +354,7 @@ TEST_F(EqForm, ADamagedFileIsReportedWhenTheWindowShowsAndKeptUntilTheUserAgrees
                                     "<eq7>7</eq7><eq8>8</eq8><eq9>9</eq9></Preset></Equalizer>");
     const QByteArray damaged = abc.toUtf8();
     ASSERT_TRUE(QDir().mkpath(fHome.DataFolder()));
-    WriteBytes(FilePath(), damaged);
+    ASSERT_TRUE(WriteBytes(FilePath(), damaged));
     WriteOption(option::EQ, QStringLiteral("# Mine"));
     {
         TModalAnswers answers({});
@@ -412,7 +400,7 @@ TEST_F(EqForm, ADamagedFileIsReportedWhenTheWindowShowsAndKeptUntilTheUserAgrees
 TEST_F(EqForm, NotXmlAtAllAgreedToBeReplaced)
 {
     ASSERT_TRUE(QDir().mkpath(fHome.DataFolder()));
-    WriteBytes(FilePath(), "not xml");
+    ASSERT_TRUE(WriteBytes(FilePath(), "not xml"));
     Create();
     EXPECT_EQ(Names().size(), 19) << "the built-in presets are offered meanwhile";
     {

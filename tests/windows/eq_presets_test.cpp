@@ -1,3 +1,4 @@
+#include "support/file_bytes.h"
 #include "windows/eq_default_presets.h"
 #include "windows/eq_preset_store.h"
 #include "windows/eq_presets_file.h"
@@ -7,19 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
 
 QByteArray Utf16Le(const QString& text)
 {
@@ -234,7 +222,7 @@ TEST_F(EqPresetStore, ADamagedFileIsNeverRewrittenWithoutAgreementAndIsKeptWhenR
     for (const TDamage& damage : Damages()) {
         SCOPED_TRACE(damage.what);
         fStore.List(); // makes the folder
-        WriteBytes(Path(), damage.bytes);
+        ASSERT_TRUE(WriteBytes(Path(), damage.bytes));
 
         const TEqPresetStore::TList list = fStore.List();
         EXPECT_FALSE(list.fault.isEmpty());
@@ -260,7 +248,7 @@ TEST_F(EqPresetStore, ADamagedFileIsNeverRewrittenWithoutAgreementAndIsKeptWhenR
 TEST_F(EqPresetStore, RestoringOverADamagedFileKeepsACopy)
 {
     fStore.List();
-    WriteBytes(Path(), "<Equalizer");
+    ASSERT_TRUE(WriteBytes(Path(), "<Equalizer"));
     EXPECT_EQ(fStore.WriteDefaults(nullptr), TEqPresetStore::TResult::Done);
     EXPECT_EQ(ReadBytes(Path() + QStringLiteral(".damaged")), QByteArray("<Equalizer"));
     EXPECT_EQ(fStore.List().presets, DefaultEqPresets());
