@@ -1,5 +1,5 @@
 // Slider to sound: a slider of the equalizer window is moved while a tone plays through the DSP
-// Filter into the sound server, and the time from the change to the moment the first changed block
+// Filter and the player's sound output into the sound server, and the time from the change to the moment the first changed block
 // is played is measured (the block is recognised at the sink's input; its playing moment is its
 // running time plus the pipeline's latency, on the pipeline's clock). The target is 100 ms. The
 // anchor is the same change of level made at the tone's source, which no slider can beat: what
@@ -13,6 +13,7 @@
 #include "dsp/equalizer.h"
 #include "dsp/iqx_equalizer.h"
 #include "engine/audio_processing_filter.h"
+#include "platform/graph/audio_renderer_filter.h"
 #include "summary_reporter.h"
 #include "windows/eq_form.h"
 
@@ -94,7 +95,22 @@ GstPadProbeReturn SinkInput(GstPad* pad, GstPadProbeInfo* info, gpointer data)
     return GST_PAD_PROBE_OK;
 }
 
+// The input pad of the element that plays to the sound server, inside the renderer.
+GstPad* SoundSinkInput(GstBin* renderer)
+{
+    GstPad* pad = nullptr;
+    GstIterator* children = gst_bin_iterate_sinks(renderer);
+    GValue item = G_VALUE_INIT;
+    if (gst_iterator_next(children, &item) == GST_ITERATOR_OK) {
+        pad = gst_element_get_static_pad(GST_ELEMENT(g_value_get_object(&item)), "sink");
+        g_value_unset(&item);
+    }
+    gst_iterator_free(children);
+    return pad;
+}
+
 struct TPlayingTone {
+    TAudioRendererFilter renderer;
     GstElement* pipeline = nullptr;
     GstElement* source = nullptr;
     std::shared_ptr<void> equalizer;
@@ -102,25 +118,26 @@ struct TPlayingTone {
 
     bool Start()
     {
+        // The tone goes through the player's own sound output, with its buffer at the server.
         const std::string launch = "audiotestsrc name=tone is-live=true wave=sine freq=" + std::to_string(kToneHz) +
                                    " volume=0.2 samplesperbuffer=441 ! audio/x-raw,format=F32LE,rate=44100,channels=2"
-                                   " ! qxdspfilter name=dsp ! pulsesink name=sink";
+                                   " ! qxdspfilter name=dsp";
         pipeline = gst_parse_launch(launch.c_str(), nullptr);
-        if (pipeline) source = gst_bin_get_by_name(GST_BIN(pipeline), "tone");
-        if (!pipeline) return false;
+        if (!pipeline || !renderer.HasOutput()) return false;
+        source = gst_bin_get_by_name(GST_BIN(pipeline), "tone");
         GstElement* dsp = gst_bin_get_by_name(GST_BIN(pipeline), "dsp");
+        gst_bin_add(GST_BIN(pipeline), renderer.Element());
+        gst_element_link(dsp, renderer.Element());
         IQxDSPFilterInterface* control = DSPFilterInterfaceOf(dsp);
         gst_object_unref(dsp);
         control->set_AddFilter(-1, std::uint8_t(TQxFilterType::ftAmplify));
         control->set_AddFilter(-1, std::uint8_t(TQxFilterType::ftEqualizer));
         control->get_FilterInterface(1, &equalizer);
         static_cast<IQxEqualizer*>(equalizer.get())->set_Enabled(-1);
-        GstElement* sink = gst_bin_get_by_name(GST_BIN(pipeline), "sink");
-        GstPad* pad = gst_element_get_static_pad(sink, "sink");
+        GstPad* pad = SoundSinkInput(GST_BIN(renderer.Element()));
         watch.pipeline = pipeline;
         gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, SinkInput, &watch, nullptr);
         gst_object_unref(pad);
-        gst_object_unref(sink);
         if (gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) return false;
         if (gst_element_get_state(pipeline, nullptr, nullptr, 5 * GST_SECOND) == GST_STATE_CHANGE_FAILURE) return false;
         GstQuery* query = gst_query_new_latency();

@@ -31,12 +31,18 @@ GstElement* ReadySink(const char* factory)
     return nullptr;
 }
 
+// The sound server's buffer for our stream. Its default (200 ms) is what an equalizer slider or the
+// volume waits for before it is heard; 100 ms still rides out a busy moment of a loaded machine.
+constexpr gint64 kServerBufferUs = 100000;
+
 GstElement* MakeSink()
 {
     // Without a sound server the pulse sink cannot open; the desktop's default sink may.
-    for (const char* factory : {"pulsesink", "autoaudiosink"})
-        if (GstElement* sink = ReadySink(factory)) return sink;
-    return nullptr;
+    if (GstElement* sink = ReadySink("pulsesink")) {
+        g_object_set(sink, "buffer-time", kServerBufferUs, nullptr);
+        return sink;
+    }
+    return ReadySink("autoaudiosink");
 }
 
 } // namespace
