@@ -3,6 +3,7 @@
 #include "engine/equalizer_bands.h"
 #include "lists/list_file.h"
 #include "lists/playlist_file.h"
+#include "platform/store/data_folder.h"
 #include "platform/store/ini_file.h"
 #include "platform/store/local_name.h"
 #include "platform/store/settings_store.h"
@@ -23,6 +24,7 @@
 #include "support/temp_env.h"
 #include "support/virtual_display.h"
 #include "support/virtual_microphone.h"
+#include "windows/bookmark_rows.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>
@@ -1124,17 +1126,16 @@ private:
 
 } // namespace
 
-class RadioProcess : public PlayerProcess {
+// The player as a person meets it: under a window manager that moves the focus between the
+// main window, its dialogs and its messages, heard at the test sound server at full level.
+class ManagedPlayerProcess : public PlayerProcess {
 protected:
     void SetUp() override
     {
         PlayerProcess::SetUp();
         if (IsSkipped()) return;
         if (!TSinkMonitor::Available()) GTEST_SKIP() << "no test sound server";
-        // The keyboard goes where a person's would only when a window manager moves the focus
-        // between the main window, its dialogs and its messages.
         if (!StartWindowManager()) GTEST_SKIP() << "no window manager";
-        // Full level: the stations' tones are heard at their own loudness.
         WriteSetting("Global", "VolumeLevel", "100");
     }
 
@@ -1151,6 +1152,10 @@ protected:
         Run("xdotool", {"key", QString::fromLatin1(key)});
     }
 
+};
+
+class RadioProcess : public ManagedPlayerProcess {
+protected:
     // Types an address into the Open URL window (Ctrl+U) and opens it.
     void OpenUrl(const TGeometry& main, const QString& address) const
     {
@@ -1335,4 +1340,51 @@ TEST_F(RadioProcess, AFileHandedOverWhileAStationConnectsPlaysAndTheClosedStream
     QTest::qWait(3000);
     EXPECT_GT(again.Stop(0.5).rms, 0.05) << "Yes reconnects and sound resumes";
     EXPECT_GE(server.Connections(), 3);
+}
+
+// A bookmark survives the player: taken with P while a file plays, it opens after a restart at
+// the second it names. Each second of the file is a tone of its own (300 Hz + 100 Hz per second),
+// so what the sink hears first says where playing began.
+TEST_F(ManagedPlayerProcess, ABookmarkTakenWhilePlayingOpensAtItsSecondAfterARestart)
+{
+    const QString song = TMediaFixtures::Instance().Make(
+        "seconds_in_tones.ogg", {"-f", "lavfi", "-i", "aevalsrc=0.4*sin(2*PI*(300+100*floor(t))*t):d=12:s=44100", "-c:a", "libvorbis"});
+    ASSERT_FALSE(song.isEmpty());
+    StartPlayer({song});
+    TGeometry window = Window();
+    ASSERT_FALSE(window.rect.isEmpty());
+    QTest::qWait(5000);
+    KeyTo(window.window, "p");
+    const QString list = DataFilePath(QStringLiteral("booklistf"));
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFileInfo::exists(list) && waited.elapsed() < 5000) QTest::qWait(50);
+    const auto rows = ReadBookmarkFile(list);
+    ASSERT_TRUE(rows.has_value() && rows->size() == 1) << "P writes the bookmark at once";
+    const auto taken = QRegularExpression(QStringLiteral("^00:00:(\\d\\d)-")).match(rows->first());
+    ASSERT_TRUE(taken.hasMatch()) << rows->first().toStdString();
+    const int second = taken.captured(1).toInt();
+    ASSERT_GE(second, 2) << "the file played for a while before P";
+    ASSERT_TRUE(StopPlayer());
+
+    StartPlayer({});
+    window = Window();
+    ASSERT_FALSE(window.rect.isEmpty());
+    KeyTo(window.window, "ctrl+p");
+    const QString bookmarks = VisibleWindow("^Bookmarks$");
+    ASSERT_FALSE(bookmarks.isEmpty());
+    TSinkMonitor monitor;
+    monitor.Start();
+    QTest::qWait(500);
+    // From the tabs to the list, which selects its row, and open it: as a keyboard user would.
+    KeyTo(bookmarks, "Tab");
+    Run("xdotool", {"key", "Return"});
+    QTest::qWait(2500);
+    // From the first sound on: the monitor's silence before it is cut away.
+    QTemporaryDir dir;
+    const QString heard = dir.filePath("heard.wav");
+    ASSERT_TRUE(TSpawnedTool::Run(QStringLiteral("sox"), {monitor.StopRecording(), heard, "silence", "1", "0.02", "2%"}, 20000));
+    const TSoundMeasure first = TSoundMeasure::Of(heard, 0.05, 0.4);
+    ASSERT_GT(first.rms, 0.05) << "opening the bookmark plays the file";
+    EXPECT_NEAR(first.frequency, 300.0 + 100.0 * second, 30.0) << "playing began at 00:00:" << second;
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/row_drag_view.h"
 
+#include <QFocusEvent>
 #include <QMouseEvent>
 
 TRowDragView::TRowDragView(QWidget* parent) : QTableView(parent)
@@ -25,6 +26,15 @@ void TRowDragView::SelectRow(int row)
     const QModelIndex index = model()->index(row, 0);
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     scrollTo(index);
+}
+
+void TRowDragView::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    const bool byKeyboard = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason ||
+                            event->reason() == Qt::ShortcutFocusReason;
+    if (byKeyboard && SelectedRow() < 0 && model() && model()->rowCount() > 0)
+        SelectRow(currentIndex().isValid() ? currentIndex().row() : 0);
 }
 
 void TRowDragView::mousePressEvent(QMouseEvent* event)

@@ -4,7 +4,8 @@
 
 // A list of whole rows, one selected at a time, whose selected row is moved by dragging it:
 // dragging with the left button asks to move it one place towards each row the pointer enters
-// (moveStepRequested); a press beside all rows clears the selection.
+// (moveStepRequested); a press beside all rows clears the selection. Reached with the keyboard,
+// a list without a selection selects the row it marks, so Enter acts on what the user sees.
 class TRowDragView : public QTableView {
     Q_OBJECT
 public:
@@ -21,6 +22,7 @@ signals:
     void mousePressed();
 
 protected:
+    void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
