@@ -7,6 +7,8 @@
 #include "platform/graph/element_filter.h"
 #include "platform/graph/media_graph.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr std::int32_t kUnityGain = 10000;
@@ -26,12 +28,13 @@ std::shared_ptr<TInterface> ChainItem(IQxDSPFilterInterface& control, std::int32
     return std::static_pointer_cast<TInterface>(item);
 }
 
-void SetBoost(IQxDSPFilterInterface& control, bool boost)
+void SetAmplifier(IQxDSPFilterInterface& control, bool boost, double replayGain)
 {
     const auto amplifier = ChainItem<IQxAmplify>(control, 0);
     if (!amplifier) return;
-    amplifier->set_Enabled(QxBool(boost));
-    if (boost) amplifier->set_Volume(0, 2 * kUnityGain);
+    const auto volume = std::int32_t(std::lround((boost ? 2.0 : 1.0) * replayGain * kUnityGain));
+    amplifier->set_Enabled(QxBool(volume != kUnityGain));
+    if (volume != kUnityGain) amplifier->set_Volume(0, volume);
 }
 
 std::shared_ptr<IQxEqualizer> Equalizer(TMediaGraph& graph)
@@ -61,14 +64,14 @@ std::unique_ptr<TElementFilter> MakeDSPFilterFilter()
     return std::make_unique<TElementFilter>(dsp_filter_ids::kClass, TFilterRole::AudioProcessor, parts.element, resolver);
 }
 
-IQxDSPFilterVisualInterface* ConfigureAudioChain(TMediaGraph& graph, bool boost, const TEqualizerState& equalizer)
+IQxDSPFilterVisualInterface* ConfigureAudioChain(TMediaGraph& graph, bool boost, const TEqualizerState& equalizer, double replayGain)
 {
     IQxDSPFilterInterface* control = FindControl(graph);
     if (!control) return nullptr;
     control->set_RemoveAllFilters();
     control->set_AddFilter(-1, std::uint8_t(TQxFilterType::ftAmplify));
     control->set_AddFilter(-1, std::uint8_t(TQxFilterType::ftEqualizer));
-    SetBoost(*control, boost);
+    SetAmplifier(*control, boost, replayGain);
     if (const auto eq = ChainItem<IQxEqualizer>(*control, 1)) {
         SetEqualizerBands(*eq, equalizer.amps);
         eq->set_Enabled(QxBool(equalizer.enabled));
@@ -78,11 +81,11 @@ IQxDSPFilterVisualInterface* ConfigureAudioChain(TMediaGraph& graph, bool boost,
     return nullptr;
 }
 
-bool ApplyBoost(TMediaGraph& graph, bool boost)
+bool ApplyBoost(TMediaGraph& graph, bool boost, double replayGain)
 {
     IQxDSPFilterInterface* control = FindControl(graph);
     if (!control) return false;
-    SetBoost(*control, boost);
+    SetAmplifier(*control, boost, replayGain);
     return true;
 }
 

@@ -24,12 +24,15 @@ inline const QString kDSPFilterName = QStringLiteral("DSP Filter");
 std::unique_ptr<TElementFilter> MakeDSPFilterFilter();
 
 // Rebuilds the chain of the graph's first DSP filter as amplifier then equalizer: the amplifier
-// doubles the level when Boost is on, the equalizer takes the window's bands and is on as its
-// window says. Returns the filter's visual interface, or null when the graph has no DSP filter.
-IQxDSPFilterVisualInterface* ConfigureAudioChain(TMediaGraph& graph, bool boost, const TEqualizerState& equalizer);
+// applies the medium's loudness levelling (`replayGain`, linear) and doubles the level when Boost
+// is on; the equalizer takes the window's bands and is on as its window says. Returns the filter's
+// visual interface, or null when the graph has no DSP filter.
+IQxDSPFilterVisualInterface* ConfigureAudioChain(TMediaGraph& graph, bool boost, const TEqualizerState& equalizer,
+                                                 double replayGain = 1.0);
 
-// Turns the amplifier of the graph's DSP filter on (gain doubled) or off; false without one.
-bool ApplyBoost(TMediaGraph& graph, bool boost);
+// Sets the amplifier of the graph's DSP filter for Boost (gain doubled) and the medium's
+// levelling; it is off when both leave the level as it is. False without one.
+bool ApplyBoost(TMediaGraph& graph, bool boost, double replayGain = 1.0);
 
 // Sets the bins of every band on channel 0 of `equalizer`.
 void SetEqualizerBands(IQxEqualizer& equalizer, const TEqualizerAmps& amps);

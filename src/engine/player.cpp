@@ -6,6 +6,7 @@
 #include "engine/folder_navigation.h"
 #include "engine/media_extensions.h"
 #include "engine/playback_rate.h"
+#include "engine/replay_gain.h"
 #include "engine/player_playlist.h"
 #include "engine/player_view.h"
 #include "platform/graph/decoder_filter.h"
@@ -283,7 +284,8 @@ void TPlayer::StartPlayback(const QString& fileName)
 {
     const bool video = fGraph->VideoRenderer().HasConnectedInput();
     const bool colorControl = video && fGraph->VideoRenderer().Processor().Capabilities() == TVideoProcessor::kAllProperties;
-    fVisual = ConfigureAudioChain(*fGraph, fView.BoostChecked(), fView.Equalizer());
+    fReplayGain = StoredReplayGainFactor(fileName);
+    fVisual = ConfigureAudioChain(*fGraph, fView.BoostChecked(), fView.Equalizer(), fReplayGain);
 
     fRate = 1.0;
     fGraph->SetRate(1.0);
@@ -641,7 +643,7 @@ void TPlayer::ResetRate()
     if (fMediaLoaded) fGraph->SetRate(fRate);
 }
 
-void TPlayer::SetBoost(bool on) { ApplyBoost(*fGraph, on); }
+void TPlayer::SetBoost(bool on) { ApplyBoost(*fGraph, on, fReplayGain); }
 
 void TPlayer::SetEqualizerBands(const TEqualizerAmps& amps) { ApplyEqualizerBands(*fGraph, amps); }
 
@@ -763,6 +765,7 @@ bool TPlayer::StartStreamPlayback(int serial, std::unique_ptr<TBassSource>& sour
         return false;
     }
     fResume = false;
+    fReplayGain = 1.0;
     fVisual = ConfigureAudioChain(*fGraph, fView.BoostChecked(), fView.Equalizer());
     fRate = 1.0;
     fGraph->SetRate(1.0);

@@ -170,6 +170,8 @@ private:
     IPlayerPlaylist* fPlaylist;
     std::unique_ptr<TMediaGraph> fGraph;
     IQxDSPFilterVisualInterface* fVisual = nullptr;
+    // The medium's loudness levelling (linear; 1 for none), kept for Boost changes.
+    double fReplayGain = 1.0;
     TPlayerControls fControls;
     bool fMediaLoaded = false;
     bool fResume = false;

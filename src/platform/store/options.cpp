@@ -11,6 +11,7 @@ constexpr const TOption* kOptions[] = {
     &option::Boost,       &option::FreeScale,     &option::OpenDisc, &option::RememberItems, &option::EQ,
     &option::EQEnabled,   &option::LAVVideoDecoder, &option::LAVAudioDecoder, &option::UpdateURL,
     &option::Rec,         &option::Dub,           &option::RecOnly,  &option::RecFileType,   &option::RecPath,
+    &option::ReplayGain,  &option::ReplayGainPreamp,
 };
 
 } // namespace

@@ -43,6 +43,9 @@ inline constexpr TOption Dub{"Global", "Dub", "False", OptionsWindowCreation};
 inline constexpr TOption RecOnly{"Global", "RecOnly", "False", OptionsWindowCreation};
 inline constexpr TOption RecFileType{"Global", "RecFileType", "0", OptionsWindowCreation};
 inline constexpr TOption RecPath{"Global", "RecPath", "", OptionsWindowCreation};
+// Loudness levelling from the files' tags: "Off", "Track" or "Album", and a pre-amp in dB.
+inline constexpr TOption ReplayGain{"Global", "ReplayGain", "Off", Never};
+inline constexpr TOption ReplayGainPreamp{"Global", "ReplayGainPreamp", "0", Never};
 // The update server's product folder; "UPDATE/updatefile.inf" and the installers lie under it.
 inline constexpr TOption UpdateURL{"Global", "UpdateURL", "https://ondarix.org/ODX/", Never};
 } // namespace option

@@ -13,3 +13,5 @@ bool OpenLocalFileForReading(QFile& file, const QString& name)
     ::close(fd);
     return false;
 }
+
+TTagReadStream::TTagReadStream(const QString& name) : stream(LocalNameBytes(name).constData(), true) {}

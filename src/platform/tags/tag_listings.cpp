@@ -2,7 +2,6 @@
 
 #include "platform/tags/audio_span.h"
 #include "platform/tags/local_file.h"
-#include "platform/store/local_name.h"
 #include "platform/tags/taglib_text.h"
 
 #include <taglib/apetag.h>
@@ -30,11 +29,6 @@ constexpr int kMaxFlacBlocks = 4096;
 
 QString Line(const QString& name, const QString& value) { return name + QStringLiteral(" = ") + value; }
 QString Bytes(qint64 size) { return QString::number(size) + QStringLiteral(" bytes"); }
-
-struct TReadOnly {
-    explicit TReadOnly(const QString& path) : stream(LocalNameBytes(path).constData(), true) {}
-    TagLib::FileStream stream;
-};
 
 void AppendComments(QStringList& lines, const TagLib::Ogg::XiphComment& comment, bool skipEmpty)
 {
@@ -135,7 +129,7 @@ QString WmaValue(const QString& name, const TagLib::ASF::Attribute& attribute)
 
 QStringList ListApeItems(const QString& path)
 {
-    TReadOnly input(path);
+    TTagReadStream input(path);
     if (!input.stream.isOpen()) return {};
     TagLib::MPEG::File file(&input.stream, TagLib::ID3v2::FrameFactory::instance(), false);
     if (!file.isOpen() || !file.hasAPETag()) return {};
@@ -146,7 +140,7 @@ QStringList ListApeItems(const QString& path)
 
 QStringList ListVorbisComments(const QString& path)
 {
-    TReadOnly input(path);
+    TTagReadStream input(path);
     if (!input.stream.isOpen()) return {};
     // An ".ogg" may hold Opus and an ".opus" Vorbis: whichever reads is the one.
     std::unique_ptr<TagLib::Ogg::File> file = std::make_unique<TagLib::Ogg::Vorbis::File>(&input.stream, false);
@@ -163,7 +157,7 @@ QStringList ListFlacMetadata(const QString& path)
 {
     QStringList lines;
     {
-        TReadOnly input(path);
+        TTagReadStream input(path);
         if (!input.stream.isOpen()) return {};
         TagLib::FLAC::File file(&input.stream, TagLib::ID3v2::FrameFactory::instance(), false);
         if (!file.isValid()) return {};
@@ -180,7 +174,7 @@ QStringList ListFlacMetadata(const QString& path)
 
 QStringList ListMp4Atoms(const QString& path)
 {
-    TReadOnly input(path);
+    TTagReadStream input(path);
     if (!input.stream.isOpen()) return {};
     TagLib::MP4::File file(&input.stream, false);
     if (!file.isValid() || !file.tag()) return {};
@@ -194,7 +188,7 @@ QStringList ListMp4Atoms(const QString& path)
 
 QStringList ListWmaAttributes(const QString& path)
 {
-    TReadOnly input(path);
+    TTagReadStream input(path);
     if (!input.stream.isOpen()) return {};
     TagLib::ASF::File file(&input.stream, false);
     if (!file.isValid() || !file.tag()) return {};
