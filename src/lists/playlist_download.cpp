@@ -1,9 +1,10 @@
 #include "lists/playlist_download.h"
 
+#include "platform/net/bounded_download.h"
+
+#include <QBuffer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QTimer>
 #include <QUrl>
 
@@ -16,52 +17,45 @@ TPlaylistDownload DownloadPlaylist(const QString& address, qint64 maxBytes, int 
         result.error = QStringLiteral("not a valid address");
         return result;
     }
-    QNetworkAccessManager network;
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::UserAgentHeader, QByteArrayLiteral("Mozilla/5.0"));
-    request.setRawHeader("Connection", "Keep-Alive");
+    QNetworkRequest request = BrowserLikeRequest(url);
     request.setRawHeader("Proxy-Connection", "Keep-Alive");
-    request.setRawHeader("Cache-Control", "no-cache");
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(5);
-    QNetworkReply* reply = network.get(request);
+    QNetworkAccessManager network;
+    TBoundedDownload download(network);
+    QBuffer body(&result.body);
+    body.open(QIODevice::WriteOnly);
     QEventLoop loop;
+    // The whole download has its time, however slowly the bytes trickle in.
     QTimer deadline;
     deadline.setSingleShot(true);
     bool timedOut = false;
     QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
         timedOut = true;
-        reply->abort();
+        download.Abort();
+        loop.quit();
     });
-    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
-        result.body += reply->readAll();
-        if (result.body.size() > maxBytes) {
-            result.tooLarge = true;
-            reply->abort();
-        }
+    if (progress) QObject::connect(&download, &TBoundedDownload::progress, &loop, progress);
+    auto outcome = TBoundedDownload::TResult::Failed;
+    QObject::connect(&download, &TBoundedDownload::finished, &loop, [&](TBoundedDownload::TResult finished) {
+        outcome = finished;
+        loop.quit();
     });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 received, qint64 total) {
-        if (total > maxBytes && !result.tooLarge) {
-            result.tooLarge = true;
-            reply->abort();
-        }
-        if (progress) progress(received, total);
-    });
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     deadline.start(timeOutMs);
-    if (!reply->isFinished()) loop.exec();
-    if (!result.tooLarge) result.body += reply->readAll();
-    if (result.tooLarge) {
-        result.error = QStringLiteral("the playlist is larger than %1 bytes").arg(maxBytes);
-        result.body.clear();
-    } else if (timedOut) {
+    download.Start(request, &body, maxBytes);
+    loop.exec();
+    body.close();
+    if (timedOut) {
         result.error = QStringLiteral("no complete answer within %1 ms").arg(timeOutMs);
-        result.body.clear();
-    } else if (reply->error() != QNetworkReply::NoError) {
-        result.error = reply->errorString();
-        result.body.clear();
+    } else if (outcome == TBoundedDownload::TResult::TooLarge) {
+        result.tooLarge = true;
+        result.error = QStringLiteral("the playlist is larger than %1 bytes").arg(maxBytes);
+    } else if (outcome == TBoundedDownload::TResult::Truncated) {
+        result.error = QStringLiteral("the answer ended before its announced length");
+    } else if (outcome != TBoundedDownload::TResult::Done) {
+        result.error = download.ErrorString();
     } else {
         result.ok = true;
     }
+    if (!result.ok) result.body.clear();
     return result;
 }

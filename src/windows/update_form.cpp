@@ -50,6 +50,15 @@ QPushButton* ButtonRow(QWidget* page, QVBoxLayout* layout)
     return button;
 }
 
+// The update server is asked for fresh copies, never a cached one.
+QNetworkRequest UpdateRequest(const QUrl& url)
+{
+    QNetworkRequest request = BrowserLikeRequest(url);
+    request.setRawHeader("Accept", "text/html, */*");
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    return request;
+}
+
 bool OpenWithDesktop(const QString& path)
 {
     // The desktop's package installer takes it from here; it is never run directly.
@@ -185,7 +194,7 @@ void TUpdateForm::bStartClick()
     fDescriptionBytes.open(QIODevice::WriteOnly);
     disconnect(fDownload, &TBoundedDownload::finished, this, nullptr);
     connect(fDownload, &TBoundedDownload::finished, this, &TUpdateForm::DescriptionArrived);
-    fDownload->Start(base.resolved(QUrl(QStringLiteral("UPDATE/updatefile.inf"))), &fDescriptionBytes, kMaxDescriptionBytes);
+    fDownload->Start(UpdateRequest(base.resolved(QUrl(QStringLiteral("UPDATE/updatefile.inf")))), &fDescriptionBytes, kMaxDescriptionBytes);
 }
 
 void TUpdateForm::DescriptionArrived(TBoundedDownload::TResult result)
@@ -253,7 +262,7 @@ void TUpdateForm::DownloadInstaller()
     disconnect(fDownload, &TBoundedDownload::finished, this, nullptr);
     connect(fDownload, &TBoundedDownload::finished, this, &TUpdateForm::InstallerArrived);
     const QUrl base(ReadOption(option::UpdateURL));
-    fDownload->Start(base.resolved(QUrl(fDescription->setup)), &fInstaller, fDescription->setupSize);
+    fDownload->Start(UpdateRequest(base.resolved(QUrl(fDescription->setup))), &fInstaller, fDescription->setupSize);
 }
 
 void TUpdateForm::ShowProgress(qint64 received, qint64 announced)

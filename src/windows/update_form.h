@@ -2,7 +2,7 @@
 
 #include "platform/desktop/program_version.h"
 #include "platform/ui/ondarix_form.h"
-#include "windows/bounded_download.h"
+#include "platform/net/bounded_download.h"
 #include "windows/update_description.h"
 
 #include <QBuffer>

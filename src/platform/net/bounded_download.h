@@ -1,17 +1,22 @@
 #pragma once
 
-#include <QObject>
 #include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QObject>
 #include <QPointer>
 #include <QUrl>
 
 class QIODevice;
 class QNetworkAccessManager;
 
+// A GET as a browser sends it: the user agent "Mozilla/5.0", "Cache-Control: no-cache" and
+// "Connection: Keep-Alive". Callers add what their servers expect.
+QNetworkRequest BrowserLikeRequest(const QUrl& url);
 
 // One HTTP(S) GET whose body goes to a device, never more than a limit: an answer that
 // announces more, or sends more, is cut off at once. An answer shorter than its announced
-// length is truncated, not done. UI thread; `finished` comes once per Start, never after Abort.
+// length is truncated, not done. A request without a transfer time-out of its own gets 30 s.
+// UI thread; `finished` comes once per Start, never after Abort.
 class TBoundedDownload : public QObject {
     Q_OBJECT
 public:
@@ -20,10 +25,12 @@ public:
     TBoundedDownload(QNetworkAccessManager& network, QObject* parent = nullptr);
     ~TBoundedDownload() override;
 
-    void Start(const QUrl& url, QIODevice* sink, qint64 limit);
+    void Start(QNetworkRequest request, QIODevice* sink, qint64 limit);
     void Abort();
     bool Running() const { return fReply != nullptr; }
     qint64 Received() const { return fReceived; }
+    // Why the last download failed, as the network layer says it.
+    const QString& ErrorString() const { return fError; }
 
 signals:
     // The server's answer began.
@@ -41,4 +48,5 @@ private:
     QIODevice* fSink = nullptr;
     qint64 fLimit = 0;
     qint64 fReceived = 0;
+    QString fError;
 };

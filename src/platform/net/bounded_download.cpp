@@ -1,31 +1,34 @@
-#include "windows/bounded_download.h"
+#include "platform/net/bounded_download.h"
 
 #include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QNetworkRequest>
 
 namespace {
 constexpr int kTransferTimeoutMs = 30000;
+}
+
+QNetworkRequest BrowserLikeRequest(const QUrl& url)
+{
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Mozilla/5.0"));
+    request.setRawHeader("Cache-Control", "no-cache");
+    request.setRawHeader("Connection", "Keep-Alive");
+    return request;
 }
 
 TBoundedDownload::TBoundedDownload(QNetworkAccessManager& network, QObject* parent) : QObject(parent), fNetwork(network) {}
 
 TBoundedDownload::~TBoundedDownload() { Abort(); }
 
-void TBoundedDownload::Start(const QUrl& url, QIODevice* sink, qint64 limit)
+void TBoundedDownload::Start(QNetworkRequest request, QIODevice* sink, qint64 limit)
 {
     Abort();
     fSink = sink;
     fLimit = limit;
     fReceived = 0;
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Mozilla/5.0"));
-    request.setRawHeader("Accept", "text/html, */*");
-    request.setRawHeader("Cache-Control", "no-cache");
-    request.setRawHeader("Connection", "Keep-Alive");
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setTransferTimeout(kTransferTimeoutMs);
+    fError.clear();
+    if (request.transferTimeout() == 0) request.setTransferTimeout(kTransferTimeoutMs);
     fReply = fNetwork.get(request);
     connect(fReply, &QNetworkReply::metaDataChanged, this, [this] {
         const QVariant length = fReply->header(QNetworkRequest::ContentLengthHeader);
@@ -38,7 +41,10 @@ void TBoundedDownload::Start(const QUrl& url, QIODevice* sink, qint64 limit)
         if (!fReply) return;
         Take();
         if (!fReply) return;
-        if (fReply->error() != QNetworkReply::NoError) return Finish(TResult::Failed);
+        if (fReply->error() != QNetworkReply::NoError) {
+            fError = fReply->errorString();
+            return Finish(TResult::Failed);
+        }
         const QVariant length = fReply->header(QNetworkRequest::ContentLengthHeader);
         Finish(length.isValid() && length.toLongLong() != fReceived ? TResult::Truncated : TResult::Done);
     });
