@@ -610,6 +610,98 @@
         <source>Internet Radio Catalog</source>
         <translation>Каталог интернет-радио</translation>
     </message>
+    <message>
+        <source>Enter the address of a station and press Add URL, or choose a station from the list and press Open URL.
+Examples: http://example.com:8000/live, http://example.com/radio.mp3, http://example.com/list.pls
+Load Playlist only loads a playlist from the internet.
+Supported formats of playlist: .m3u, .pls, .asx, .xspf.</source>
+        <translation>Введите адрес станции и нажмите «Добавить URL» или выберите станцию в списке и нажмите «Открыть URL».
+Примеры: http://example.com:8000/live, http://example.com/radio.mp3, http://example.com/list.pls
+«Загрузить плейлист» только загружает плейлист из интернета.
+Поддерживаемые форматы плейлистов: .m3u, .pls, .asx, .xspf.</translation>
+    </message>
+    <message>
+        <source>Add URL</source>
+        <translation>Добавить URL</translation>
+    </message>
+    <message>
+        <source>Load Playlist</source>
+        <translation>Загрузить плейлист</translation>
+    </message>
+    <message>
+        <source>Continue searching (F3)</source>
+        <translation>Продолжить поиск (F3)</translation>
+    </message>
+    <message>
+        <source>Open Playlist</source>
+        <translation>Открыть плейлист</translation>
+    </message>
+    <message>
+        <source>Save Playlist</source>
+        <translation>Сохранить плейлист</translation>
+    </message>
+    <message>
+        <source>Move Up</source>
+        <translation>Вверх</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Вниз</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Переименовать</translation>
+    </message>
+    <message>
+        <source>Rem Dublicates</source>
+        <translation>Удалить дубли</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Open URL</source>
+        <translation>Открыть URL</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Change URL</source>
+        <translation>Изменить URL</translation>
+    </message>
+    <message>
+        <source>Remove Dublicates</source>
+        <translation>Удалить дубликаты</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>The playlist is larger than %1 MB and was not loaded.</source>
+        <translation>Плейлист больше %1 МБ и не был загружен.</translation>
+    </message>
+    <message>
+        <source>The station list could not be read</source>
+        <translation>Не удалось прочитать список станций</translation>
+    </message>
+    <message>
+        <source>
+It is kept as it is; changes are not saved.</source>
+        <translation>
+Он сохранён без изменений; изменения не записываются.</translation>
+    </message>
 </context>
 <context>
     <name>TPropForm</name>
@@ -666,6 +758,26 @@
     <message>
         <source>Open URL</source>
         <translation>Открыть URL</translation>
+    </message>
+    <message>
+        <source>Enter the address of a stream or a playlist, for example http://example.com:8000/live or http://example.com/radio.m3u</source>
+        <translation>Введите адрес потока или плейлиста, например http://example.com:8000/live или http://example.com/radio.m3u</translation>
+    </message>
+    <message>
+        <source>Add to Internet Radio Catalog</source>
+        <translation>Добавить в каталог интернет-радио</translation>
+    </message>
+    <message>
+        <source>Clear URL history</source>
+        <translation>Очистить историю URL</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Открыть</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
     </message>
 </context>
 <context>
@@ -774,6 +886,146 @@
     <message>
         <source>Metadata</source>
         <translation>Метаданные</translation>
+    </message>
+    <message>
+        <source>ID3v1</source>
+        <translation>ID3v1</translation>
+    </message>
+    <message>
+        <source>ID3v2</source>
+        <translation>ID3v2</translation>
+    </message>
+    <message>
+        <source>Lyrics</source>
+        <translation>Текст песни</translation>
+    </message>
+    <message>
+        <source>APE</source>
+        <translation>APE</translation>
+    </message>
+    <message>
+        <source>Vorbis</source>
+        <translation>Vorbis</translation>
+    </message>
+    <message>
+        <source>FLAC</source>
+        <translation>FLAC</translation>
+    </message>
+    <message>
+        <source>MP4</source>
+        <translation>MP4</translation>
+    </message>
+    <message>
+        <source>WMA</source>
+        <translation>WMA</translation>
+    </message>
+    <message>
+        <source>Track</source>
+        <translation>Трек</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>Artist</source>
+        <translation>Исполнитель</translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>Альбом</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>Год</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>Жанр</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>Комментарий</translation>
+    </message>
+    <message>
+        <source>Disc</source>
+        <translation>Диск</translation>
+    </message>
+    <message>
+        <source>Album Artist</source>
+        <translation>Исполнитель альбома</translation>
+    </message>
+    <message>
+        <source>Composer</source>
+        <translation>Композитор</translation>
+    </message>
+    <message>
+        <source>Publisher</source>
+        <translation>Издатель</translation>
+    </message>
+    <message>
+        <source>Orig. Artists</source>
+        <translation>Исходные исполнители</translation>
+    </message>
+    <message>
+        <source>Copyright</source>
+        <translation>Авторские права</translation>
+    </message>
+    <message>
+        <source>Encoded by</source>
+        <translation>Кодировщик</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>BPM</source>
+        <translation>BPM</translation>
+    </message>
+    <message>
+        <source>Track Gain</source>
+        <translation>Усиление трека</translation>
+    </message>
+    <message>
+        <source>Album Gain</source>
+        <translation>Усиление альбома</translation>
+    </message>
+    <message>
+        <source>Artwork</source>
+        <translation>Обложка</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Save to File...</source>
+        <translation>Сохранить в файл...</translation>
+    </message>
+    <message>
+        <source>Add from File...</source>
+        <translation>Добавить из файла...</translation>
+    </message>
+    <message>
+        <source>Copy to ID3v2</source>
+        <translation>Копировать в ID3v2</translation>
+    </message>
+    <message>
+        <source>Copy to ID3v1</source>
+        <translation>Копировать в ID3v1</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Image Files</source>
+        <translation>Файлы изображений</translation>
     </message>
 </context>
 <context>
