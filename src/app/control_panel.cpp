@@ -152,7 +152,9 @@ void TControlPanel::Retranslate()
     sbPrev->setToolTip(tr("Previous"));
     sbPlay->setToolTip(tr("Play/Pause"));
     sbNext->setToolTip(tr("Next"));
-    sbRec->setToolTip(NamedText("SStartRecord"));
+    // A language change while recording keeps the hint of the pressed button.
+    if (sbRec->isChecked()) sbRec->setToolTip(NamedText("SStopRecord"));
+    else sbRec->setToolTip(NamedText("SStartRecord"));
     sbVolume->setToolTip(tr("Mute"));
     sbpEQ->setToolTip(tr("Equalizer"));
     sbColorControl->setToolTip(tr("Color Control"));

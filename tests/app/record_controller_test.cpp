@@ -7,6 +7,8 @@
 #include "app/record_controller.h"
 #include "app/record_file_names.h"
 #include "platform/store/settings_store.h"
+#include "platform/texts/language_manager.h"
+#include "platform/texts/named_texts.h"
 #include "support/sink_monitor.h"
 #include "support/temp_env.h"
 
@@ -71,6 +73,13 @@ TEST(RecordController, TheButtonBlinksAndCountsWhileRecordingAndStopGivesTheIdle
     rig.Button().click();
     ASSERT_TRUE(rig.Button().isChecked());
     QTRY_COMPARE_WITH_TIMEOUT(rig.Button().toolTip(), QStringLiteral("Stop Recording"), 5000);
+    // A language change while recording keeps the stop hint, in the new language.
+    ASSERT_TRUE(TLanguageManager::Instance().SwitchLanguage(kLangRussian));
+    rig.panel->Retranslate();
+    EXPECT_EQ(rig.Button().toolTip(), NamedText("SStopRecord"));
+    EXPECT_NE(rig.Button().toolTip(), QStringLiteral("Stop Recording"));
+    ASSERT_TRUE(TLanguageManager::Instance().SwitchLanguage(kLangEnglish));
+    rig.panel->Retranslate();
     // The picture alternates every 500 ms: watched every 20 ms for 2.2 s, it changes between two
     // pictures at about that period (a loaded machine delays a timer, never hastens it much).
     QElapsedTimer watched;
