@@ -882,6 +882,13 @@ It is kept as it is; changes are not saved.</source>
     </message>
 </context>
 <context>
+    <name>TLocalFileDialog</name>
+    <message>
+        <source>Names that are not &amp;UTF-8 (double-click to open):</source>
+        <translation>Имена не в &amp;UTF-8 (двойной щелчок открывает):</translation>
+    </message>
+</context>
+<context>
     <name>TMP3TagForm</name>
     <message>
         <source>Metadata</source>

@@ -22,6 +22,7 @@
 #include "engine/address_scheme.h"
 #include "engine/dropped_names.h"
 #include "engine/player.h"
+#include "lists/local_file_dialog.h"
 #include "lists/open_url_form.h"
 #include "lists/url_form.h"
 #include "platform/store/local_name.h"
@@ -245,9 +246,7 @@ void TOndarixMainForm::showEvent(QShowEvent* event)
 
 void TOndarixMainForm::miaOpenFileExecute()
 {
-    const QStringList files =
-        QFileDialog::getOpenFileNames(this, QString(), ReadSetting(kGlobal, QStringLiteral("OpenFilePath")), OpenDialogFilter(), nullptr,
-                                      QFileDialog::DontResolveSymlinks);
+    const QStringList files = ChooseLocalFiles(this, QString(), ReadSetting(kGlobal, QStringLiteral("OpenFilePath")), OpenDialogFilter());
     if (fBridge) OpenChosenFiles(files, *fBridge);
 }
 

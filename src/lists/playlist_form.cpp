@@ -2,6 +2,7 @@
 
 #include "engine/folder_scan.h"
 #include "lists/file_location.h"
+#include "lists/local_file_dialog.h"
 #include "lists/m3u_playlist.h"
 #include "lists/playback_time.h"
 #include "lists/playlist_command_state.h"
@@ -472,8 +473,7 @@ void TPlaylistForm::mipRefreshClick()
 
 void TPlaylistForm::mipAddFilesClick()
 {
-    AddFiles(QFileDialog::getOpenFileNames(this, fCommands->mipAddFiles->text(), GlobalSetting("AddFilePath"),
-                                           fHost->MediaFilesFilter()));
+    AddFiles(ChooseLocalFiles(this, fCommands->mipAddFiles->text(), GlobalSetting("AddFilePath"), fHost->MediaFilesFilter()));
 }
 
 void TPlaylistForm::mipAddFolderClick()

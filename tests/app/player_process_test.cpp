@@ -1388,3 +1388,31 @@ TEST_F(ManagedPlayerProcess, ABookmarkTakenWhilePlayingOpensAtItsSecondAfterARes
     ASSERT_GT(first.rms, 0.05) << "opening the bookmark plays the file";
     EXPECT_NEAR(first.frequency, 300.0 + 100.0 * second, 30.0) << "playing began at 00:00:" << second;
 }
+
+// Open File reaches a name that is not UTF-8: Qt's dialog leaves it out, the list beneath it
+// (Alt+U) offers it, and the file it names is heard.
+TEST_F(ManagedPlayerProcess, OpenFileChoosesANameThatIsNotUtf8FromTheListBeneathTheDialog)
+{
+    const QString tone = TMediaFixtures::Instance().Tone("latin1_named.ogg", 660, 8.0, {"-c:a", "libvorbis"});
+    ASSERT_FALSE(tone.isEmpty());
+    QTemporaryDir folder;
+    const QByteArray raw = QFile::encodeName(folder.path()) + "/caf\xe9.ogg";
+    ASSERT_TRUE(QFile::copy(tone, folder.filePath("plain.ogg")));
+    ASSERT_EQ(::rename(QFile::encodeName(folder.filePath("plain.ogg")).constData(), raw.constData()), 0);
+    WriteSetting("Global", "OpenFilePath", folder.path() + u'/');
+    StartPlayer({});
+    const TGeometry window = Window();
+    ASSERT_FALSE(window.rect.isEmpty());
+    KeyTo(window.window, "ctrl+o");
+    const QString dialog = VisibleWindow("^Open$");
+    ASSERT_FALSE(dialog.isEmpty());
+    TSinkMonitor monitor;
+    monitor.Start();
+    KeyTo(dialog, "alt+u");
+    Run("xdotool", {"key", "Return"});
+    QTest::qWait(3000);
+    const auto heard = monitor.Stop(1.0);
+    EXPECT_GT(heard.rms, 0.05) << "the chosen file plays";
+    EXPECT_NEAR(heard.frequency, 660.0, 40.0);
+    ::unlink(raw.constData()); // Qt's removal of the folder cannot see it
+}
