@@ -903,8 +903,8 @@ void TOptionsForm::chbDisableOpenDiscClick()
 void TOptionsForm::chbHistoryClick()
 {
     if (chbHistory->isChecked()) return; // stored when the window is destroyed
-    if (fHost) fHost->ClearRecentFiles();
     WriteOption(option::RecentFiles, QStringLiteral("0"));
+    if (fHost) fHost->ClearRecentFiles();
 }
 
 void TOptionsForm::chbMarqueeClick()
