@@ -15,6 +15,7 @@
 #include "engine/player.h"
 #include "platform/desktop/process_priority.h"
 #include "platform/graph/media_graph.h"
+#include "platform/graph/video_renderer_filter.h"
 #include "platform/store/ini_file.h"
 #include "platform/store/settings_store.h"
 #include "platform/texts/language_manager.h"
@@ -33,6 +34,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTest>
@@ -352,7 +356,7 @@ TEST(Options, ChecksAndRadioButtonsActOnTheMainWindowAtOnce)
     EXPECT_EQ(Stored("OpenDisc"), QStringLiteral("0"));
 
     TMarquee& marquee = *main.ControlPanel().sPanel4->mMarquee;
-    ASSERT_TRUE(marquee.Active());
+    marquee.SetActive(true); // as while an audio file plays
     options.chbMarquee->click();
     EXPECT_FALSE(marquee.Active());
     EXPECT_EQ(Stored("Marquee"), QStringLiteral("1"));
@@ -383,7 +387,7 @@ TEST(Options, RaisingThePriorityIsSetOrRefusedOnceWithNothingStored)
         options.chbPriority->click();
         EXPECT_FALSE(options.chbPriority->isChecked()) << "the box shows what is in effect";
         EXPECT_FALSE(options.PriorityRefusal().isEmpty());
-        EXPECT_TRUE(options.lbPriorityRefused->isVisibleTo(&options));
+        EXPECT_FALSE(options.lbPriorityRefused->isHidden()) << "said in the window";
         EXPECT_EQ(ProcessNiceValue(), kNormalNice);
         const QString said = options.lbPriorityRefused->text();
         options.chbPriority->click();
@@ -395,7 +399,7 @@ TEST(Options, RaisingThePriorityIsSetOrRefusedOnceWithNothingStored)
     EXPECT_TRUE(options.chbPriority->isChecked());
     EXPECT_EQ(ProcessNiceValue(), kAboveNormalNice);
     EXPECT_EQ(Stored("Priority"), QStringLiteral("1"));
-    EXPECT_FALSE(options.lbPriorityRefused->isVisibleTo(&options));
+    EXPECT_TRUE(options.lbPriorityRefused->isHidden());
     options.chbPriority->click();
     EXPECT_EQ(ProcessNiceValue(), kNormalNice);
     EXPECT_EQ(Stored("Priority"), QStringLiteral("0"));

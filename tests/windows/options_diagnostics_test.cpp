@@ -7,7 +7,10 @@
 #include "windows/report_html.h"
 #include "windows/report_list.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTextDocument>
