@@ -17,12 +17,14 @@
 #include "platform/graph/media_graph.h"
 #include "platform/graph/video_renderer_filter.h"
 #include "platform/store/ini_file.h"
+#include "platform/store/registry_store.h"
 #include "platform/store/settings_store.h"
 #include "platform/texts/language_manager.h"
 #include "platform/texts/named_texts.h"
 #include "running_player.h"
 #include "support/creation_defaults.h"
 #include "support/dialog_answer.h"
+#include "support/icy_test_server.h"
 #include "support/media_fixtures.h"
 #include "support/temp_env.h"
 #include "windows/options_form.h"
@@ -39,7 +41,9 @@
 #include <QTreeWidget>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <sys/syscall.h>
@@ -449,4 +453,80 @@ TEST(Options, TheKeyboardPageListsExactlyTheKeysOfTheKeyboardTable)
     for (const QString& line : shortcuts) keys << line.section(u'\t', 1);
     ASSERT_EQ(keys.size(), qsizetype(KeyBindings().size()));
     for (const TKeyBinding& binding : KeyBindings()) EXPECT_EQ(keys.count(KeyText(binding)), 1) << KeyText(binding).toStdString();
+}
+
+TEST(Options, PlayFilesInTheFolderEnablesNextAtOnceWhileAFilePlays)
+{
+    TTempDataHome home;
+    QTemporaryDir folder;
+    const QString tone = TMediaFixtures::Instance().Tone("options_folder_tone.wav", 440, 1.0);
+    ASSERT_FALSE(tone.isEmpty());
+    const QString first = folder.filePath(QStringLiteral("a.wav"));
+    ASSERT_TRUE(QFile::copy(tone, first));
+    ASSERT_TRUE(QFile::copy(tone, folder.filePath(QStringLiteral("b.wav"))));
+    TRunningPlayer app;
+    auto& options = Window<TOptionsForm>();
+    QAction* next = app.ondarix.MainForm().Commands().Action(TCommandId::miaNext);
+    app.Open({first}, 0);
+    ASSERT_TRUE(app.Player().MediaLoaded());
+    EXPECT_FALSE(next->isEnabled()) << "one row, the folder not asked";
+    options.chbPlayFolder->click();
+    EXPECT_TRUE(next->isEnabled()) << "b.wav follows in the folder";
+    options.chbPlayFolder->click();
+    EXPECT_FALSE(next->isEnabled());
+}
+
+TEST(Options, SplittingStreamRecordingsReachesThePlayingStreamAtOnce)
+{
+    TTempDataHome home;
+    const QString mp3 = TMediaFixtures::Instance().Make("options_station.mp3", {"-f", "lavfi", "-i", "sine=f=440:d=30:sample_rate=44100", "-ac",
+                                                                                "2", "-c:a", "libmp3lame", "-b:a", "128k"});
+    QFile body(mp3);
+    ASSERT_TRUE(body.open(QIODevice::ReadOnly));
+    TIcyTestServer server(body.readAll());
+    TRunningPlayer app;
+    auto& options = Window<TOptionsForm>();
+    EXPECT_FALSE(app.Player().StreamSplit()) << "no stream yet";
+    app.Player().PlayURL(server.Url());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app.Player().StreamPlaying(); }, 8000));
+    EXPECT_EQ(app.Player().StreamSplit(), true) << "SplitRecInet is on by default";
+    options.chbSplitRecInet->click();
+    EXPECT_EQ(app.Player().StreamSplit(), false);
+    options.chbSplitRecInet->click();
+    EXPECT_EQ(app.Player().StreamSplit(), true);
+    app.Player().CloseClearNotCenter();
+}
+
+TEST(Options, TheRestoreButtonAsksAndWritesTheDecodersDefaults)
+{
+    TTempDataHome home;
+    TOptionsApp app;
+    ASSERT_TRUE(WriteRegistryValue(QStringLiteral("Software\\LAV\\Video\\Formats"), QStringLiteral("h264"), 0));
+    QString asked;
+    QTimer::singleShot(0, [&asked] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            asked = box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    app.Options().sbLavVideoDecoderDef->click();
+    EXPECT_EQ(asked, NamedText("SRestoreLAVVideo"));
+    EXPECT_EQ(RegistryValueNames(QStringLiteral("Software\\LAV\\Video\\Formats")),
+              (QStringList{"cinepak", "msrle", "qpeg", "rv12", "v210/v410"}));
+    EXPECT_EQ(ReadRegistryValue(QStringLiteral("Software\\LAV\\Video"), QStringLiteral("DVDVideo")), 1u);
+}
+
+TEST(Options, AnExportThatCannotBeWrittenSaysSo)
+{
+    TTempDataHome home;
+    TOptionsApp app;
+    app.Options().mipGetMainInfoClick();
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    TDialogAnswer answer;
+    answer.Arm();
+    EXPECT_FALSE(app.Options().SaveReportHtml(TOptionsForm::pgMainInfo, dir.filePath(QStringLiteral("file/MainInfo.html"))));
+    EXPECT_EQ(answer.title, QStringLiteral("The table cannot be saved"));
 }
