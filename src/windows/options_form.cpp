@@ -48,9 +48,9 @@ namespace {
 
 const QString kGlobal = QStringLiteral("Global");
 
-const char* const kRecFormats[] = {"WAV PCM",          "MP3: 32 kbit/s",  "MP3: 64 kbit/s",  "MP3: 96 kbit/s", "MP3: 128 kbit/s",
-                                   "MP3: 160 kbit/s",  "MP3: 192 kbit/s", "MP3: 256 kbit/s", "MP3: 320 kbit/s"};
-const char* const kImageTypes[] = {"BMP - Windows Bitmap (*.bmp)", "JPG - JPEG Image (*.jpg)", "PNG - Portable Network Graphics (*.png)"};
+const char* const kRecFormats[] = {QT_TRANSLATE_NOOP("TOptionsForm", "WAV PCM"),          QT_TRANSLATE_NOOP("TOptionsForm", "MP3: 32 kbit/s"),  QT_TRANSLATE_NOOP("TOptionsForm", "MP3: 64 kbit/s"),  QT_TRANSLATE_NOOP("TOptionsForm", "MP3: 96 kbit/s"), QT_TRANSLATE_NOOP("TOptionsForm", "MP3: 128 kbit/s"),
+                                   QT_TRANSLATE_NOOP("TOptionsForm", "MP3: 160 kbit/s"),  QT_TRANSLATE_NOOP("TOptionsForm", "MP3: 192 kbit/s"), QT_TRANSLATE_NOOP("TOptionsForm", "MP3: 256 kbit/s"), QT_TRANSLATE_NOOP("TOptionsForm", "MP3: 320 kbit/s")};
+const char* const kImageTypes[] = {QT_TRANSLATE_NOOP("TOptionsForm", "BMP - Windows Bitmap (*.bmp)"), QT_TRANSLATE_NOOP("TOptionsForm", "JPG - JPEG Image (*.jpg)"), QT_TRANSLATE_NOOP("TOptionsForm", "PNG - Portable Network Graphics (*.png)")};
 
 QString BoolText(bool on, const char* yes, const char* no) { return QString::fromLatin1(on ? yes : no); }
 
@@ -137,21 +137,21 @@ TOptionsForm::TOptionsForm(QWidget* parent) : TOndarixForm(QString(), parent, Qt
     auto* emptyPage = [this] {
         auto* page = new QWidget;
         auto* layout = new QVBoxLayout(page);
-        layout->addWidget(Captioned(new QLabel(page), "Please select an option on the left."));
+        layout->addWidget(Captioned(new QLabel(page), QT_TR_NOOP("Please select an option on the left.")));
         layout->addStretch();
         return page;
     }();
-    sListViewSys = Named(new TReportList({{"Name", 150, TReportList::TColumnKind::Text}, {"Data", 0, TReportList::TColumnKind::Text}}),
+    sListViewSys = Named(new TReportList({{QT_TRANSLATE_NOOP("TReportList", "Name"), 150, TReportList::TColumnKind::Text}, {QT_TRANSLATE_NOOP("TReportList", "Data"), 0, TReportList::TColumnKind::Text}}),
                          "sListViewSys");
-    sListViewDX2 = Named(new TReportList({{"Identifier", 237, TReportList::TColumnKind::Identifier},
-                                          {"Name", 150, TReportList::TColumnKind::Text},
-                                          {"Description", 0, TReportList::TColumnKind::Text}}),
+    sListViewDX2 = Named(new TReportList({{QT_TRANSLATE_NOOP("TReportList", "Identifier"), 237, TReportList::TColumnKind::Identifier},
+                                          {QT_TRANSLATE_NOOP("TReportList", "Name"), 150, TReportList::TColumnKind::Text},
+                                          {QT_TRANSLATE_NOOP("TReportList", "Description"), 0, TReportList::TColumnKind::Text}}),
                          "sListViewDX2");
-    sListViewDSF = Named(new TReportList({{"Object Name", 150, TReportList::TColumnKind::Text},
-                                          {"Factory", 130, TReportList::TColumnKind::Identifier},
-                                          {"Merit", 74, TReportList::TColumnKind::HexNumber},
-                                          {"Driver File", 95, TReportList::TColumnKind::Text},
-                                          {"File Version", 0, TReportList::TColumnKind::Text}}),
+    sListViewDSF = Named(new TReportList({{QT_TRANSLATE_NOOP("TReportList", "Object Name"), 150, TReportList::TColumnKind::Text},
+                                          {QT_TRANSLATE_NOOP("TReportList", "Factory"), 130, TReportList::TColumnKind::Identifier},
+                                          {QT_TRANSLATE_NOOP("TReportList", "Merit"), 74, TReportList::TColumnKind::HexNumber},
+                                          {QT_TRANSLATE_NOOP("TReportList", "Driver File"), 95, TReportList::TColumnKind::Text},
+                                          {QT_TRANSLATE_NOOP("TReportList", "File Version"), 0, TReportList::TColumnKind::Text}}),
                          "sListViewDSF");
     lbAdapter = Named(new QLabel, "lbAdapter");
 
@@ -172,7 +172,7 @@ TOptionsForm::TOptionsForm(QWidget* parent) : TOndarixForm(QString(), parent, Qt
                                   BuildHotkeysPage()};
     for (QWidget* page : pages) fPages->addWidget(page);
 
-    bClose = Captioned(Named(new QPushButton(this), "bClose"), "Close");
+    bClose = Captioned(Named(new QPushButton(this), "bClose"), QT_TR_NOOP("Close"));
     connect(bClose, &QPushButton::clicked, this, &QWidget::close);
 
     auto* right = new QVBoxLayout;
@@ -216,17 +216,17 @@ QWidget* TOptionsForm::BuildGeneralPage()
 {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    auto* skins = Captioned(new QGroupBox(page), "Skins");
+    auto* skins = Captioned(new QGroupBox(page), QT_TR_NOOP("Skins"));
     auto* skinForm = new QFormLayout(skins);
     cbSkin = Named(new QComboBox(skins), "cbSkin");
-    skinForm->addRow(Captioned(new QLabel(skins), "Skin Name"), cbSkin);
-    auto* localization = Captioned(new QGroupBox(page), "Localization");
+    skinForm->addRow(Captioned(new QLabel(skins), QT_TR_NOOP("Skin Name")), cbSkin);
+    auto* localization = Captioned(new QGroupBox(page), QT_TR_NOOP("Localization"));
     auto* langForm = new QFormLayout(localization);
     cbLang = Named(new QComboBox(localization), "cbLang");
-    langForm->addRow(Captioned(new QLabel(localization), "Language"), cbLang);
-    auto* associations = Captioned(new QGroupBox(page), "Associations /total 127/");
+    langForm->addRow(Captioned(new QLabel(localization), QT_TR_NOOP("Language")), cbLang);
+    auto* associations = Captioned(new QGroupBox(page), QT_TR_NOOP("Associations /total 127/"));
     auto* assLayout = new QVBoxLayout(associations);
-    bbAss = Captioned(Named(new QPushButton(associations), "bbAss"), "Choose which file types will open\nOndarix by default");
+    bbAss = Captioned(Named(new QPushButton(associations), "bbAss"), QT_TR_NOOP("Choose which file types will open\nOndarix by default"));
     assLayout->addWidget(bbAss);
     layout->addWidget(skins);
     layout->addWidget(localization);
@@ -242,27 +242,28 @@ QWidget* TOptionsForm::BuildPlaybackPage()
 {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    auto* open = Captioned(new QGroupBox(page), "Open settings");
+    auto* open = Captioned(new QGroupBox(page), QT_TR_NOOP("Open settings"));
     auto* openLayout = new QVBoxLayout(open);
     const auto check = [&](const char* name, const char* caption, const char* hint) {
         auto* box = Hinted(Captioned(Named(new QCheckBox(open), name), caption), hint);
         openLayout->addWidget(box);
         return box;
     };
-    chbExtAudio = check("chbExtAudio", "Auto-load external audio files", "The files must have the same name");
-    chbSubtitles = check("chbSubtitles", "Auto-load embedded subtitles", "Clear the check box if high CPU usage");
-    chbExtSubtitles = check("chbExtSubtitles", "Auto-load external subtitles",
-                            "The subtitle file must have the same name as the video file.\n"
-                            "Supported types: idx, smi, sub, srt, psb, ssa, ass, usf, ssf");
-    chbPlayFolder = check("chbPlayFolder", "Play files in the folder", "Play files in the current folder after playback the last item in playlist");
-    chbDrag = check("chbDrag", "Start playback when dragging files", "Start playback when dragging files to the main window of the player");
-    auto* jump = Captioned(new QGroupBox(page), "Jump Distance (msec)");
+    chbExtAudio = check("chbExtAudio", QT_TR_NOOP("Auto-load external audio files"), QT_TR_NOOP("The files must have the same name"));
+    chbSubtitles = check("chbSubtitles", QT_TR_NOOP("Auto-load embedded subtitles"), QT_TR_NOOP("Clear the check box if high CPU usage"));
+    chbExtSubtitles = check("chbExtSubtitles", QT_TR_NOOP("Auto-load external subtitles"),
+                            QT_TR_NOOP("The subtitle file must have the same name as the video file.\n"
+                                       "Supported types: idx, smi, sub, srt, psb, ssa, ass, usf, ssf"));
+    chbPlayFolder = check("chbPlayFolder", QT_TR_NOOP("Play files in the folder"),
+                          QT_TR_NOOP("Play files in the current folder after playback the last item in playlist"));
+    chbDrag = check("chbDrag", QT_TR_NOOP("Start playback when dragging files"), QT_TR_NOOP("Start playback when dragging files to the main window of the player"));
+    auto* jump = Captioned(new QGroupBox(page), QT_TR_NOOP("Jump Distance (msec)"));
     auto* jumpLayout = new QHBoxLayout(jump);
     edJump = Named(new QLineEdit(jump), "edJump");
     edJump->setMaxLength(9);
     // Digits only; a "-" can still arrive by pasting into an older layout and is removed on exit.
     edJump->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), edJump));
-    bJumpDef = Captioned(Named(new QPushButton(jump), "bJumpDef"), "Default");
+    bJumpDef = Captioned(Named(new QPushButton(jump), "bJumpDef"), QT_TR_NOOP("Default"));
     jumpLayout->addWidget(edJump);
     jumpLayout->addWidget(bJumpDef);
     jumpLayout->addStretch();
@@ -279,25 +280,25 @@ QWidget* TOptionsForm::BuildFiltersPage()
 {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    auto* group = Captioned(new QGroupBox(page), "Filters");
+    auto* group = Captioned(new QGroupBox(page), QT_TR_NOOP("Filters"));
     auto* grid = new QFormLayout(group);
     const auto row = [&](const char* caption, QComboBox*& list, const char* listName, QToolButton*& prop, const char* propName,
                          const char* propHint, QToolButton*& def, const char* defName) {
         list = Named(new QComboBox(group), listName);
         prop = Hinted(ToolButton(propName, "...", group), propHint);
-        def = Hinted(ToolButton(defName, "R", group), "Restore defaults");
+        def = Hinted(ToolButton(defName, "R", group), QT_TR_NOOP("Restore defaults"));
         auto* line = new QHBoxLayout;
         line->addWidget(list, 1);
         line->addWidget(prop);
         line->addWidget(def);
         grid->addRow(Captioned(new QLabel(group), caption), line);
     };
-    row("Source Filter", cbLavSplitter, "cbLavSplitter", sbLavSplitterProp, "sbLavSplitterProp", "Show LAV Splitter Source property pages",
+    row(QT_TR_NOOP("Source Filter"), cbLavSplitter, "cbLavSplitter", sbLavSplitterProp, "sbLavSplitterProp", QT_TR_NOOP("Show LAV Splitter Source property pages"),
         sbLavSplitterDef, "sbLavSplitterDef");
-    row("Video Decoder", cbLavVideoDecoder, "cbLavVideoDecoder", sbLavVideoDecoderProp, "sbLavVideoDecoderProp",
-        "Show LAV Video Decoder property pages", sbLavVideoDecoderDef, "sbLavVideoDecoderDef");
-    row("Audio Decoder", cbLavAudioDecoder, "cbLavAudioDecoder", sbLavAudioDecoderProp, "sbLavAudioDecoderProp",
-        "Show LAV Audio Decoder property pages", sbLavAudioDecoderDef, "sbLavAudioDecoderDef");
+    row(QT_TR_NOOP("Video Decoder"), cbLavVideoDecoder, "cbLavVideoDecoder", sbLavVideoDecoderProp, "sbLavVideoDecoderProp",
+        QT_TR_NOOP("Show LAV Video Decoder property pages"), sbLavVideoDecoderDef, "sbLavVideoDecoderDef");
+    row(QT_TR_NOOP("Audio Decoder"), cbLavAudioDecoder, "cbLavAudioDecoder", sbLavAudioDecoderProp, "sbLavAudioDecoderProp",
+        QT_TR_NOOP("Show LAV Audio Decoder property pages"), sbLavAudioDecoderDef, "sbLavAudioDecoderDef");
     layout->addWidget(group);
     layout->addStretch();
     connect(cbLavVideoDecoder, &QComboBox::currentIndexChanged, this,
@@ -317,11 +318,11 @@ QWidget* TOptionsForm::BuildMidiPage()
 {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    auto* group = Captioned(new QGroupBox(page), "SoundFont (*.sf2)");
+    auto* group = Captioned(new QGroupBox(page), QT_TR_NOOP("SoundFont (*.sf2)"));
     auto* inner = new QVBoxLayout(group);
     edSoundFontPath = ReadOnlyEdit("edSoundFontPath", group);
-    sbSFAdd = Hinted(ToolButton("sbSFAdd", "...", group), "Open");
-    sbSFRemove = Hinted(ToolButton("sbSFRemove", "X", group), "Remove");
+    sbSFAdd = Hinted(ToolButton("sbSFAdd", "...", group), QT_TR_NOOP("Open"));
+    sbSFRemove = Hinted(ToolButton("sbSFRemove", "X", group), QT_TR_NOOP("Remove"));
     auto* line = new QHBoxLayout;
     line->addWidget(edSoundFontPath, 1);
     line->addWidget(sbSFAdd);
@@ -346,32 +347,32 @@ QWidget* TOptionsForm::BuildCapturePage()
 {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    auto* recording = Captioned(new QGroupBox(page), "Recording");
+    auto* recording = Captioned(new QGroupBox(page), QT_TR_NOOP("Recording"));
     auto* recForm = new QFormLayout(recording);
     edRecPath = ReadOnlyEdit("edRecPath", recording);
     sbSelectDirRec = ToolButton("sbSelectDirRec", "...", recording);
     auto* folderLine = new QHBoxLayout;
     folderLine->addWidget(edRecPath, 1);
     folderLine->addWidget(sbSelectDirRec);
-    recForm->addRow(Captioned(new QLabel(recording), "Folder"), folderLine);
+    recForm->addRow(Captioned(new QLabel(recording), QT_TR_NOOP("Folder")), folderLine);
     cbRecFileType = Named(new QComboBox(recording), "cbRecFileType");
-    recForm->addRow(Captioned(new QLabel(recording), "Format"), cbRecFileType);
-    rbRec = Captioned(Named(new QRadioButton(recording), "rbRec"), "Recording \"What U Hear\"");
-    rbDub = Captioned(Named(new QRadioButton(recording), "rbDub"), "Synchronous recording from sound device");
-    rbRecOnly = Captioned(Named(new QRadioButton(recording), "rbRecOnly"), "Recording from sound device");
-    sbDevSound = Hinted(ToolButton("sbDevSound", "...", recording), "Configure recording devices...");
+    recForm->addRow(Captioned(new QLabel(recording), QT_TR_NOOP("Format")), cbRecFileType);
+    rbRec = Captioned(Named(new QRadioButton(recording), "rbRec"), QT_TR_NOOP("Recording \"What U Hear\""));
+    rbDub = Captioned(Named(new QRadioButton(recording), "rbDub"), QT_TR_NOOP("Synchronous recording from sound device"));
+    rbRecOnly = Captioned(Named(new QRadioButton(recording), "rbRecOnly"), QT_TR_NOOP("Recording from sound device"));
+    sbDevSound = Hinted(ToolButton("sbDevSound", "...", recording), QT_TR_NOOP("Configure recording devices..."));
     for (QRadioButton* radio : {rbRec, rbDub, rbRecOnly}) recForm->addRow(radio);
     recForm->addRow(sbDevSound);
-    auto* snapshot = Captioned(new QGroupBox(page), "Snapshot");
+    auto* snapshot = Captioned(new QGroupBox(page), QT_TR_NOOP("Snapshot"));
     auto* snapForm = new QFormLayout(snapshot);
     edImagePath = ReadOnlyEdit("edImagePath", snapshot);
     sbSelectDirImage = ToolButton("sbSelectDirImage", "...", snapshot);
     auto* imageLine = new QHBoxLayout;
     imageLine->addWidget(edImagePath, 1);
     imageLine->addWidget(sbSelectDirImage);
-    snapForm->addRow(Captioned(new QLabel(snapshot), "Folder"), imageLine);
+    snapForm->addRow(Captioned(new QLabel(snapshot), QT_TR_NOOP("Folder")), imageLine);
     cbFileType = Named(new QComboBox(snapshot), "cbFileType");
-    snapForm->addRow(Captioned(new QLabel(snapshot), "File Type"), cbFileType);
+    snapForm->addRow(Captioned(new QLabel(snapshot), QT_TR_NOOP("File Type")), cbFileType);
     layout->addWidget(recording);
     layout->addWidget(snapshot);
     layout->addStretch();
@@ -392,36 +393,36 @@ QWidget* TOptionsForm::BuildNetworkPage()
 {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    auto* connection = Captioned(new QGroupBox(page), "Connection");
+    auto* connection = Captioned(new QGroupBox(page), QT_TR_NOOP("Connection"));
     auto* connLine = new QHBoxLayout(connection);
     cbTimeOut = Named(new QComboBox(connection), "cbTimeOut");
-    connLine->addWidget(Captioned(new QLabel(connection), "Timeout"));
+    connLine->addWidget(Captioned(new QLabel(connection), QT_TR_NOOP("Timeout")));
     connLine->addWidget(cbTimeOut);
-    connLine->addWidget(Captioned(new QLabel(connection), "msec"));
+    connLine->addWidget(Captioned(new QLabel(connection), QT_TR_NOOP("msec")));
     connLine->addStretch();
-    auto* proxy = Captioned(new QGroupBox(page), "Proxy Server");
+    auto* proxy = Captioned(new QGroupBox(page), QT_TR_NOOP("Proxy Server"));
     auto* proxyLine = new QHBoxLayout(proxy);
-    sbProxy = Captioned(Named(new QPushButton(proxy), "sbProxy"), "Change system proxy settings...");
+    sbProxy = Captioned(Named(new QPushButton(proxy), "sbProxy"), QT_TR_NOOP("Change system proxy settings..."));
     proxyLine->addWidget(sbProxy);
     proxyLine->addStretch();
-    auto* recording = Captioned(new QGroupBox(page), "Recording");
+    auto* recording = Captioned(new QGroupBox(page), QT_TR_NOOP("Recording"));
     auto* recLayout = new QVBoxLayout(recording);
     edRecInetPath = ReadOnlyEdit("edRecInetPath", recording);
     sbSelectDirRecInet = ToolButton("sbSelectDirRecInet", "...", recording);
     auto* folderLine = new QHBoxLayout;
-    folderLine->addWidget(Captioned(new QLabel(recording), "Folder"));
+    folderLine->addWidget(Captioned(new QLabel(recording), QT_TR_NOOP("Folder")));
     folderLine->addWidget(edRecInetPath, 1);
     folderLine->addWidget(sbSelectDirRecInet);
     recLayout->addLayout(folderLine);
     auto* reencoded = new QGroupBox(QStringLiteral("OGG Vorbis, OPUS, WMA1, WMA2"), recording);
     auto* reencodedForm = new QFormLayout(reencoded);
     cbRecInetFileType = Named(new QComboBox(reencoded), "cbRecInetFileType");
-    reencodedForm->addRow(Captioned(new QLabel(reencoded), "Format"), cbRecInetFileType);
+    reencodedForm->addRow(Captioned(new QLabel(reencoded), QT_TR_NOOP("Format")), cbRecInetFileType);
     auto* direct = new QGroupBox(QStringLiteral("MP3, AAC, AAC+"), recording);
     auto* directForm = new QFormLayout(direct);
     cbRecInetDirectFileType = Named(new QComboBox(direct), "cbRecInetDirectFileType");
-    directForm->addRow(Captioned(new QLabel(direct), "Format"), cbRecInetDirectFileType);
-    chbSplitRecInet = Captioned(Named(new QCheckBox(recording), "chbSplitRecInet"), "Split recordings by tracks");
+    directForm->addRow(Captioned(new QLabel(direct), QT_TR_NOOP("Format")), cbRecInetDirectFileType);
+    chbSplitRecInet = Captioned(Named(new QCheckBox(recording), "chbSplitRecInet"), QT_TR_NOOP("Split recordings by tracks"));
     recLayout->addWidget(reencoded);
     recLayout->addWidget(direct);
     recLayout->addWidget(chbSplitRecInet);
@@ -445,21 +446,21 @@ QWidget* TOptionsForm::BuildMiscPage()
 {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    auto* mouse = Captioned(new QGroupBox(page), "Mouse");
+    auto* mouse = Captioned(new QGroupBox(page), QT_TR_NOOP("Mouse"));
     auto* mouseLayout = new QVBoxLayout(mouse);
-    chbMouseLeft = Captioned(Named(new QCheckBox(mouse), "chbMouseLeft"), "Left button click - Play/Pause");
-    chbMouseDouble = Captioned(Named(new QCheckBox(mouse), "chbMouseDouble"), "Left button double click - Full Screen");
+    chbMouseLeft = Captioned(Named(new QCheckBox(mouse), "chbMouseLeft"), QT_TR_NOOP("Left button click - Play/Pause"));
+    chbMouseDouble = Captioned(Named(new QCheckBox(mouse), "chbMouseDouble"), QT_TR_NOOP("Left button double click - Full Screen"));
     mouseLayout->addWidget(chbMouseLeft);
     mouseLayout->addWidget(chbMouseDouble);
-    auto* other = Captioned(new QGroupBox(page), "Other");
+    auto* other = Captioned(new QGroupBox(page), QT_TR_NOOP("Other"));
     auto* otherLayout = new QVBoxLayout(other);
-    chbDisableOpenDisc = Captioned(Named(new QCheckBox(other), "chbDisableOpenDisc"), "Disable \"Open Disc\" menu");
-    chbPriority = Captioned(Named(new QCheckBox(other), "chbPriority"), "Process priority above normal");
+    chbDisableOpenDisc = Captioned(Named(new QCheckBox(other), "chbDisableOpenDisc"), QT_TR_NOOP("Disable \"Open Disc\" menu"));
+    chbPriority = Captioned(Named(new QCheckBox(other), "chbPriority"), QT_TR_NOOP("Process priority above normal"));
     lbPriorityRefused = Named(new QLabel(other), "lbPriorityRefused");
     lbPriorityRefused->setWordWrap(true);
     lbPriorityRefused->hide();
-    chbHistory = Captioned(Named(new QCheckBox(other), "chbHistory"), "Keep history of recently opened files");
-    chbMarquee = Captioned(Named(new QCheckBox(other), "chbMarquee"), "Disable marquee");
+    chbHistory = Captioned(Named(new QCheckBox(other), "chbHistory"), QT_TR_NOOP("Keep history of recently opened files"));
+    chbMarquee = Captioned(Named(new QCheckBox(other), "chbMarquee"), QT_TR_NOOP("Disable marquee"));
     for (QWidget* w : std::initializer_list<QWidget*>{chbDisableOpenDisc, chbPriority, lbPriorityRefused, chbHistory, chbMarquee})
         otherLayout->addWidget(w);
     layout->addWidget(mouse);
@@ -690,9 +691,9 @@ void TOptionsForm::RetranslateUi()
         actions.first()->setText(tr(fill));
         actions.last()->setText(tr(save));
     };
-    setPopup(PopupMenu1, "Get Main Info", "Save as HTML Document");
-    setPopup(PopupMenu3, "Get Info about Hardware Decoding", "Save table as HTML Document");
-    setPopup(PopupMenu4, "Get Info about Media Filters", "Save table as HTML Document");
+    setPopup(PopupMenu1, QT_TR_NOOP("Get Main Info"), QT_TR_NOOP("Save as HTML Document"));
+    setPopup(PopupMenu3, QT_TR_NOOP("Get Info about Hardware Decoding"), QT_TR_NOOP("Save table as HTML Document"));
+    setPopup(PopupMenu4, QT_TR_NOOP("Get Info about Media Filters"), QT_TR_NOOP("Save table as HTML Document"));
     if (!fPriorityRefusal.isEmpty()) {
         fPriorityRefusal = tr("The system refused to raise the priority: it needs the CAP_SYS_NICE privilege or a higher nice limit.");
         lbPriorityRefused->setText(fPriorityRefusal);
