@@ -63,9 +63,4 @@ void TOptionsBridge::SetMarqueeDisabled(bool disabled)
     if (marquee.Active() == disabled) marquee.SetActive(!disabled);
 }
 
-bool TOptionsBridge::MainWindowOnTop() const
-{
-    return fMain.isFullScreen() || fMain.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-}
-
 QString TOptionsBridge::KeyboardShortcutsText() const { return ::KeyboardShortcutsText(TLanguageManager::Instance().CurrentLanguage()); }

@@ -20,7 +20,6 @@ public:
     void SetOpenDiscDisabled(bool disabled) override;
     void ClearRecentFiles() override;
     void SetMarqueeDisabled(bool disabled) override;
-    bool MainWindowOnTop() const override;
     QString KeyboardShortcutsText() const override;
 
 private:

@@ -703,7 +703,8 @@ void TOptionsForm::RetranslateUi()
 
 void TOptionsForm::showEvent(QShowEvent* event)
 {
-    if (fHost && fHost->MainWindowOnTop()) setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    // The stay-on-top style over an always-on-top or full-screen main window is set by whoever
+    // shows the window, before it shows (a flag changed now would hide it again).
     CheckFoldersAndSoundFont();
     TOndarixForm::showEvent(event);
 }
@@ -712,7 +713,6 @@ void TOptionsForm::hideEvent(QHideEvent* event)
 {
     TOndarixForm::hideEvent(event);
     if (event->spontaneous()) return;
-    if (windowFlags() & Qt::WindowStaysOnTopHint) setWindowFlag(Qt::WindowStaysOnTopHint, false);
     FormClose();
 }
 

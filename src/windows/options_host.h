@@ -27,8 +27,6 @@ public:
     // History was turned off: the Recent Files menu is emptied, its keys cleared and it is disabled.
     virtual void ClearRecentFiles() = 0;
     virtual void SetMarqueeDisabled(bool disabled) = 0;
-    // The main window stays on top or fills the screen: the options window stays above it.
-    virtual bool MainWindowOnTop() const = 0;
     // The keyboard-shortcut page's text in the active language, made from the keyboard table.
     virtual QString KeyboardShortcutsText() const = 0;
 };

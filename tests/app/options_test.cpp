@@ -10,6 +10,7 @@
 #include "app/ondarix_application.h"
 #include "app/ondarix_main_form.h"
 #include "app/peak_meter_bar.h"
+#include "app/picture_button.h"
 #include "app/playback_controller.h"
 #include "app/recent_files.h"
 #include "engine/player.h"
@@ -208,6 +209,8 @@ TEST(Options, ALanguageSwitchRetranslatesAndKeepsTheListSelections)
     EXPECT_EQ(ReadSetting(QStringLiteral("Language"), QStringLiteral("LangID")), QString::number(kLangRussian));
     EXPECT_EQ(options.windowTitle(), QStringLiteral("Настройки"));
     EXPECT_EQ(app.Main().Commands().Action(TCommandId::miaOptions)->text(), QStringLiteral("Настройки\tO")) << "the main window's menu";
+    EXPECT_EQ(app.Main().ControlPanel().sbpBoost->toolTip(), NamedText("SBoostOff")) << "hints by state, in Russian";
+    EXPECT_EQ(NamedText("SBoostOff"), QStringLiteral("Усиление выкл."));
     EXPECT_EQ(options.lbTitle->text(), NamedText("SPageGeneral"));
     EXPECT_EQ(options.cbRecFileType->currentIndex(), 4);
     EXPECT_EQ(options.cbFileType->currentIndex(), 2);
