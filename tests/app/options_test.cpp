@@ -111,23 +111,8 @@ TEST(Options, AFirstStartAndOneShowingLeaveEveryKeyWithItsDefault)
     }
     const TIniFile ini = SettingsFile();
     ExpectCreationDefaults(ini);
-    const struct {
-        const char* key;
-        QString value;
-    } defaults[] = {
-        {"Marquee", "0"},         {"Priority", "0"},         {"Rec", "True"},         {"Dub", "False"},
-        {"RecOnly", "False"},     {"RecPath", MusicFolder()}, {"RecFileType", "0"},    {"RecInetPath", MusicFolder()},
-        {"RecInetFileType", "3"}, {"SplitRecInet", "1"},
-        {"SaveImagePath", QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) + u'/'},
-        {"ImageFileType", "0"},   {"MouseLeft", "1"},        {"MouseDouble", "0"},    {"DirectVobSub", "1"},
-        {"ExtSubtitles", "0"},    {"ExtAudio", "1"},         {"PlayFolder", "False"}, {"DragMain", "True"},
-        {"TimeOut", "5000"},      {"Jump", "5000"},          {"LAVVideoDecoder", "1"}, {"LAVAudioDecoder", "1"},
-        {"RecentFiles", "1"},     {"OpenDisc", "0"},
-    };
-    for (const auto& d : defaults) EXPECT_EQ(ini.ReadString(kGlobal, QLatin1String(d.key)), d.value) << d.key;
+    ExpectOptionsDefaults(ini);
     EXPECT_EQ(ini.ReadString(QStringLiteral("Language"), QStringLiteral("LangID")), QString::number(TLanguageManager::Instance().CurrentLanguage()));
-    for (const char* absent : {"AlwaysOnTop", "OpenFilePath", "OpenFolderPath", "OpenDVDPath", "RecentFile", "SoundFontPath"})
-        EXPECT_TRUE(ini.ReadString(kGlobal, QLatin1String(absent)).isEmpty()) << absent;
 }
 
 TEST(Options, TheTreeListsThePagesInOrderAndShowsTheGeneralPageFirst)
