@@ -59,9 +59,9 @@
         <translation>Удалить эту обложку навсегда?</translation>
     </message>
     <message>
-        <source>DirectShow Filters</source>
+        <source>Media Filters</source>
         <comment>SDirectShowFilters</comment>
-        <translation>Фильтры DirectShow</translation>
+        <translation>Медиафильтры</translation>
     </message>
     <message>
         <source>Download playlist from the specified URL?</source>
@@ -449,6 +449,411 @@
     <message>
         <source>Options</source>
         <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>Please select an option on the left.</source>
+        <translation>Пожалуйста, выберите параметр слева.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Skins</source>
+        <translation>Скины</translation>
+    </message>
+    <message>
+        <source>Skin Name</source>
+        <translation>Название скина</translation>
+    </message>
+    <message>
+        <source>Localization</source>
+        <translation>Локализация</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Язык</translation>
+    </message>
+    <message>
+        <source>Associations /total 127/</source>
+        <translation>Ассоциации /всего 127/</translation>
+    </message>
+    <message>
+        <source>Choose which file types will open
+Ondarix by default</source>
+        <translation>Выберите типы файлов, которые будет
+открывать Ondarix по умолчанию</translation>
+    </message>
+    <message>
+        <source>Open settings</source>
+        <translation>Настройки открытия</translation>
+    </message>
+    <message>
+        <source>Auto-load external audio files</source>
+        <translation>Автозагрузка внешних аудиофайлов</translation>
+    </message>
+    <message>
+        <source>The files must have the same name</source>
+        <translation>Файлы должны иметь одинаковое имя</translation>
+    </message>
+    <message>
+        <source>Auto-load embedded subtitles</source>
+        <translation>Автозагрузка встроенных субтитров</translation>
+    </message>
+    <message>
+        <source>Clear the check box if high CPU usage</source>
+        <translation>Снимите флажок при высокой загрузке процессора</translation>
+    </message>
+    <message>
+        <source>Auto-load external subtitles</source>
+        <translation>Автозагрузка внешних субтитров</translation>
+    </message>
+    <message>
+        <source>The subtitle file must have the same name as the video file.
+Supported types: idx, smi, sub, srt, psb, ssa, ass, usf, ssf</source>
+        <translation>Файл субтитров должен иметь то же имя, что и видеофайл.
+Поддерживаемые типы: idx, smi, sub, srt, psb, ssa, ass, usf, ssf</translation>
+    </message>
+    <message>
+        <source>Play files in the folder</source>
+        <translation>Воспроизводить файлы в папке</translation>
+    </message>
+    <message>
+        <source>Play files in the current folder after playback the last item in playlist</source>
+        <translation>Воспроизводить файлы текущей папки после последнего элемента плейлиста</translation>
+    </message>
+    <message>
+        <source>Start playback when dragging files</source>
+        <translation>Начинать воспроизведение при перетаскивании файлов</translation>
+    </message>
+    <message>
+        <source>Start playback when dragging files to the main window of the player</source>
+        <translation>Начинать воспроизведение при перетаскивании файлов в главное окно плеера</translation>
+    </message>
+    <message>
+        <source>Jump Distance (msec)</source>
+        <translation>Шаг перехода (мс)</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>По умолчанию</translation>
+    </message>
+    <message>
+        <source>Filters</source>
+        <translation>Фильтры</translation>
+    </message>
+    <message>
+        <source>Source Filter</source>
+        <translation>Фильтр-источник</translation>
+    </message>
+    <message>
+        <source>Video Decoder</source>
+        <translation>Видеодекодер</translation>
+    </message>
+    <message>
+        <source>Audio Decoder</source>
+        <translation>Аудиодекодер</translation>
+    </message>
+    <message>
+        <source>Show LAV Splitter Source property pages</source>
+        <translation>Показать свойства LAV Splitter Source</translation>
+    </message>
+    <message>
+        <source>Show LAV Video Decoder property pages</source>
+        <translation>Показать свойства LAV Video Decoder</translation>
+    </message>
+    <message>
+        <source>Show LAV Audio Decoder property pages</source>
+        <translation>Показать свойства LAV Audio Decoder</translation>
+    </message>
+    <message>
+        <source>Restore defaults</source>
+        <translation>Восстановить значения по умолчанию</translation>
+    </message>
+    <message>
+        <source>SoundFont (*.sf2)</source>
+        <translation>SoundFont (*.sf2)</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Открыть</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <translation>Запись</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Папка</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>Формат</translation>
+    </message>
+    <message>
+        <source>Recording "What U Hear"</source>
+        <translation>Запись "What U Hear"</translation>
+    </message>
+    <message>
+        <source>Synchronous recording from sound device</source>
+        <translation>Синхронная запись со звукового устройства</translation>
+    </message>
+    <message>
+        <source>Recording from sound device</source>
+        <translation>Запись со звукового устройства</translation>
+    </message>
+    <message>
+        <source>Configure recording devices...</source>
+        <translation>Настроить устройства записи...</translation>
+    </message>
+    <message>
+        <source>Snapshot</source>
+        <translation>Снимок кадра</translation>
+    </message>
+    <message>
+        <source>File Type</source>
+        <translation>Тип файла</translation>
+    </message>
+    <message>
+        <source>Connection</source>
+        <translation>Соединение</translation>
+    </message>
+    <message>
+        <source>Timeout</source>
+        <translation>Тайм-аут</translation>
+    </message>
+    <message>
+        <source>msec</source>
+        <translation>мс</translation>
+    </message>
+    <message>
+        <source>Proxy Server</source>
+        <translation>Прокси-сервер</translation>
+    </message>
+    <message>
+        <source>Change system proxy settings...</source>
+        <translation>Изменить системные настройки прокси...</translation>
+    </message>
+    <message>
+        <source>Split recordings by tracks</source>
+        <translation>Разделять записи по трекам</translation>
+    </message>
+    <message>
+        <source>Mouse</source>
+        <translation>Мышь</translation>
+    </message>
+    <message>
+        <source>Left button click - Play/Pause</source>
+        <translation>Щелчок левой кнопкой - Воспроизведение/Пауза</translation>
+    </message>
+    <message>
+        <source>Left button double click - Full Screen</source>
+        <translation>Двойной щелчок левой кнопкой - Полный экран</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Прочее</translation>
+    </message>
+    <message>
+        <source>Disable "Open Disc" menu</source>
+        <translation>Отключить меню "Открыть диск"</translation>
+    </message>
+    <message>
+        <source>Process priority above normal</source>
+        <translation>Приоритет процесса выше обычного</translation>
+    </message>
+    <message>
+        <source>Keep history of recently opened files</source>
+        <translation>Хранить историю недавно открытых файлов</translation>
+    </message>
+    <message>
+        <source>Disable marquee</source>
+        <translation>Отключить бегущую строку</translation>
+    </message>
+    <message>
+        <source>System Default</source>
+        <translation>Системный по умолчанию</translation>
+    </message>
+    <message>
+        <source>WAV PCM</source>
+        <translation>WAV PCM</translation>
+    </message>
+    <message>
+        <source>MP3: 32 kbit/s</source>
+        <translation>MP3: 32 кбит/с</translation>
+    </message>
+    <message>
+        <source>MP3: 64 kbit/s</source>
+        <translation>MP3: 64 кбит/с</translation>
+    </message>
+    <message>
+        <source>MP3: 96 kbit/s</source>
+        <translation>MP3: 96 кбит/с</translation>
+    </message>
+    <message>
+        <source>MP3: 128 kbit/s</source>
+        <translation>MP3: 128 кбит/с</translation>
+    </message>
+    <message>
+        <source>MP3: 160 kbit/s</source>
+        <translation>MP3: 160 кбит/с</translation>
+    </message>
+    <message>
+        <source>MP3: 192 kbit/s</source>
+        <translation>MP3: 192 кбит/с</translation>
+    </message>
+    <message>
+        <source>MP3: 256 kbit/s</source>
+        <translation>MP3: 256 кбит/с</translation>
+    </message>
+    <message>
+        <source>MP3: 320 kbit/s</source>
+        <translation>MP3: 320 кбит/с</translation>
+    </message>
+    <message>
+        <source>BMP - Windows Bitmap (*.bmp)</source>
+        <translation>BMP - точечный рисунок Windows (*.bmp)</translation>
+    </message>
+    <message>
+        <source>JPG - JPEG Image (*.jpg)</source>
+        <translation>JPG - изображение JPEG (*.jpg)</translation>
+    </message>
+    <message>
+        <source>PNG - Portable Network Graphics (*.png)</source>
+        <translation>PNG - переносимая сетевая графика (*.png)</translation>
+    </message>
+    <message>
+        <source>As-Is (direct stream recording)</source>
+        <translation>Как есть (прямая запись потока)</translation>
+    </message>
+    <message>
+        <source>Diagnostics</source>
+        <translation>Диагностика</translation>
+    </message>
+    <message>
+        <source>Hardware Decoding</source>
+        <translation>Аппаратное декодирование</translation>
+    </message>
+    <message>
+        <source>Get Main Info</source>
+        <translation>Получить основную информацию</translation>
+    </message>
+    <message>
+        <source>Save as HTML Document</source>
+        <translation>Сохранить как HTML-документ</translation>
+    </message>
+    <message>
+        <source>Get Info about Hardware Decoding</source>
+        <translation>Получить сведения об аппаратном декодировании</translation>
+    </message>
+    <message>
+        <source>Get Info about Media Filters</source>
+        <translation>Получить сведения о медиафильтрах</translation>
+    </message>
+    <message>
+        <source>Save table as HTML Document</source>
+        <translation>Сохранить таблицу как HTML-документ</translation>
+    </message>
+    <message>
+        <source>The system refused to raise the priority: it needs the CAP_SYS_NICE privilege or a higher nice limit.</source>
+        <translation>Система отказала в повышении приоритета: нужна привилегия CAP_SYS_NICE или более высокий предел nice.</translation>
+    </message>
+    <message>
+        <source>Install xdg-utils to choose the default programs for file types.</source>
+        <translation>Установите xdg-utils, чтобы выбирать программы по умолчанию для типов файлов.</translation>
+    </message>
+    <message>
+        <source>Associations</source>
+        <translation>Ассоциации</translation>
+    </message>
+    <message>
+        <source>Ondarix will open these %1 file types by default:
+%2</source>
+        <translation>Ondarix будет открывать по умолчанию эти типы файлов (%1):
+%2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 file types now open with Ondarix.</source>
+        <translation>Теперь Ondarix открывает %1 из %2 типов файлов.</translation>
+    </message>
+    <message>
+        <source>Not changed: %1</source>
+        <translation>Не изменены: %1</translation>
+    </message>
+    <message>
+        <source>No settings are stored; the defaults apply.</source>
+        <translation>Настройки не сохранены; действуют значения по умолчанию.</translation>
+    </message>
+    <message>
+        <source>The settings cannot be saved</source>
+        <translation>Не удаётся сохранить настройки</translation>
+    </message>
+    <message>
+        <source>Install pavucontrol (PulseAudio Volume Control) to configure the recording devices.</source>
+        <translation>Установите pavucontrol (PulseAudio Volume Control), чтобы настроить устройства записи.</translation>
+    </message>
+    <message>
+        <source>No sound settings tool is installed</source>
+        <translation>Не установлена программа настройки звука</translation>
+    </message>
+    <message>
+        <source>Install the network settings of your desktop (gnome-control-center or KDE's systemsettings) to change the proxy.</source>
+        <translation>Установите сетевые настройки рабочего стола (gnome-control-center или systemsettings из KDE), чтобы изменить прокси.</translation>
+    </message>
+    <message>
+        <source>No network settings tool is installed</source>
+        <translation>Не установлена программа сетевых настроек</translation>
+    </message>
+    <message>
+        <source>no hardware decoder</source>
+        <translation>нет аппаратного декодера</translation>
+    </message>
+    <message>
+        <source>The table cannot be saved</source>
+        <translation>Не удаётся сохранить таблицу</translation>
+    </message>
+</context>
+<context>
+    <name>TReportList</name>
+    <message>
+        <source>Name</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Данные</translation>
+    </message>
+    <message>
+        <source>Identifier</source>
+        <translation>Идентификатор</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Описание</translation>
+    </message>
+    <message>
+        <source>Object Name</source>
+        <translation>Имя объекта</translation>
+    </message>
+    <message>
+        <source>Factory</source>
+        <translation>Фабрика</translation>
+    </message>
+    <message>
+        <source>Merit</source>
+        <translation>Приоритет</translation>
+    </message>
+    <message>
+        <source>Driver File</source>
+        <translation>Файл драйвера</translation>
+    </message>
+    <message>
+        <source>File Version</source>
+        <translation>Версия файла</translation>
     </message>
 </context>
 <context>

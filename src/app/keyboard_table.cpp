@@ -54,6 +54,9 @@ constexpr std::array kKeys{
     TKeyBinding{Qt::Key_V, mainRow, Plain, miaBoost, enabledOnly},
     TKeyBinding{Qt::Key_F1, mainRow, Ctrl, miaFrameMode, enabledOnly},
     TKeyBinding{Qt::Key_F5, mainRow, Plain, miaSnapshot, enabledOnly},
+    // Tab is taken before it can move the focus; Shift+Tab counts as Tab.
+    TKeyBinding{Qt::Key_Tab, mainRow, Plain, miaOSDTime, enabledOnly},
+    TKeyBinding{Qt::Key_Tab, mainRow, Ctrl, miaQuality, enabledOnly},
     TKeyBinding{Qt::Key_1, keypad, Plain, miaSizeDec, enabledOnly},
     TKeyBinding{Qt::Key_2, keypad, Plain, miaMoveDown, enabledOnly},
     TKeyBinding{Qt::Key_4, keypad, Plain, miaMoveLeft, enabledOnly},
@@ -78,12 +81,15 @@ std::optional<TKeyBinding> FindKeyBinding(int key, Qt::KeyboardModifiers modifie
 {
     // The keypad's Enter is Enter too; only for digits does the keypad make a different key.
     if (key == Qt::Key_Enter) key = Qt::Key_Return;
+    if (key == Qt::Key_Backtab) key = Qt::Key_Tab;
     const bool fromKeypad = IsDigit(key) && (modifiers & Qt::KeypadModifier);
     const TKeyColumn column = ColumnOf(modifiers);
     for (const TKeyBinding& binding : kKeys)
         if (binding.key == key && binding.keypad == fromKeypad && binding.column == column) return binding;
     return std::nullopt;
 }
+
+std::span<const TKeyBinding> KeyBindings() { return kKeys; }
 
 bool IsEmergencyExitKey(int key, Qt::KeyboardModifiers modifiers)
 {

@@ -4,6 +4,7 @@
 
 #include <Qt>
 #include <optional>
+#include <span>
 
 // The main window's keyboard table. With Ctrl held the Ctrl column applies, otherwise with Alt
 // the Alt column, otherwise the plain one; Shift is ignored. Digits are told apart by where
@@ -21,6 +22,8 @@ struct TKeyBinding {
 };
 
 std::optional<TKeyBinding> FindKeyBinding(int key, Qt::KeyboardModifiers modifiers);
+// Every key of the table, for the keyboard-shortcut page.
+std::span<const TKeyBinding> KeyBindings();
 
 // Ctrl+Alt+Shift+T: ends the process at once, without any clean-up.
 bool IsEmergencyExitKey(int key, Qt::KeyboardModifiers modifiers);

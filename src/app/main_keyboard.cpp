@@ -56,10 +56,7 @@ bool TMainKeyboard::HandleKey(const QKeyEvent& event)
         fWindow.close();
         return true;
     }
-    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
-        fCommands.RunFromKey(modifiers & Qt::ControlModifier ? TCommandId::miaQuality : TCommandId::miaOSDTime, false);
-        return true;
-    }
+    // Tab and Ctrl+Tab are in the table; Alt+Tab belongs to the desktop.
     const auto binding = FindKeyBinding(key, modifiers);
     if (!binding) return false;
     fCommands.RunFromKey(binding->command, binding->always);

@@ -2,6 +2,7 @@
 
 #include "app/accessible_names.h"
 #include "app/ondarix_main_form.h"
+#include "app/options_bridge.h"
 #include "app/playback_controller.h"
 #include "app/popup_list_ex.h"
 #include "app/side_tools.h"
@@ -49,6 +50,7 @@ TOndarixApplication::~TOndarixApplication()
     fBookForm.reset();
     fPlaylistForm.reset();
     fOptionsForm.reset();
+    fOptionsBridge.reset();
     fMainForm.reset();
     fPopupList.reset();
 }
@@ -73,6 +75,8 @@ void TOndarixApplication::CreateWindows()
     fMainForm = std::make_unique<TOndarixMainForm>();
     SetTaskDialogTopmostWindow(fMainForm.get());
     fOptionsForm = std::make_unique<TOptionsForm>();
+    fOptionsBridge = std::make_unique<TOptionsBridge>(*fMainForm);
+    fOptionsForm->SetHost(fOptionsBridge.get());
     fPlaylistForm = std::make_unique<TPlaylistForm>();
     fMainForm->AttachPlaylist(*fPlaylistForm);
     fBookForm = std::make_unique<TBookForm>();

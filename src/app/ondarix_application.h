@@ -14,6 +14,7 @@ class TMP3TagForm;
 class TKeepAwake;
 class TOndarixMainForm;
 class TOpenUrlForm;
+class TOptionsBridge;
 class TOptionsForm;
 class TPopupListEx;
 class TPlaylistForm;
@@ -54,6 +55,7 @@ private:
     // Watches every popup menu from before the first window exists.
     std::unique_ptr<TPopupListEx> fPopupList;
     std::unique_ptr<TOndarixMainForm> fMainForm;
+    std::unique_ptr<TOptionsBridge> fOptionsBridge;
     std::unique_ptr<TOptionsForm> fOptionsForm;
     std::unique_ptr<TPlaylistForm> fPlaylistForm;
     std::unique_ptr<TBookForm> fBookForm;

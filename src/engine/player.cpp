@@ -826,3 +826,19 @@ void TPlayer::StreamClosedByServer()
     CloseClearNotCenter();
     if (fView.AskYesNo("SFileClosedNET", "SReconnect") && !address.isEmpty()) StartUrlWorker(address);
 }
+
+void TPlayer::SetStreamSplit(bool split)
+{
+    TGraphFilter* filter = fGraph->FindFilter(kBassUrlSourceName);
+    auto* source = filter ? static_cast<IQxBassSource*>(filter->QueryInterface(IQxBassSource::kIID)) : nullptr;
+    if (source) source->SetSplitStreamOnNewTag(QxBool(split));
+}
+
+std::optional<bool> TPlayer::StreamSplit() const
+{
+    TGraphFilter* filter = fGraph->FindFilter(kBassUrlSourceName);
+    auto* source = filter ? static_cast<IQxBassSource*>(filter->QueryInterface(IQxBassSource::kIID)) : nullptr;
+    TQxBool split = 0;
+    if (!source || hr::Failed(source->GetSplitStreamOnNewTag(&split))) return std::nullopt;
+    return split != 0;
+}

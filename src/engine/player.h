@@ -119,6 +119,11 @@ public:
     void SetEqualizerBands(const TEqualizerAmps& amps);
     void SetEqualizer(const TEqualizerState& state);
 
+    // A playing stream's recordings split at each new title from now on, or not.
+    void SetStreamSplit(bool split);
+    // Whether the playing stream's source splits its recordings; nothing without a stream.
+    std::optional<bool> StreamSplit() const;
+
     // The playlist's answer to RefreshPreviousNext.
     void SetPreviousNextEnabled(bool previous, bool next);
     // End of the medium: what plays next follows the repeat mode.

@@ -622,6 +622,25 @@ TEST_F(PlayerProcess, AFirstStartOnANewAccountLeavesEveryCreationDefault)
     ExpectCreationDefaults(ini);
 }
 
+TEST_F(PlayerProcess, OptionsOpenedByItsKeyAndClosedByEscapeLeaveEveryKeyOfBothWindows)
+{
+    StartPlayer({});
+    const TGeometry window = Window();
+    ASSERT_FALSE(window.rect.isEmpty());
+    Key(window, "o");
+    const QString options =
+        QString::fromLatin1(Run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Options$"})).section(u'\n', 0, 0).trimmed();
+    ASSERT_FALSE(options.isEmpty()) << "O shows the options window";
+    Run("xdotool", {"mousemove", "--window", options, "40", "40", "click", "1"});
+    Run("xdotool", {"key", "--window", options, "Escape"});
+    QTest::qWait(500);
+    EXPECT_TRUE(Run("xdotool", {"search", "--onlyvisible", "--name", "^Options$"}).trimmed().isEmpty()) << "Escape closes it";
+    ASSERT_TRUE(StopPlayer());
+    const TIniFile ini = ReadSettingsFile(fHome.DataFolder());
+    ExpectCreationDefaults(ini);
+    ExpectOptionsDefaults(ini);
+}
+
 TEST_F(PlayerProcess, ADamagedSettingsFileStillStartsKeepsThePlaylistAndStoresSaneValues)
 {
     const struct {

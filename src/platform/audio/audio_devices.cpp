@@ -13,6 +13,7 @@ struct TQuery {
     QString defaultSink;
     QString defaultSource;
     QString monitor;
+    QString server;
     bool success = false;
     bool done = false;
 
@@ -71,6 +72,7 @@ void ServerInfo(pa_context*, const pa_server_info* info, void* data)
     if (info) {
         query->defaultSink = QString::fromUtf8(info->default_sink_name);
         query->defaultSource = QString::fromUtf8(info->default_source_name);
+        query->server = QString::fromUtf8(info->server_name) + u' ' + QString::fromUtf8(info->server_version);
     }
     query->Finish();
 }
@@ -97,6 +99,11 @@ QList<TAudioDevice> TAudioDevices::Recording() const
 QString TAudioDevices::DefaultPlayback() const
 {
     return Ask(fConnection, [](pa_context* c, TQuery* q) { return pa_context_get_server_info(c, ServerInfo, q); }).defaultSink;
+}
+
+QString TAudioDevices::ServerName() const
+{
+    return Ask(fConnection, [](pa_context* c, TQuery* q) { return pa_context_get_server_info(c, ServerInfo, q); }).server;
 }
 
 QString TAudioDevices::DefaultRecording() const

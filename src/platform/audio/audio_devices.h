@@ -21,6 +21,8 @@ public:
     QList<TAudioDevice> Recording() const;
     QString DefaultPlayback() const;
     QString DefaultRecording() const;
+    // The server's name and version ("pulseaudio 16.1"); empty without a server.
+    QString ServerName() const;
     // The source that hears what a playback device plays.
     QString MonitorOf(const QString& playbackDevice) const;
 

@@ -12,7 +12,7 @@ namespace {
 Q_LOGGING_CATEGORY(lcDataFolder, "ondarix.datafolder")
 
 // The files the program itself writes into its data folder.
-const char* const kOwnFiles[] = {"Options.ini", "EQ.xml", "playlist", "urllist", "urllink", "booklistf", "booklist", "tmp.cue"};
+const char* const kOwnFiles[] = {"Options.ini", "Registry.ini", "EQ.xml", "playlist", "urllist", "urllink", "booklistf", "booklist", "tmp.cue"};
 
 } // namespace
 

@@ -12,6 +12,11 @@ constexpr const TOption* kOptions[] = {
     &option::EQEnabled,   &option::LAVVideoDecoder, &option::LAVAudioDecoder, &option::UpdateURL,
     &option::Rec,         &option::Dub,           &option::RecOnly,  &option::RecFileType,   &option::RecPath,
     &option::ReplayGain,  &option::ReplayGainPreamp,
+    &option::Marquee,     &option::Priority,      &option::RecInetPath, &option::RecInetFileType, &option::SplitRecInet,
+    &option::SaveImagePath, &option::ImageFileType, &option::MouseLeft, &option::MouseDouble, &option::DirectVobSub,
+    &option::ExtSubtitles, &option::ExtAudio,     &option::PlayFolder, &option::DragMain,     &option::TimeOut,
+    &option::Jump,        &option::SoundFontPath, &option::SoundFontName, &option::SoundFontCopyright,
+    &option::SoundFontComment, &option::LangID,
 };
 
 } // namespace
@@ -33,7 +38,8 @@ bool WriteMissingDefaults(TDefaultWritten moment)
 {
     std::vector<TSettingValue> defaults;
     for (const TOption* option : kOptions)
-        if (option->written == moment)
+        // An empty default is "not set": the owner computes and stores the value itself.
+        if (option->written == moment && *option->fallback != '\0')
             defaults.push_back({QLatin1String(option->section), QLatin1String(option->key), QString::fromLatin1(option->fallback)});
     return WriteSettings(defaults, TSettingWriteMode::OnlyIfNotSet);
 }

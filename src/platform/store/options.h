@@ -46,6 +46,31 @@ inline constexpr TOption RecPath{"Global", "RecPath", "", OptionsWindowCreation}
 // Loudness levelling from the files' tags: "Off", "Track" or "Album", and a pre-amp in dB.
 inline constexpr TOption ReplayGain{"Global", "ReplayGain", "Off", Never};
 inline constexpr TOption ReplayGainPreamp{"Global", "ReplayGainPreamp", "0", Never};
+// The options window's other keys. The three folders (with a trailing delimiter) default to the
+// user's music or pictures folder, which the window computes and stores itself.
+inline constexpr TOption Marquee{"Global", "Marquee", "0", OptionsWindowCreation};
+inline constexpr TOption Priority{"Global", "Priority", "0", OptionsWindowCreation};
+inline constexpr TOption RecInetPath{"Global", "RecInetPath", "", OptionsWindowCreation};
+inline constexpr TOption RecInetFileType{"Global", "RecInetFileType", "3", OptionsWindowCreation};
+inline constexpr TOption SplitRecInet{"Global", "SplitRecInet", "1", OptionsWindowCreation};
+inline constexpr TOption SaveImagePath{"Global", "SaveImagePath", "", OptionsWindowCreation};
+inline constexpr TOption ImageFileType{"Global", "ImageFileType", "0", OptionsWindowCreation};
+inline constexpr TOption MouseLeft{"Global", "MouseLeft", "1", OptionsWindowCreation};
+inline constexpr TOption MouseDouble{"Global", "MouseDouble", "0", OptionsWindowCreation};
+inline constexpr TOption DirectVobSub{"Global", "DirectVobSub", "1", OptionsWindowCreation};
+inline constexpr TOption ExtSubtitles{"Global", "ExtSubtitles", "0", OptionsWindowCreation};
+inline constexpr TOption ExtAudio{"Global", "ExtAudio", "1", OptionsWindowCreation};
+inline constexpr TOption PlayFolder{"Global", "PlayFolder", "False", OptionsWindowCreation};
+inline constexpr TOption DragMain{"Global", "DragMain", "True", OptionsWindowCreation};
+// 1000 to 10000 in steps of 1000; any other stored value is replaced by the default.
+inline constexpr TOption TimeOut{"Global", "TimeOut", "5000", OptionsWindowCreation};
+inline constexpr TOption Jump{"Global", "Jump", "5000", OptionsWindowCreation};
+// The SoundFont for MIDI and its descriptive fields; emptied together when the file is gone.
+inline constexpr TOption SoundFontPath{"Global", "SoundFontPath", "", Never};
+inline constexpr TOption SoundFontName{"Global", "SoundFontName", "", Never};
+inline constexpr TOption SoundFontCopyright{"Global", "SoundFontCopyright", "", Never};
+inline constexpr TOption SoundFontComment{"Global", "SoundFontComment", "", Never};
+inline constexpr TOption LangID{"Language", "LangID", "", Never};
 // The update server's product folder; "UPDATE/updatefile.inf" and the installers lie under it.
 inline constexpr TOption UpdateURL{"Global", "UpdateURL", "https://ondarix.org/ODX/", Never};
 } // namespace option

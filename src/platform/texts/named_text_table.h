@@ -27,7 +27,7 @@ inline constexpr std::array kNamedTexts{
     TNamedTextEntry{"SConnecting", "Connecting..."},
     TNamedTextEntry{"SCouldNotConnectToUpdateServer", "Could not connect to update server"},
     TNamedTextEntry{"SDeleteCoverArt", "Delete this Artwork permanently?"},
-    TNamedTextEntry{"SDirectShowFilters", "DirectShow Filters"},
+    TNamedTextEntry{"SDirectShowFilters", "Media Filters"},
     TNamedTextEntry{"SDownloadPlaylist", "Download playlist from the specified URL?"},
     TNamedTextEntry{"SDVDErrorIncompatibleDiscAndDecoderRegions", "The disc cannot be played because the disc is not authored to be played in the decoder's region"},
     TNamedTextEntry{"SDVDErrorIncompatibleSystemAndDecoderRegions", "No discs can be played because the system region does not match the decoder region"},
