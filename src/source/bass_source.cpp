@@ -17,11 +17,17 @@ GstElement* NewElement()
 
 } // namespace
 
-TBassSource::TBassSource() : TGraphFilter(filter_class::kBassSource, TFilterRole::Source, NewElement()) { ++sInstances; }
+TBassSource::TBassSource()
+    : TGraphFilter(filter_class::kBassSource, TFilterRole::Source, NewElement()), FRecorder([this] { return RecordingInfo(); })
+{
+    ++sInstances;
+}
 
 TBassSource::~TBassSource()
 {
     --sInstances;
+    FRecorder.StopWriting();
+    FRecorder.StopDSPWriting();
     // The element may outlive the filter in a pipeline being torn down: it must not see the pin.
     if (Element()) {
         gst_element_set_state(Element(), GST_STATE_NULL);
@@ -36,8 +42,9 @@ HResult TBassSource::Load(const QString& pszFileName)
     if (FPin) return hr::VFW_E_ALREADY_CONNECTED;
     if (!Element()) return hr::E_FAIL;
     auto decoder = std::make_unique<TBassDecoder>(
-        [this](const QString& a, const QString& b, const QString& c) { MetaDataChanged(a, b, c); }, nullptr, nullptr,
-        FBuffersizeMS, FPreBufferMS, FTimeOutMS, FSFPath);
+        [this](const QString& a, const QString& b, const QString& c) { MetaDataChanged(a, b, c); },
+        [this](const void* data, std::uint32_t bytes) { FRecorder.Downloaded(data, bytes); },
+        [this](const void* data, std::uint32_t bytes) { FRecorder.Decoded(data, bytes); }, FBuffersizeMS, FPreBufferMS, FTimeOutMS, FSFPath);
     int error = 0;
     if (!decoder->Load(pszFileName, error)) return HResult(std::uint32_t(hr::E_FAIL) + std::uint32_t(error));
     FPin = std::make_unique<TBassSourceStream>(std::move(decoder), Element());
@@ -68,11 +75,35 @@ HResult TBassSource::GetCurFile(QString* ppszFileName) const
 
 void TBassSource::MetaDataChanged(const QString& AText, const QString& BText, const QString& CText)
 {
-    std::lock_guard lock(FMetaLock);
-    FCurrentTag = AText;
-    FCurrentTagAG = BText;
-    FCurrentTagDate = CText;
+    bool changed = false;
+    {
+        std::lock_guard lock(FMetaLock);
+        changed = FCurrentTag != AText;
+        FCurrentTag = AText;
+        FCurrentTagAG = BText;
+        FCurrentTagDate = CText;
+    }
+    if (changed) FRecorder.TitleChanged(FSplitStream);
 }
+
+TStreamRecordingInfo TBassSource::RecordingInfo()
+{
+    TStreamRecordingInfo info;
+    if (FPin) {
+        const TBassDecoder& decoder = FPin->Decoder();
+        info.address = decoder.UrlFileName();
+        info.station = decoder.HttpTag();
+        info.genre = decoder.HttpGenreTag();
+        info.wmaTitle = decoder.WMATag();
+    }
+    std::lock_guard lock(FMetaLock);
+    info.title = FCurrentTag;
+    info.albumLine = FCurrentTagAG;
+    info.date = FCurrentTagDate;
+    return info;
+}
+
+bool TBassSource::Recordable() const { return FPin && FPin->IsLive(); }
 
 template <typename T>
 HResult TBassSource::ViewOf(const QString** out, const T& text)
@@ -130,27 +161,45 @@ HResult TBassSource::GetIsShoutcast(TQxBool* AShoutcast)
     return hr::S_OK;
 }
 
-// Recording of the running stream comes with the stream recorder; until then nothing records.
 HResult TBassSource::GetIsWriting(TQxBool* AWriting)
 {
     if (!AWriting) return hr::E_POINTER;
-    *AWriting = QxBool(false);
+    *AWriting = QxBool(FRecorder.IsWriting());
     return hr::S_OK;
 }
 
-HResult TBassSource::GetIsDSPWriting(TQxBool* AWriting) { return GetIsWriting(AWriting); }
+HResult TBassSource::GetIsDSPWriting(TQxBool* AWriting)
+{
+    if (!AWriting) return hr::E_POINTER;
+    *AWriting = QxBool(FRecorder.IsDSPWriting());
+    return hr::S_OK;
+}
 
 HResult TBassSource::GetWritingFileName(QString* AFileName)
 {
     if (!AFileName) return hr::E_POINTER;
-    AFileName->clear();
+    *AFileName = FRecorder.WritingFileName();
     return hr::S_OK;
 }
 
-HResult TBassSource::StartWriting(const QString&) { return hr::E_NOTIMPL; }
-HResult TBassSource::StopWriting() { return hr::E_NOTIMPL; }
-HResult TBassSource::StartDSPWriting(const QString&) { return hr::E_NOTIMPL; }
-HResult TBassSource::StopDSPWriting() { return hr::E_NOTIMPL; }
+HResult TBassSource::StartWriting(const QString& APath)
+{
+    if (APath.isNull()) return hr::E_POINTER;
+    if (!Recordable()) return hr::E_FAIL;
+    return FRecorder.StartWriting(APath, FExtension);
+}
+
+HResult TBassSource::StopWriting() { return FRecorder.StopWriting(); }
+
+HResult TBassSource::StartDSPWriting(const QString& APath)
+{
+    if (APath.isNull()) return hr::E_POINTER;
+    if (!Recordable()) return hr::E_FAIL;
+    const TBassDecoder& decoder = FPin->Decoder();
+    return FRecorder.StartDSPWriting(APath, {decoder.SampleRate(), decoder.Channels(), decoder.BytesPerSample(), decoder.Float()});
+}
+
+HResult TBassSource::StopDSPWriting() { return FRecorder.StopDSPWriting(); }
 
 HResult TBassSource::GetSplitStreamOnNewTag(TQxBool* ASplit)
 {
@@ -225,7 +274,7 @@ HResult TBassSource::CloseBassStream()
 HResult TBassSource::SetDSPWritingQuality(int AQuality)
 {
     if (AQuality < 0 || AQuality > 7) return hr::E_INVALIDARG;
-    FQuality = AQuality;
+    FRecorder.SetQuality(AQuality);
     return hr::S_OK;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/graph/graph_filter.h"
 #include "platform/graph/result_codes.h"
 #include "source/iqx_bass_source.h"
+#include "source/stream_recorder.h"
 
 #include <QString>
 #include <atomic>
@@ -15,8 +16,11 @@ class TBassSourceStream;
 // Load, whose streaming thread delivers what the pin's decoder decodes. The engine adds it as
 // "Bass File Source" or "Bass URL Source" and finds it by filter_class::kBassSource.
 //
+// A live stream is recorded through FRecorder (raw or re-encoded, split on a new title).
+//
 // Threads: Load, the settings and the graph calls on the loading thread (the UI thread or the URL
-// worker); the metadata callback on the library's threads. FMetaLock guards the current tags.
+// worker); the metadata callback on the library's threads. FMetaLock guards the current tags;
+// the recorder has its own write lock, never taken while FMetaLock is held.
 class TBassSource : public TGraphFilter, public IQxBassSource {
 public:
     TBassSource();
@@ -70,12 +74,17 @@ public:
 
 private:
     void MetaDataChanged(const QString& AText, const QString& BText, const QString& CText);
+    TStreamRecordingInfo RecordingInfo();
+    // The recorder needs a pin with a live stream.
+    bool Recordable() const;
     template <typename T>
     HResult ViewOf(const QString** out, const T& text);
 
     static inline std::atomic<int> sInstances{0};
 
     std::mutex FMetaLock;
+    // Before the pin: the pin's threads, which feed the recorder, end first.
+    TStreamRecorder FRecorder;
     std::unique_ptr<TBassSourceStream> FPin;
     QString FFileName;
     QString FExtension;
@@ -84,6 +93,5 @@ private:
     int FPreBufferMS = 3750;
     int FTimeOutMS = 5000;
     QString FSFPath;
-    bool FSplitStream = false;
-    int FQuality = 3;
+    std::atomic<bool> FSplitStream = false;
 };

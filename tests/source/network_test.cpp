@@ -3,6 +3,7 @@
 #include "source/bass_source_stream.h"
 
 #include "platform/graph/media_graph.h"
+#include "station_fixtures.h"
 #include "support/icy_test_server.h"
 #include "test_media.h"
 
@@ -13,26 +14,7 @@
 #include <mutex>
 
 using namespace test_media;
-
-namespace {
-
-QByteArray Mp3Body()
-{
-    const QString file = Media().Make("radio.mp3", {"-f", "lavfi", "-i", "sine=f=440:d=60:sample_rate=44100", "-ac", "2", "-c:a",
-                                                    "libmp3lame", "-b:a", "128k"});
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-std::unique_ptr<TBassSource> ShortBufferSource()
-{
-    auto source = std::make_unique<TBassSource>();
-    source->SetBuffersizeMs(1000);
-    source->SetTimeOut(2000);
-    return source;
-}
-
-} // namespace
+using namespace station_fixtures;
 
 TEST(Network, IcyStreamGivesStationTagsTitleAndChanges)
 {

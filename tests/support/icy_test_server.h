@@ -22,9 +22,11 @@ public:
     // as a file with its length, answering byte ranges; FileWithoutRanges ignores them;
     // FileOnce answers only the first connection. MetadataWithLength: an HTTP answer with a
     // length and ICY metadata. DelayedStream: the Stream answer after SetAnswerDelay's wait.
+    // CloseMidStream ends the connection after the burst (or SetEndAfter's bytes);
+    // ResetMidStream resets it there.
     enum class TMode {
         Stream, StallAfterBurst, NeverAnswer, Garbage, EndlessHeader, RedirectLoop, CloseMidStream, BadMetadata, OggHttp,
-        File, FileWithoutRanges, FileOnce, MetadataWithLength, DelayedStream
+        File, FileWithoutRanges, FileOnce, MetadataWithLength, DelayedStream, ResetMidStream
     };
 
     explicit TIcyTestServer(QByteArray body) : fBody(std::move(body))
@@ -52,6 +54,7 @@ public:
     QString Url(const char* path = "/live") const { return QStringLiteral("http://127.0.0.1:%1%2").arg(fPort).arg(QLatin1String(path)); }
     void SetMode(TMode mode) { fMode = mode; }
     void SetAnswerDelay(int ms) { fAnswerDelayMs = ms; }
+    void SetEndAfter(qsizetype bytes) { fEndAfter = bytes; }
     void SetTitle(const QByteArray& title)
     {
         std::lock_guard lock(fMutex);
@@ -60,6 +63,11 @@ public:
     }
     // Whether a metadata block with the title last set has gone out.
     bool TitleSent() const { return fTitleSent; }
+    // The bytes of the body sent before the first metadata block with the title last set: the
+    // new title's audio begins there.
+    qsizetype TitleSentAt() const { return fTitleSentAt; }
+    // The bytes of the body the last connection was sent.
+    qsizetype BodySent() const { return fBodySent; }
     int Connections() const { return fConnectionCount; }
     // The head of the last request received.
     QByteArray LastRequest()
@@ -88,12 +96,13 @@ private:
         return send(fd, bytes.constData(), std::size_t(bytes.size()), MSG_NOSIGNAL) == bytes.size();
     }
 
-    QByteArray MetaBlock()
+    QByteArray MetaBlock(qsizetype sent)
     {
         QByteArray text;
         {
             std::lock_guard lock(fMutex);
             text = "StreamTitle='" + fTitle + "';";
+            if (!fTitleSent) fTitleSentAt = sent;
         }
         fTitleSent = true;
         const int blocks = int((text.size() + 15) / 16);
@@ -206,7 +215,12 @@ private:
         qsizetype sent = 0;
         const auto started = steady_clock::now();
         for (int block = 0; !fStop && steady_clock::now() < until && sent < fBody.size(); ++block) {
-            if (mode == TMode::CloseMidStream && sent >= burst) return;
+            if (mode == TMode::CloseMidStream && sent >= fEndAfter) return;
+            if (mode == TMode::ResetMidStream && sent >= fEndAfter) {
+                const linger reset{1, 0};
+                setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+                return;
+            }
             if (mode == TMode::StallAfterBurst && sent >= burst) {
                 std::this_thread::sleep_for(milliseconds(20));
                 continue;
@@ -222,9 +236,10 @@ private:
                 out += block % 2 ? QByteArray("\xff", 1) + QByteArray("StreamTitle='\xc3\x28\xa0\xa1';").leftJustified(4080, '\0')
                                  : QByteArray("\x02StreamTitle='\xfe\xff';\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 33);
             } else if (icy) {
-                out += MetaBlock();
+                out += MetaBlock(sent);
             }
             if (!Send(fd, out)) return;
+            fBodySent = sent;
         }
     }
 
@@ -236,6 +251,9 @@ private:
     std::atomic<int> fConnectionCount{0};
     std::atomic<int> fAnswerDelayMs{1500};
     std::atomic<bool> fTitleSent{false};
+    std::atomic<qsizetype> fTitleSentAt{0};
+    std::atomic<qsizetype> fBodySent{0};
+    std::atomic<qsizetype> fEndAfter{32000};
     std::mutex fMutex;
     QByteArray fTitle = "Artist - First";
     QByteArray fLastRequest;

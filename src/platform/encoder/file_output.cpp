@@ -23,6 +23,18 @@ bool TFileOutput::Create(const QString& path)
     return fFd >= 0;
 }
 
+bool TFileOutput::CreateNew(const QString& path, bool* taken)
+{
+    Close();
+    fPath = path;
+    fSize = 0;
+    fFd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const int error = errno;
+    if (taken) *taken = fFd < 0 && error == EEXIST;
+    if (fFd < 0 && error != EEXIST) qCWarning(lcOutput).noquote() << "cannot create" << path << ":" << std::strerror(error);
+    return fFd >= 0;
+}
+
 TWriteResult TFileOutput::ResultOf(int error)
 {
     return error == ENOSPC || error == EDQUOT || error == EFBIG ? TWriteResult::DiskFull : TWriteResult::Failed;

@@ -16,6 +16,8 @@ public:
 
     // Creates the file, replacing one of that name.
     bool Create(const QString& path);
+    // Creates the file only when no file of that name exists; `taken` tells that one did.
+    bool CreateNew(const QString& path, bool* taken);
     bool IsOpen() const { return fFd >= 0; }
     const QString& Path() const { return fPath; }
     std::uint64_t Size() const { return fSize; }

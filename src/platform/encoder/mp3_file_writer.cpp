@@ -18,6 +18,20 @@ bool TMp3FileWriter::Open()
     return fOutput.Create(fPath);
 }
 
+bool TMp3FileWriter::OpenNew(bool* taken)
+{
+    if (taken) *taken = false;
+    if (!fEncoder.Valid()) return false;
+    fBuffer.reserve(1 << 16);
+    return fOutput.CreateNew(fPath, taken);
+}
+
+TWriteResult TMp3FileWriter::WriteHead(const void* data, std::size_t bytes)
+{
+    if (fEnded || !fOutput.IsOpen() || fOutput.Size() != 0) return TWriteResult::Failed;
+    return fOutput.Append(data, bytes);
+}
+
 TWriteResult TMp3FileWriter::Write(const void* pcm, std::size_t bytes)
 {
     if (fEnded || !fOutput.IsOpen()) return TWriteResult::Failed;

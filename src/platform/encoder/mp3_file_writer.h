@@ -16,6 +16,11 @@ public:
 
     // Sets up the encoder and creates the file; false when either fails.
     bool Open();
+    // As Open, but only when no file of that name exists; `taken` tells that one did.
+    bool OpenNew(bool* taken);
+    // Bytes that go before the first frame (a tag), written straight after opening.
+    TWriteResult WriteHead(const void* data, std::size_t bytes);
+    const QString& Path() const { return fPath; }
     TWriteResult Write(const void* pcm, std::size_t bytes) override;
     TWriteResult Finish() override;
 

@@ -375,3 +375,10 @@ bool DeleteID3Cover(const QString& path, int frameIndex, QString* error)
     };
     return RewriteTagsSafely(path, InMemory(edit), check, error);
 }
+
+QByteArray RenderID3v2Tag(const TID3v2Fields& fields)
+{
+    Tag tag;
+    WriteV2Fields(tag, fields, 4);
+    return ToQBytes(tag.render(TagLib::ID3v2::v4));
+}

@@ -61,6 +61,9 @@ TID3Tags ReadID3Tags(const QByteArray& bytes);
 // The ID3v1 track number written for a text: the number, 0 when the text is not one.
 int ID3v1TrackNumber(const QString& text);
 
+// An ID3v2.4 tag of the fields alone, as the bytes that begin a new file.
+QByteArray RenderID3v2Tag(const TID3v2Fields& fields);
+
 // Every write below goes through RewriteTagsSafely (safe_tag_write.h): it either replaces the
 // file whole with the checked result or leaves it byte-identical and returns false with `error`.
 

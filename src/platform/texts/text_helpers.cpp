@@ -35,3 +35,15 @@ int ParseTimeText(const QString& text)
     }
     return -1;
 }
+
+QString TextBefore(const QString& text, const QString& separator)
+{
+    const qsizetype at = text.indexOf(separator);
+    return at < 0 ? text : text.left(at);
+}
+
+QString TextAfter(const QString& text, const QString& separator)
+{
+    const qsizetype at = text.indexOf(separator);
+    return at < 0 ? QString() : text.mid(at + separator.size(), 260);
+}
