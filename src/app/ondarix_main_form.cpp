@@ -90,6 +90,7 @@ TOndarixMainForm::TOndarixMainForm(QWidget* parent) : TOndarixForm(QString(), pa
     fPlayback->SetAudioMenu(fMenu->Submenu(QStringLiteral("mipAudio")));
     new TLevelMeters(*sPanel1->pbPeakMeter, *sPanel1->pbPeakMeterCap, this);
     fRecord = new TRecordController(*this, *sPanel1);
+    fRecord->SetStreamSource([this] { return fPlayback->Player().StreamSource(); });
     connect(fPlayback, &TPlaybackController::recordingMustStop, fRecord, &TRecordController::StopRecording);
     // The close ends every capture, each file finished, before the settings are stored.
     connect(this, &TOndarixMainForm::closing, fRecord, &TRecordController::StopRecording);

@@ -7,10 +7,17 @@
 #include "app/record_file_names.h"
 #include "platform/audio/device_record_thread.h"
 #include "platform/audio/start_gate.h"
+#include "platform/graph/error_description.h"
+#include "platform/graph/result_codes.h"
+#include "platform/store/safe_file_name.h"
 #include "platform/store/options.h"
 #include "platform/texts/named_texts.h"
 #include "platform/texts/text_helpers.h"
 #include "platform/ui/task_dialog.h"
+#include "source/iqx_bass_source.h"
+
+#include <QDir>
+#include <QStandardPaths>
 
 #include <QLabel>
 #include <QLoggingCategory>
@@ -20,6 +27,28 @@ Q_LOGGING_CATEGORY(lcRecordUi, "ondarix.recording")
 
 constexpr int kBlinkMs = 500;
 constexpr int kLastFormat = 8;
+
+// The folder stream recordings go under: the stored one while it exists, otherwise the user's
+// music folder (made if missing), with a trailing delimiter.
+QString StreamRecordingFolder()
+{
+    QString folder = ReadOption(option::RecInetPath);
+    if (folder.isEmpty() || !QDir(folder).exists()) {
+        folder = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+        QDir().mkpath(folder);
+    }
+    if (!folder.endsWith(u'/')) folder += u'/';
+    return folder;
+}
+
+int StreamQuality()
+{
+    bool ok = false;
+    const int quality = ReadOption(option::RecInetFileType).toInt(&ok);
+    return ok && quality >= 0 && quality <= 7 ? quality : 3;
+}
+
+QString TextOf(const QString* text) { return text ? *text : QString(); }
 
 int RecordFormat()
 {
@@ -40,13 +69,72 @@ TRecordController::~TRecordController() { EndThreads(); }
 
 bool TRecordController::Recording() const
 {
-    return std::any_of(fThreads.begin(), fThreads.end(), [](const auto& thread) { return thread != nullptr; });
+    return fStreamRecording || std::any_of(fThreads.begin(), fThreads.end(), [](const auto& thread) { return thread != nullptr; });
 }
 
 void TRecordController::sbRecClick()
 {
-    if (fPanel.sbRec->isChecked()) StartRecording();
-    else StopRecording();
+    IQxBassSource* stream = fStreamSource ? fStreamSource() : nullptr;
+    if (fPanel.sbRec->isChecked()) {
+        if (stream) StartStreamRecording(*stream);
+        else StartRecording();
+    } else {
+        StopRecording();
+    }
+}
+
+void TRecordController::StartStreamRecording(IQxBassSource& source)
+{
+    const QString* type = nullptr;
+    if (const HResult result = source.GetExtension(&type); hr::Failed(result) || !type) return StreamRecordingFailed(std::uint32_t(result));
+    const QString* station = nullptr;
+    const QString* address = nullptr;
+    const QString* wmaTitle = nullptr;
+    source.GetHttpTag(&station);
+    source.GetUrlFileName(&address);
+    source.GetWMATag(&wmaTitle);
+    const bool raw = *type == u"mp3" || *type == u"aac";
+    QString name = TextOf(station);
+    if (!raw) {
+        source.SetDSPWritingQuality(StreamQuality());
+        if (name.isEmpty()) name = TextOf(wmaTitle);
+    }
+    const QString parent = StreamRecordingFolder();
+    const int room = MaxNameBytes(parent);
+    QString folderName = SafeFileName(name, room);
+    // A station whose name leaves nothing safe is named by its address, as one without a name.
+    if (folderName.isEmpty()) folderName = SafeFileName(TextOf(address), room);
+    const QString folder = parent + folderName;
+    if (folderName.isEmpty() || (!QDir(folder).exists() && !QDir(parent).mkdir(folderName)) || !QDir(folder).exists())
+        return StreamRecordingFailed(std::uint32_t(hr::VFW_E_NOT_FOUND));
+    if (hr::Failed(raw ? source.StartWriting(folder) : source.StartDSPWriting(folder)))
+        return StreamRecordingFailed(std::uint32_t(hr::VFW_E_NOT_FOUND));
+    ++fSerial;
+    fStreamRecording = true;
+    fPanel.sbRec->setToolTip(NamedText("SStopRecord"));
+    fRecordingMs = 0;
+    TimerRecFlash.start();
+    TimerRecFlashTimer();
+    fPanel.sPanel4->lbRec->show();
+}
+
+void TRecordController::StopStreamRecording()
+{
+    fStreamRecording = false;
+    if (IQxBassSource* source = fStreamSource ? fStreamSource() : nullptr) {
+        TQxBool writing = 0;
+        if (source->GetIsWriting(&writing) == hr::S_OK && writing) source->StopWriting();
+        else if (source->GetIsDSPWriting(&writing) == hr::S_OK && writing) source->StopDSPWriting();
+    }
+}
+
+void TRecordController::StreamRecordingFailed(std::uint32_t code)
+{
+    qCWarning(lcRecordUi) << "the station cannot be recorded:" << Qt::hex << code;
+    fPanel.sbRec->setChecked(false);
+    ResetDisplay();
+    ShowOndarixTaskDialog(&fWindow, QMessageBox::Ok, ErrorDescription(HResult(code)), NamedText("SRecordNotPossible"),
+                          TTaskDialogIcon::Information);
 }
 
 void TRecordController::StartRecording()
@@ -120,6 +208,7 @@ void TRecordController::StopRecording()
     ++fSerial;
     fPanel.sbRec->setChecked(false);
     ResetDisplay();
+    StopStreamRecording();
     EndThreads();
 }
 
@@ -141,6 +230,7 @@ void TRecordController::ResetDisplay()
     fPanel.sPanel4->lbTimeCurrLed->SetValue(0);
     fPanel.sPanel4->lbTimeStopLed->SetValue(0);
     fPanel.sbRec->SetPicture(TPicture::Record);
+    fPanel.sPanel4->lbRec->hide();
 }
 
 void TRecordController::TimerRecFlashTimer()

@@ -3,8 +3,10 @@
 #include <QObject>
 #include <QTimer>
 #include <array>
+#include <functional>
 #include <memory>
 
+class IQxBassSource;
 class QWidget;
 class TControlPanel;
 class TDeviceRecordThread;
@@ -15,6 +17,10 @@ class TDeviceRecordThread;
 // stop-time label and LED. Close File, a new medium and the program's close end it; a capture
 // that fails or fills the disk ends every capture, releases the button and says why.
 //
+// While a station plays, the button records the station instead (raw for MP3 and AAC, re-encoded
+// to MP3 at the chosen quality for anything else) into a folder named after the station under
+// the stream recordings' folder; the "R" mark shows meanwhile.
+//
 // Everything here runs on the UI thread. The capture threads report through queued signals;
 // each start has its own number, so a report of an earlier recording changes nothing.
 class TRecordController : public QObject {
@@ -22,6 +28,10 @@ class TRecordController : public QObject {
 public:
     TRecordController(QWidget& window, TControlPanel& panel);
     ~TRecordController() override;
+
+    // The playing station's source filter, null while no station plays.
+    using TStreamSource = std::function<IQxBassSource*()>;
+    void SetStreamSource(TStreamSource source) { fStreamSource = std::move(source); }
 
     bool Recording() const;
     // The record button's click: starts or stops by the button's new state.
@@ -35,6 +45,11 @@ private:
     enum TSlot { FWavRecordThread, FWavDubRecordThread, FMP3RecordThread, FMP3DubRecordThread, kSlots };
 
     void StartRecording();
+    void StartStreamRecording(IQxBassSource& source);
+    // Ends the station's recording, its file complete.
+    void StopStreamRecording();
+    // A recording that cannot start: the button is released and the reason shown.
+    void StreamRecordingFailed(std::uint32_t code);
     void EndThreads();
     void Capturing(int serial);
     void Failed(int serial, bool diskFull);
@@ -49,4 +64,6 @@ private:
     quint32 fRecordingMs = 0; // elapsed, counted by the blink timer
     int fSerial = 0;
     int fCapturing = 0; // captures of this start whose sound flows
+    TStreamSource fStreamSource;
+    bool fStreamRecording = false;
 };

@@ -722,8 +722,15 @@ void TPlayer::PlayURL(const QString& fileName)
 
 void TPlayer::StartUrlWorker(const QString& address)
 {
-    fPlayUrlThread = new TPlayUrlThread(*this, ++fUrlSerial, address, NetworkTimeOutMs(), Setting("SplitRecInet") != u"0");
+    fPlayUrlThread = new TPlayUrlThread(*this, ++fUrlSerial, address, NetworkTimeOutMs(), ReadOption(option::SplitRecInet) != u"0");
     fPlayUrlThread->start();
+}
+
+IQxBassSource* TPlayer::StreamSource() const
+{
+    if (!fStreamPlaying) return nullptr;
+    TGraphFilter* source = fGraph->FindFilter(filter_class::kBassSource);
+    return source ? static_cast<IQxBassSource*>(source->QueryInterface(IQxBassSource::kIID)) : nullptr;
 }
 
 void TPlayer::ReleaseUrlWorker()

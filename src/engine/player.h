@@ -13,6 +13,7 @@
 
 class IPlayerPlaylist;
 class IPlayerView;
+class IQxBassSource;
 class IQxDSPFilterVisualInterface;
 class TElementFilter;
 class TGraphFilter;
@@ -65,6 +66,8 @@ public:
     void PlayURL(const QString& fileName);
     // A stream plays (the stream timer runs); MediaLoaded stays false for it.
     bool StreamPlaying() const { return fStreamPlaying; }
+    // The playing stream's source filter, which records it; null while no stream plays.
+    IQxBassSource* StreamSource() const;
     // A URL worker exists (connecting or playing).
     bool UrlWorkerExists() const { return fPlayUrlThread != nullptr; }
     // Lets the URL worker go; what it still sends is dropped. Before the graph is torn down.

@@ -189,6 +189,24 @@ protected:
         return false;
     }
 
+    // Drags what the drag source is given (file names or URLs; "--text" and a text) from the
+    // top left of the screen onto the middle of the window; the action the window chose.
+    QByteArray Drag(const QStringList& dragged, const TGeometry& window) const
+    {
+        QProcess source;
+        source.setProcessEnvironment(Environment());
+        source.start(QStringLiteral(DRAG_SOURCE), dragged);
+        if (!source.waitForStarted()) return {};
+        if (Run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "drag source"}).isEmpty()) return {};
+        const QPoint target = window.rect.center();
+        const QString x = QString::number(target.x()), y = QString::number(target.y());
+        Run("xdotool", {"mousemove", "50", "50", "mousedown", "1", "sleep", "0.3", "mousemove", "70", "70", "sleep", "0.3",
+                        "mousemove", QString::number(target.x() - 20), QString::number(target.y() - 20), "sleep", "0.3",
+                        "mousemove", x, y, "sleep", "0.5", "mouseup", "1"});
+        if (!source.waitForFinished(10000)) return {};
+        return source.readAllStandardOutput().trimmed();
+    }
+
     QImage Screen() const { return QImage::fromData(Run("import", {"-display", fDisplay.Name(), "-window", "root", "png:-"})); }
 
     void Key(const TGeometry& window, const char* key) const
@@ -382,20 +400,9 @@ TEST_F(PlayerProcess, AFileDroppedOnTheWindowPlays)
     } drops[] = {{song, 880.0}, {QString::fromLatin1(FileUrlOfLocalName(LocalNameFromBytes(raw)).toEncoded()), 660.0}};
     for (const auto& drop : drops) {
         SCOPED_TRACE(drop.dragged.toStdString());
-        QProcess source;
-        source.setProcessEnvironment(Environment());
-        source.start(QStringLiteral(DRAG_SOURCE), {drop.dragged});
-        ASSERT_TRUE(source.waitForStarted());
-        ASSERT_FALSE(Run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "drag source"}).isEmpty());
         TSinkMonitor monitor;
         monitor.Start();
-        const QPoint target = window.rect.center();
-        const QString x = QString::number(target.x()), y = QString::number(target.y());
-        Run("xdotool", {"mousemove", "50", "50", "mousedown", "1", "sleep", "0.3", "mousemove", "70", "70", "sleep", "0.3",
-                        "mousemove", QString::number(target.x() - 20), QString::number(target.y() - 20), "sleep", "0.3",
-                        "mousemove", x, y, "sleep", "0.5", "mouseup", "1"});
-        ASSERT_TRUE(source.waitForFinished(10000));
-        EXPECT_EQ(source.readAllStandardOutput().trimmed(), "copy") << "the player takes the drop";
+        EXPECT_EQ(Drag({drop.dragged}, window), "copy") << "the player takes the drop";
         // From after the drag, which takes about 1.5 s.
         const auto heard = monitor.Stop(2.5);
         EXPECT_GT(heard.rms, 0.05) << "the dropped file plays";
@@ -1434,4 +1441,133 @@ TEST_F(ManagedPlayerProcess, OpenFileChoosesANameThatIsNotUtf8FromTheListBeneath
     EXPECT_GT(heard.rms, 0.05) << "the chosen file plays";
     EXPECT_NEAR(heard.frequency, 660.0, 40.0);
     ::unlink(raw.constData()); // Qt's removal of the folder cannot see it
+}
+
+// The record button while a station plays: the station is recorded raw into a folder named after
+// it, one file per title, each tagged; the server ending the stream ends the recording with
+// every byte received in its file, which decodes to its end.
+TEST_F(RadioProcess, TheRecordButtonRecordsAStationOneTaggedFilePerTitleUntilTheStreamEnds)
+{
+    const QByteArray body = StationBody("radio_440.mp3", 440, {"-c:a", "libmp3lame", "-b:a", "128k"});
+    TIcyTestServer server(body);
+    server.SetMode(TIcyTestServer::TMode::CloseMidStream);
+    // The burst and nine seconds after it: the opening fills a five-second buffer first.
+    server.SetEndAfter(32000 + 9 * 16000);
+    QTemporaryDir recordings;
+    WriteSetting("Global", "RecInetPath", recordings.path() + u'/');
+    WriteSetting("Global", "SplitRecInet", "1");
+    StartPlayer({}, QProcess::SeparateChannels);
+    TPlayerLog log(*fPlayer);
+    const TGeometry window = Window();
+    ASSERT_FALSE(window.rect.isEmpty());
+    OpenUrl(window, server.Url());
+    ASSERT_GE(log.WaitFor("title: Artist - First"), 0) << log.Read().toStdString();
+    Run("xdotool", RecordClick(window));
+    const QDir station(recordings.filePath(QStringLiteral("Radio One")));
+    const auto recorded = [&](const char* name) { return QFileInfo::exists(station.filePath(QString::fromLatin1(name))); };
+    QElapsedTimer waited;
+    waited.start();
+    while (!recorded("Artist - First.mp3") && waited.elapsed() < 3000) QTest::qWait(20);
+    ASSERT_TRUE(recorded("Artist - First.mp3")) << log.Read().toStdString();
+    QTest::qWait(1000);
+    server.SetTitle("Artist - Second");
+    waited.restart();
+    while (!recorded("Artist - Second.mp3") && waited.elapsed() < 4000) QTest::qWait(20);
+    ASSERT_TRUE(recorded("Artist - Second.mp3"));
+    ASSERT_GE(log.WaitFor("the server closed the stream", 20000), 0) << log.Read().toStdString();
+    AnswerMessage(window, "Escape");
+    EXPECT_EQ(station.entryList(QDir::Files, QDir::Name), (QStringList{"Artist - First.mp3", "Artist - Second.mp3"}));
+
+    const auto tagLength = [](const QByteArray& file) {
+        qsizetype size = 0;
+        for (int i = 6; i < 10 && file.size() >= 10; ++i) size = size * 128 + (quint8(file[i]) & 0x7F);
+        return file.startsWith("ID3") ? 10 + size : 0;
+    };
+    const qsizetype changeAt = server.TitleSentAt();
+    for (const char* name : {"Artist - First.mp3", "Artist - Second.mp3"}) {
+        SCOPED_TRACE(name);
+        QFile file(station.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const qsizetype tag = tagLength(bytes);
+        ASSERT_GT(tag, 10);
+        EXPECT_TRUE(bytes.left(tag).contains("Ondarix")) << "TENC";
+        const QByteArray audio = bytes.mid(tag);
+        ASSERT_GT(audio.size(), 8000);
+        const bool first = qstrcmp(name, "Artist - First.mp3") == 0;
+        const qsizetype from = first ? changeAt - audio.size() : changeAt;
+        EXPECT_TRUE(audio == body.mid(from, audio.size())) << "the bytes of that title, as sent";
+        if (!first) {
+            EXPECT_EQ(from + audio.size(), server.BodySent()) << "every byte up to the stream's end";
+            const TSoundMeasure decoded = TSoundMeasure::OfDecoded(file.fileName());
+            EXPECT_NEAR(decoded.seconds, double(audio.size()) / 16000.0, 0.1) << "it decodes to its end";
+            EXPECT_NEAR(decoded.frequency, 440.0, 15.0);
+        }
+    }
+}
+
+// While "Connecting..." shows, the window does not close; once the station plays, it does.
+TEST_F(RadioProcess, TheWindowRefusesToCloseWhileAStationConnects)
+{
+    TIcyTestServer server(StationBody("radio_440.mp3", 440, {"-c:a", "libmp3lame", "-b:a", "128k"}));
+    server.SetMode(TIcyTestServer::TMode::DelayedStream);
+    server.SetAnswerDelay(3000);
+    StartPlayer({}, QProcess::SeparateChannels);
+    TPlayerLog log(*fPlayer);
+    const TGeometry window = Window();
+    ASSERT_FALSE(window.rect.isEmpty());
+    OpenUrl(window, server.Url());
+    ASSERT_FALSE(VisibleWindow("^Connecting").isEmpty()) << "the window says it connects";
+    KeyTo(window.window, "alt+F4");
+    QTest::qWait(1000);
+    EXPECT_EQ(fPlayer->state(), QProcess::Running) << "the close is refused";
+    EXPECT_FALSE(log.Read().contains("closing"));
+    ASSERT_GE(log.WaitFor("title: Artist - First"), 0) << log.Read().toStdString();
+    KeyTo(window.window, "alt+F4");
+    EXPECT_TRUE(fPlayer->waitForFinished(10000)) << "a playing station lets the window close";
+    EXPECT_TRUE(log.Read().contains("closing"));
+    if (fPlayer->state() == QProcess::NotRunning) fPlayer.reset();
+}
+
+// Address text dropped on the window, and an address dragged as a link, open as a station.
+TEST_F(RadioProcess, AnAddressDroppedOnTheWindowOpensTheStation)
+{
+    TIcyTestServer server(StationBody("radio_440.mp3", 440, {"-c:a", "libmp3lame", "-b:a", "128k"}));
+    StartPlayer({}, QProcess::SeparateChannels);
+    TPlayerLog log(*fPlayer);
+    const TGeometry window = Window();
+    ASSERT_FALSE(window.rect.isEmpty());
+    const QStringList drops[] = {{"--text", server.Url()}, {server.Url()}};
+    for (const QStringList& dragged : drops) {
+        SCOPED_TRACE(dragged.join(u' ').toStdString());
+        const int connections = server.Connections();
+        const qsizetype titles = log.Read().count("title: Artist - First");
+        EXPECT_EQ(Drag(dragged, window), "copy") << "the player takes the drop";
+        QElapsedTimer waited;
+        waited.start();
+        while (log.Read().count("title: Artist - First") == titles && waited.elapsed() < 10000) QTest::qWait(20);
+        EXPECT_GT(log.Read().count("title: Artist - First"), titles) << log.Read().toStdString();
+        EXPECT_EQ(server.Connections(), connections + 1);
+        TSinkMonitor monitor;
+        monitor.Start();
+        QTest::qWait(2000);
+        EXPECT_GT(monitor.Stop(0.5).rms, 0.05) << "the station is heard";
+    }
+}
+
+// A station's address given to a second start goes to the running player, which opens it.
+TEST_F(RadioProcess, AStationHandedOverFromASecondStartPlays)
+{
+    TIcyTestServer server(StationBody("radio_440.mp3", 440, {"-c:a", "libmp3lame", "-b:a", "128k"}));
+    StartPlayer({}, QProcess::SeparateChannels);
+    TPlayerLog log(*fPlayer);
+    const TGeometry window = Window();
+    ASSERT_FALSE(window.rect.isEmpty());
+    Run(QStringLiteral(ONDARIX_EXE), {server.Url()});
+    ASSERT_GE(log.WaitFor("title: Artist - First"), 0) << log.Read().toStdString();
+    EXPECT_EQ(server.Connections(), 1);
+    TSinkMonitor monitor;
+    monitor.Start();
+    QTest::qWait(2000);
+    EXPECT_GT(monitor.Stop(0.5).rms, 0.05) << "the station is heard";
 }

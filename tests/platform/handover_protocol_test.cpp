@@ -37,7 +37,7 @@ TEST(HandoverProtocol, MalformedFramesAreRefused)
     EXPECT_TRUE(broken);
 }
 
-TEST(HandoverNames, OnlyNamesWhoseFolderExistsAreHandedOver)
+TEST(HandoverNames, AddressesAndNamesWhoseFolderExistsAreHandedOver)
 {
     QTemporaryDir dir;
     QFile(dir.filePath(QStringLiteral("song.mp3"))).open(QIODevice::WriteOnly);
@@ -50,12 +50,12 @@ TEST(HandoverNames, OnlyNamesWhoseFolderExistsAreHandedOver)
         {dir.filePath(QStringLiteral("missing.mp3")), dir.filePath(QStringLiteral("missing.mp3"))},
         {QStringLiteral("song.mp3"), dir.filePath(QStringLiteral("song.mp3"))}, // relative, made absolute
         {QStringLiteral("bareword"), {}},
-        {QStringLiteral("http://radio.example/stream"), {}},
+        {QStringLiteral("http://radio.example/stream"), QStringLiteral("http://radio.example/stream")},
         {QStringLiteral("/no/such/folder/a.mp3"), {}},
     };
     for (const auto& c : cases) {
         const QString name = TSingleInstance::NameToHandOver(c.argument);
-        const bool handed = TSingleInstance::FolderPartExists(name);
+        const bool handed = TSingleInstance::WillHandOver(name);
         EXPECT_EQ(handed ? name : QString(), c.handedOver) << c.argument.toStdString();
     }
     QDir::setCurrent(cwd);

@@ -1,5 +1,6 @@
 // A file manager's part in a drag: a small window at the top left of the screen that drags the
-// files named on its command line (paths, or URLs as a file manager encodes them) as soon as a mouse button goes down on it. It prints the
+// files named on its command line (paths, or URLs as a file manager encodes them) as soon as a mouse button goes down on it;
+// with "--text" first, it drags the next argument as plain text, as a browser drags a selection. It prints the
 // action the drop target chose ("copy", "move", "link" or "none") and ends three seconds later.
 #include <QApplication>
 #include <QDrag>
@@ -14,7 +15,7 @@ namespace {
 
 class TDragSource : public QWidget {
 public:
-    explicit TDragSource(QList<QUrl> urls) : fUrls(std::move(urls))
+    TDragSource(QList<QUrl> urls, QString text) : fUrls(std::move(urls)), fText(std::move(text))
     {
         setWindowTitle(QStringLiteral("drag source"));
         setGeometry(0, 0, 100, 100);
@@ -24,7 +25,8 @@ protected:
     void mousePressEvent(QMouseEvent*) override
     {
         auto* mime = new QMimeData;
-        mime->setUrls(fUrls);
+        if (fText.isEmpty()) mime->setUrls(fUrls);
+        else mime->setText(fText);
         auto* drag = new QDrag(this);
         drag->setMimeData(mime);
         const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);
@@ -36,6 +38,7 @@ protected:
 
 private:
     QList<QUrl> fUrls;
+    QString fText;
 };
 
 } // namespace
@@ -43,10 +46,13 @@ private:
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    const QStringList arguments = app.arguments().mid(1);
+    const bool text = arguments.value(0) == QLatin1String("--text");
     QList<QUrl> urls;
-    for (const QString& name : app.arguments().mid(1))
-        urls << (name.contains(QLatin1String("://")) ? QUrl::fromEncoded(name.toLatin1()) : QUrl::fromLocalFile(name));
-    TDragSource source(urls);
+    if (!text)
+        for (const QString& name : arguments)
+            urls << (name.contains(QLatin1String("://")) ? QUrl::fromEncoded(name.toLatin1()) : QUrl::fromLocalFile(name));
+    TDragSource source(urls, text ? arguments.value(1) : QString());
     source.show();
     return app.exec();
 }

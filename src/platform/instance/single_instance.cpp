@@ -54,6 +54,8 @@ bool TSingleInstance::FolderPartExists(const QString& name)
     return slash >= 0 && IsLocalFolder(name.left(slash + 1));
 }
 
+bool TSingleInstance::WillHandOver(const QString& name) { return name.contains(QStringLiteral("://")) || FolderPartExists(name); }
+
 bool TSingleInstance::Send(char kind, const QString& text)
 {
     fSocket->write(handover::EncodeFrame(kind, text));
@@ -70,7 +72,7 @@ int TSingleInstance::HandOver(const QStringList& arguments)
     if (fSocket && Send(handover::kActivate, {}) && !arguments.value(0).isEmpty()) {
         for (const QString& argument : arguments) {
             const QString name = NameToHandOver(argument);
-            if (!FolderPartExists(name)) continue;
+            if (!WillHandOver(name)) continue;
             QThread::msleep(kSpacingMs);
             if (!Send(handover::kName, name)) {
                 qCWarning(lcInstance) << "the running instance did not take" << name;

@@ -24,8 +24,8 @@ public:
     // First instance: the server that receives names. Null for a second instance.
     THandoverServer* Server() const { return fServer.get(); }
 
-    // Second instance: asks the running window to come forward, then hands over each argument
-    // whose folder exists (addresses and bare words are skipped), 500 ms apart, each waiting
+    // Second instance: asks the running window to come forward, then hands over each address
+    // and each argument whose folder exists (bare words are skipped), 500 ms apart, each waiting
     // until the running instance has taken it. Relative paths of existing files are made
     // absolute first, as the running instance works in another folder. Returns the number of
     // names handed over.
@@ -35,6 +35,9 @@ public:
     static QString NameToHandOver(const QString& argument);
     // Whether the folder part of the name (up to its last "/") exists.
     static bool FolderPartExists(const QString& name);
+    // Whether the name goes to the running instance: an address ("scheme://..."), which the
+    // running instance opens as a station, or a name whose folder exists.
+    static bool WillHandOver(const QString& name);
 
 private:
     bool Send(char kind, const QString& text);
