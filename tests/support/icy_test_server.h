@@ -15,7 +15,8 @@
 #include <vector>
 
 // A small HTTP/ICY server on 127.0.0.1 for the network tests. Each connection gets the answer of
-// the current mode. Every loop is bounded: a connection lives at most 20 s.
+// the current mode. Every loop is bounded: a connection lives at most 20 s (or as long as
+// SetConnectionSeconds says, for the benchmarks).
 class TIcyTestServer {
 public:
     // OggHttp: an Icecast-style HTTP answer without ICY metadata, for an Ogg body. File: the body
@@ -55,6 +56,7 @@ public:
     void SetMode(TMode mode) { fMode = mode; }
     void SetAnswerDelay(int ms) { fAnswerDelayMs = ms; }
     void SetEndAfter(qsizetype bytes) { fEndAfter = bytes; }
+    void SetConnectionSeconds(int seconds) { fConnectionSeconds = seconds; }
     void SetTitle(const QByteArray& title)
     {
         std::lock_guard lock(fMutex);
@@ -113,7 +115,7 @@ private:
     void Serve(int fd)
     {
         using namespace std::chrono;
-        const auto until = steady_clock::now() + seconds(20);
+        const auto until = steady_clock::now() + seconds(fConnectionSeconds);
         const QByteArray request = ReadRequest(fd, until);
         {
             std::lock_guard lock(fMutex);
@@ -254,6 +256,7 @@ private:
     std::atomic<qsizetype> fTitleSentAt{0};
     std::atomic<qsizetype> fBodySent{0};
     std::atomic<qsizetype> fEndAfter{32000};
+    std::atomic<int> fConnectionSeconds{20};
     std::mutex fMutex;
     QByteArray fTitle = "Artist - First";
     QByteArray fLastRequest;
