@@ -87,14 +87,14 @@ TEST_F(HandoverProcess, ThreeStartsJoinOneBatchInOrderAndALateOneOpensANewBatch)
     EXPECT_EQ(fTarget.log, (QStringList{"clear", "append " + Media("4.mp3"), "play 0"}));
 }
 
-TEST_F(HandoverProcess, AddressesAndBareWordsOnlyBringTheWindowForward)
+// An address goes over and opens as a station; a bare word only brings the window forward.
+TEST_F(HandoverProcess, AddressesOpenAsStationsAndBareWordsOnlyBringTheWindowForward)
 {
     auto start = Start({QStringLiteral("http://127.0.0.1:9/stream"), QStringLiteral("bareword"), Media("2.mp3")});
     auto noArguments = Start({});
     WaitForAll({start.get(), noArguments.get()});
     EXPECT_EQ(fActivations, 2);
-    ASSERT_EQ(fTarget.log.size(), 3);
-    EXPECT_EQ(fTarget.log[1], "append " + Media("2.mp3"));
+    EXPECT_EQ(fTarget.log, (QStringList{"stream http://127.0.0.1:9/stream", "clear", "append " + Media("2.mp3"), "play 0"}));
 }
 
 // The start below also has no usable data folder: it must run on defaults all the same.
