@@ -6,14 +6,18 @@
 #include "app/picture_button.h"
 #include "app/record_controller.h"
 #include "app/record_file_names.h"
+#include "platform/graph/error_description.h"
 #include "platform/store/settings_store.h"
 #include "platform/texts/language_manager.h"
 #include "platform/texts/named_texts.h"
+#include "source/station_fixtures.h"
+#include "support/icy_test_server.h"
 #include "support/sink_monitor.h"
 #include "support/temp_env.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
@@ -21,6 +25,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
@@ -142,4 +147,55 @@ TEST(RecordController, StoppingWithoutARecordingLeavesTheDisplayAlone)
     rig.controller->StopRecording();
     EXPECT_EQ(rig.panel->lbTime->text(), QStringLiteral("00:01:02"));
     EXPECT_FALSE(rig.Button().isChecked());
+}
+
+// While a station plays the button records the station: into a folder named after it under the
+// stream recordings' folder, the "R" mark shown and the picture blinking while it records. A
+// folder that cannot be made is reported and the button released.
+TEST(RecordController, AStationIsRecordedIntoItsFolderWithTheMarkShownAndAFolderThatCannotBeMadeIsReported)
+{
+    TIcyTestServer server(station_fixtures::Mp3Body());
+    auto source = station_fixtures::ShortBufferSource();
+    ASSERT_EQ(source->Load(server.Url()), hr::S_OK);
+    station_fixtures::TPinPuller puller(*source);
+    TRecordRig rig;
+    rig.controller->SetStreamSource([&]() -> IQxBassSource* { return source.get(); });
+    QTemporaryDir stations;
+    WriteSetting(QStringLiteral("Global"), QStringLiteral("RecInetPath"), stations.path() + u'/');
+
+    rig.Button().click();
+    ASSERT_TRUE(rig.Button().isChecked());
+    const QString file = stations.filePath(QStringLiteral("Radio One/Artist - First.mp3"));
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_FALSE(rig.panel->sPanel4->lbRec->isHidden()) << "the mark shows while the station records";
+    EXPECT_EQ(rig.Button().toolTip(), NamedText("SStopRecord"));
+    std::set<int> pictures;
+    for (int i = 0; i < 12; ++i) {
+        pictures.insert(int(rig.Button().Picture()));
+        QTest::qWait(100);
+    }
+    EXPECT_EQ(pictures.size(), 2u) << "the picture blinks";
+    EXPECT_TRUE(rig.Files().isEmpty()) << "no device recording";
+    rig.Button().click();
+    TQxBool writing = -1;
+    ASSERT_EQ(source->GetIsWriting(&writing), hr::S_OK);
+    EXPECT_EQ(writing, QxBool(false));
+    EXPECT_TRUE(rig.panel->sPanel4->lbRec->isHidden());
+    EXPECT_EQ(rig.Button().Picture(), TPicture::Record);
+    EXPECT_GT(QFileInfo(file).size(), 16000) << "the station's bytes after the tag";
+
+    // A file holds the station's folder name.
+    QTemporaryDir taken;
+    ASSERT_TRUE(QFile(taken.filePath(QStringLiteral("Radio One"))).open(QIODevice::WriteOnly));
+    WriteSetting(QStringLiteral("Global"), QStringLiteral("RecInetPath"), taken.path() + u'/');
+    {
+        TDialogWatcher dialogs;
+        rig.Button().click();
+        QTest::qWait(300);
+        EXPECT_EQ(dialogs.seen, QStringList{NamedText("SRecordNotPossible") + u'|' + ErrorDescription(hr::VFW_E_NOT_FOUND)});
+    }
+    EXPECT_FALSE(rig.Button().isChecked()) << "the button is released";
+    EXPECT_TRUE(rig.panel->sPanel4->lbRec->isHidden());
+    ASSERT_EQ(source->GetIsWriting(&writing), hr::S_OK);
+    EXPECT_EQ(writing, QxBool(false));
 }
