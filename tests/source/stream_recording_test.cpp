@@ -210,3 +210,31 @@ TEST(StreamRecording, AConnectionThatEndsOrIsResetLosesNothingRecorded)
         EXPECT_NEAR(decoded.frequency, 440.0, 15.0);
     }
 }
+
+// An MP3 station decodes to float samples; re-encoded, they reach the encoder as 16-bit and the
+// file decodes to the station's tone at its level.
+TEST(StreamRecording, AFloatStationReencodedDecodesToItsTone)
+{
+    TIcyTestServer server(Mp3Body());
+    QTemporaryDir folder;
+    auto source = ShortBufferSource();
+    ASSERT_EQ(source->Load(server.Url()), hr::S_OK);
+    TQxBool isFloat = 0;
+    ASSERT_EQ(source->GetFloat(&isFloat), hr::S_OK);
+    ASSERT_EQ(isFloat, QxBool(true));
+    ASSERT_EQ(source->StartDSPWriting(folder.path()), hr::S_OK);
+    const QString name = WritingFileName(*source);
+    {
+        TPinPuller puller(*source);
+        QTest::qWait(2000);
+        ASSERT_EQ(source->StopDSPWriting(), hr::S_OK);
+    }
+    const QByteArray file = ReadBytes(name);
+    const TMp3Frames parsed = ParseMp3Frames(file.mid(TagLength(file)));
+    EXPECT_EQ(parsed.unparsed, 0);
+    ASSERT_GT(parsed.frames.size(), 40u);
+    const TSoundMeasure original = TSoundMeasure::OfDecoded(test_media::Media().Path("radio.mp3"), 0.2, 1.0);
+    const TSoundMeasure heard = TSoundMeasure::OfDecoded(name, 0.2, 1.0);
+    EXPECT_NEAR(heard.frequency, 440.0, 15.0);
+    EXPECT_NEAR(heard.RmsDb(), original.RmsDb(), 1.0) << "the samples' level, not noise";
+}
