@@ -156,7 +156,8 @@ void TPlayer::DvdTimerTick()
     if (location.title != fDvdSelection.title) {
         fDvdSelection.title = location.title;
         fDvdSelection.chapter = location.chapter;
-        // A new title starts with the navigator's first streams.
+        // A new title starts with the disc's own streams.
+        fNavigator->FollowDiscAudio();
         fDvdSelection.audio = 0;
         fDvdSelection.angle = 1;
         if (location.title == 0) DvdMenuDomain();
@@ -223,6 +224,7 @@ void TPlayer::DvdTitleClick(int position)
     }
     fDvdSelection.title = position + 1;
     fDvdSelection.chapter = 1;
+    fNavigator->FollowDiscAudio();
     fDvdSelection.audio = 0;
     fDvdSelection.angle = 1;
     DvdTitleChange();

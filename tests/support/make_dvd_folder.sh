@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes a small DVD-Video folder for the tests: <out>/VIDEO_TS with a first menu of two buttons
 # (button 1 plays title 1, button 2 title 2), title 1 of 15 s with 30 chapters (one every 0.5 s,
-# far enough apart for a DVD's smallest units) and title 2 of 6 s with chapters at 0 and 3 s.
+# far enough apart for a DVD's smallest units) and title 2 of 10 s with chapters at 0 and 3 s.
 # Every title has two audio languages, "en" a 440 Hz tone and "fr" a 1000 Hz tone, and two
 # subpicture streams, the first in "en", the second without a language. Pictures are 352x288
 # PAL, so it is made in a second or two.
@@ -18,7 +18,7 @@ title() { # name seconds
     -map 0:v -map 1:a -map 2:a "${enc[@]}" "$1.raw.mpg"
 }
 title t1 15 &
-title t2 6 &
+title t2 10 &
 ffmpeg -v error -y -f lavfi -i "color=c=navy:size=$size:rate=25:duration=1" -f lavfi -i "anullsrc=r=48000:cl=stereo" -t 1 \
   "${enc[@]}" menu.raw.mpg &
 wait

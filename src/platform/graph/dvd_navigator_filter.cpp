@@ -72,15 +72,16 @@ GstPad* TDvdNavigatorFilter::SourcePad() const
     GstIterator* elements = gst_bin_iterate_recurse(GST_BIN(fDvd));
     GValue item = G_VALUE_INIT;
     while (!fSourcePad && gst_iterator_next(elements, &item) == GST_ITERATOR_OK) {
+        // The bin makes its source itself, without a factory.
         auto* element = GST_ELEMENT(g_value_get_object(&item));
-        GstElementFactory* factory = gst_element_get_factory(element);
-        if (factory && g_strcmp0(GST_OBJECT_NAME(factory), "rsndvdsrc") == 0)
+        if (g_strcmp0(G_OBJECT_TYPE_NAME(element), "resinDvdSrc") == 0)
             fSourcePad = TGstPtr<GstPad>(gst_element_get_static_pad(element, "src"));
         g_value_reset(&item);
     }
     g_value_unset(&item);
     gst_iterator_free(elements);
     if (!fSourcePad) qCWarning(lcDvdNavigator) << "the navigator of" << fFolder << "has no source";
+    else gst_pad_add_probe(fSourcePad.get(), GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, &TDvdNavigatorFilter::KeepAudioChoice, const_cast<TDvdNavigatorFilter*>(this), nullptr);
     return fSourcePad.get();
 }
 
@@ -144,9 +145,39 @@ HResult TDvdNavigatorFilter::PlayAtTime(qint64 timeMs) { return Seek(GST_FORMAT_
 HResult TDvdNavigatorFilter::PreviousChapter() { return Navigate(gst_navigation_event_new_key_press("comma", GST_NAVIGATION_MODIFIER_NONE)); }
 HResult TDvdNavigatorFilter::NextChapter() { return Navigate(gst_navigation_event_new_key_press("period", GST_NAVIGATION_MODIFIER_NONE)); }
 
+GstPadProbeReturn TDvdNavigatorFilter::KeepAudioChoice(GstPad*, GstPadProbeInfo* info, gpointer self)
+{
+    auto* filter = static_cast<TDvdNavigatorFilter*>(self);
+    GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+    const GstStructure* s = event ? gst_event_get_structure(event) : nullptr;
+    if (!s || !gst_structure_has_name(s, "application/x-gst-dvd")) return GST_PAD_PROBE_OK;
+    const gchar* kind = gst_structure_get_string(s, "event");
+    if (g_strcmp0(kind, "dvd-lang-codes") == 0) {
+        for (int i = 0; i < 8; ++i) {
+            gchar* field = g_strdup_printf("audio-%d-stream", i);
+            int id = -1;
+            filter->fAudioIds[i] = gst_structure_get_int(s, field, &id) ? id : -1;
+            g_free(field);
+        }
+        return GST_PAD_PROBE_OK;
+    }
+    const int stream = filter->fAudioStream;
+    if (stream < 0 || g_strcmp0(kind, "dvd-set-audio-track") != 0) return GST_PAD_PROBE_OK;
+    const int known = filter->fAudioIds[stream];
+    const int id = known >= 0 ? known : stream;
+    int current = -1;
+    if (gst_structure_get_int(s, "physical-id", &current) && current == id) return GST_PAD_PROBE_OK;
+    GstStructure* chosen = gst_structure_copy(s);
+    gst_structure_set(chosen, "logical-id", G_TYPE_INT, stream, "physical-id", G_TYPE_INT, id, nullptr);
+    gst_event_unref(event);
+    GST_PAD_PROBE_INFO_DATA(info) = gst_event_new_custom(GST_EVENT_CUSTOM_DOWNSTREAM, chosen);
+    return GST_PAD_PROBE_OK;
+}
+
 HResult TDvdNavigatorFilter::SelectAudio(int stream)
 {
     if (stream < 0 || stream > 7) return hr::E_INVALIDARG;
+    fAudioStream = stream;
     // The navigator switches its audio by the stream's digit.
     const char key[2] = {char('1' + stream), '\0'};
     return Navigate(gst_navigation_event_new_key_press(key, GST_NAVIGATION_MODIFIER_NONE));

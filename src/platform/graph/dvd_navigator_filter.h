@@ -4,6 +4,7 @@
 #include "platform/graph/result_codes.h"
 
 #include <QString>
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -39,8 +40,10 @@ public:
     HResult PlayAtTime(qint64 timeMs);
     HResult PreviousChapter();
     HResult NextChapter();
-    // Audio stream 0 to 7 of the title.
+    // Audio stream 0 to 7 of the title; it stays chosen until FollowDiscAudio.
     HResult SelectAudio(int stream);
+    // The disc's own choice of audio again (a new title starts with it).
+    void FollowDiscAudio() { fAudioStream = -1; }
     HResult ShowMenu(TDvdMenu menu);
     // Menu buttons by the pointer, in the picture's pixels: the highlight follows it, a click
     // activates the button under it.
@@ -50,6 +53,9 @@ public:
 private:
     TDvdNavigatorFilter(GstElement* bin, GstElement* dvd, const QString& folder);
     static void PadAdded(GstElement* element, GstPad* pad, gpointer self);
+    // The navigator sets its audio stream again and again from the disc's choice; the stream
+    // chosen here replaces it in every such setting on its way to the demultiplexer.
+    static GstPadProbeReturn KeepAudioChoice(GstPad* pad, GstPadProbeInfo* info, gpointer self);
     // The navigator's source element, where seeks, navigation events and queries go.
     GstPad* SourcePad() const;
     HResult Seek(GstFormat format, gint64 value);
@@ -59,6 +65,10 @@ private:
     QString fFolder;
     GstElement* fDvd;
     mutable TGstPtr<GstPad> fSourcePad;
+    // Written on the UI thread, read on the streaming thread by KeepAudioChoice.
+    std::atomic<int> fAudioStream{-1};
+    // The disc's stream number of each audio stream, as the navigator announces it.
+    std::atomic<int> fAudioIds[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
 };
 
 // The subpicture mixer ("LAV Video Decoder" of a DVD graph): input 0 the navigator's pictures,
