@@ -83,6 +83,7 @@ public:
     bool DvdMode() const { return fDvdMode; }
     // The folder of the DVD opened last.
     const QString& DvdPath() const { return fDvdPath; }
+    void SetDvdPath(const QString& folder) { fDvdPath = folder; }
     // Where the DVD is; nothing outside DVD playback.
     std::optional<TDvdNavigatorLocation> DvdLocation() const;
     const TDvdSelection& DvdSelection() const { return fDvdSelection; }

@@ -308,6 +308,7 @@ HResult TPlayer::RestoreDvdState(const TDvdBookmarkState& state)
     if (!fDvdMode || !fNavigator) return hr::VFW_E_WRONG_STATE;
     if (state.title < 1 || size_t(state.title) > fDvdVolume.titles.size()) return hr::VFW_E_DVD_INVALID_DISC;
     if (const HResult result = fNavigator->PlayTitle(state.title); hr::Failed(result)) return result;
+    if (fGraph->State() != TGraphState::Running) fGraph->Run();
     // The time and the streams follow once the navigator is in the title.
     fPendingDvdState = state;
     fPendingTimeSought = false;

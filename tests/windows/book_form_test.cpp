@@ -47,7 +47,6 @@ public:
     void PlayPlaylistRow(int) override {}
     void AppendAndPlay(const QString& path) override { opened << path; }
     void SeekTo(qint64 positionMs) override { seeks << positionMs; }
-    void PlayPauseCommand() override {}
     QString CurrentDvdPath() const override { return {}; }
     void SetCurrentDvdPath(const QString&) override {}
     QString VolumeLabel(const QString&) const override { return {}; }
