@@ -1,5 +1,6 @@
 #include "app/bookmark_bridge.h"
 
+#include "engine/dvd_bookmark_state.h"
 #include "engine/player.h"
 #include "lists/playlist_form.h"
 #include "lists/playlist_model.h"
@@ -37,7 +38,6 @@ void TBookmarkBridge::AppendAndPlay(const QString& path)
 }
 
 void TBookmarkBridge::SeekTo(qint64 positionMs) { fPlayer.SeekTo(positionMs); }
-void TBookmarkBridge::PlayPauseCommand() { fPlayer.PlayPauseCommand(); }
 
 QString TBookmarkBridge::VolumeLabel(const QString& path) const
 {
@@ -45,11 +45,43 @@ QString TBookmarkBridge::VolumeLabel(const QString& path) const
     return volume.isValid() ? volume.name() : QString();
 }
 
+bool TBookmarkBridge::DvdMode() const { return fPlayer.DvdMode(); }
+bool TBookmarkBridge::StreamPlaying() const { return fPlayer.StreamPlaying(); }
+QString TBookmarkBridge::CurrentDvdPath() const { return fPlayer.DvdPath(); }
+void TBookmarkBridge::SetCurrentDvdPath(const QString& path) { fPlayer.SetDvdPath(path); }
+
 bool TBookmarkBridge::OpenDvd(const QString& path)
 {
-    qCInfo(lcBookmarkBridge) << "DVD playback is not available; not opening" << path;
-    return false;
+    fPlayer.PlayDVD(path);
+    return fPlayer.DvdMode();
 }
 
-HResult TBookmarkBridge::SaveDvdState(const QString&) { return hr::E_NOTIMPL; }
-HResult TBookmarkBridge::RestoreDvdState(const QString&) { return hr::E_NOTIMPL; }
+std::optional<TDvdLocation> TBookmarkBridge::DvdLocation() const
+{
+    const auto location = fPlayer.DvdLocation();
+    if (!location) return std::nullopt;
+    const qint64 seconds = location->timeMs / 1000;
+    return TDvdLocation{location->title, int(seconds / 3600), int(seconds / 60 % 60), int(seconds % 60)};
+}
+
+HResult TBookmarkBridge::SaveDvdState(const QString& stateFile)
+{
+    const auto state = fPlayer.DvdState();
+    if (!state) return hr::VFW_E_WRONG_STATE;
+    QString error;
+    if (!SaveDvdStateFile(stateFile, *state, &error)) {
+        qCWarning(lcBookmarkBridge) << "the DVD state could not be saved to" << stateFile << error;
+        return hr::E_FAIL;
+    }
+    return hr::S_OK;
+}
+
+HResult TBookmarkBridge::RestoreDvdState(const QString& stateFile)
+{
+    const auto state = LoadDvdStateFile(stateFile);
+    if (!state) {
+        qCWarning(lcBookmarkBridge) << "no DVD state in" << stateFile;
+        return hr::VFW_E_INVALIDMEDIATYPE;
+    }
+    return fPlayer.RestoreDvdState(*state);
+}

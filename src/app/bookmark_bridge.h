@@ -5,33 +5,30 @@
 class TPlayer;
 class TPlaylistForm;
 
-// The Bookmarks window's view of the player and the playlist. DVD playback is not there yet:
-// no DVD is ever open, so DVD bookmarks are kept, renamed and deleted but open nothing.
+// The Bookmarks window's view of the player and the playlist.
 class TBookmarkBridge : public IBookmarkHost {
 public:
     TBookmarkBridge(TPlayer& player, TPlaylistForm& playlist) : fPlayer(player), fPlaylist(playlist) {}
 
     bool MediaLoaded() const override;
-    bool DvdMode() const override { return false; }
-    bool StreamPlaying() const override { return false; }
+    bool DvdMode() const override;
+    bool StreamPlaying() const override;
     qint64 PositionMs() const override;
     QString NowPlayingPath() const override;
     QStringList PlaylistPaths() const override;
     void PlayPlaylistRow(int row) override;
     void AppendAndPlay(const QString& path) override;
     void SeekTo(qint64 positionMs) override;
-    void PlayPauseCommand() override;
 
-    QString CurrentDvdPath() const override { return fDvdPath; }
-    void SetCurrentDvdPath(const QString& path) override { fDvdPath = path; }
+    QString CurrentDvdPath() const override;
+    void SetCurrentDvdPath(const QString& path) override;
     QString VolumeLabel(const QString& path) const override;
     bool OpenDvd(const QString& path) override;
-    std::optional<TDvdLocation> DvdLocation() const override { return std::nullopt; }
+    std::optional<TDvdLocation> DvdLocation() const override;
     HResult SaveDvdState(const QString& stateFile) override;
     HResult RestoreDvdState(const QString& stateFile) override;
 
 private:
     TPlayer& fPlayer;
     TPlaylistForm& fPlaylist;
-    QString fDvdPath;
 };

@@ -1,7 +1,9 @@
 #include "app/ondarix_main_form.h"
 
+
 #include "app/accessible_names.h"
 #include "app/control_panel.h"
+#include "app/dvd_menu_view.h"
 #include "app/info_panel.h"
 #include "app/main_commands.h"
 #include "app/main_keyboard.h"
@@ -88,6 +90,7 @@ TOndarixMainForm::TOndarixMainForm(QWidget* parent) : TOndarixForm(QString(), pa
     connect(fRecentFiles, &TRecentFiles::chosen, this, &TOndarixMainForm::OpenRecentFile);
     fPlayback = new TPlaybackController(*this, *fCommands, *sPanel1, *VideoRenderer, *fRecentFiles);
     fPlayback->SetAudioMenu(fMenu->Submenu(QStringLiteral("mipAudio")));
+    fPlayback->SetDvdMenuView(new TDvdMenuView(*fMenu, *fCommands, fPlayback->Player(), fPlayback->VideoWindow(), this));
     new TLevelMeters(*sPanel1->pbPeakMeter, *sPanel1->pbPeakMeterCap, this);
     fRecord = new TRecordController(*this, *sPanel1);
     fRecord->SetStreamSource([this] { return fPlayback->Player().StreamSource(); });

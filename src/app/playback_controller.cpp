@@ -1,6 +1,7 @@
 #include "app/playback_controller.h"
 
 #include "app/control_panel.h"
+#include "app/dvd_menu_view.h"
 #include "app/gauge_bar.h"
 #include "app/info_panel.h"
 #include "app/led_label.h"
@@ -342,6 +343,13 @@ TRepeatMode TPlaybackController::RepeatMode() const
     if (fCommands.Action(TCommandId::miaRepPlaylist)->isChecked()) return TRepeatMode::Playlist;
     return TRepeatMode::Off;
 }
+
+void TPlaybackController::ShowDvdMenus(const TDvdMenus& menus)
+{
+    if (fDvdMenuView) fDvdMenuView->Show(menus);
+}
+
+void TPlaybackController::DvdPlaybackStarted() { fWindow.setWindowTitle(QStringLiteral("DVD")); }
 
 void TPlaybackController::ShowStreamCaption(TTextName caption) { fWindow.setWindowTitle(NamedText(caption)); }
 

@@ -11,6 +11,7 @@
 class QAction;
 class QMenu;
 class TControlPanel;
+class TDvdMenuView;
 class TEqForm;
 class TMainCommands;
 class TPlayer;
@@ -64,9 +65,13 @@ public:
     void ShowStreamInfo(int kind, const QString& text) override;
     void StreamPlaybackStarted() override;
     bool AskYesNo(TTextName title, TTextName text) override;
+    void ShowDvdMenus(const TDvdMenus& menus) override;
+    void DvdPlaybackStarted() override;
 
     // The Audio menu, where a stream's format line shows.
     void SetAudioMenu(QMenu* menu) { fAudioMenu = menu; }
+    // The DVD menus, made after the player.
+    void SetDvdMenuView(TDvdMenuView* view) { fDvdMenuView = view; }
     // While a stream opens the window may not close ("Connecting..." or "Buffering...").
     bool StreamOpening() const;
 
@@ -109,6 +114,7 @@ private:
     QTimer fTimerUrl;
     qint64 fStreamMs = 0;
     QMenu* fAudioMenu = nullptr;
+    TDvdMenuView* fDvdMenuView = nullptr;
     // Mirrors the seek bar on the taskbar button while the position display runs.
     TTaskbarProgress fTaskbar;
     // The window's size in the full layout, given back when audio follows video or nothing.

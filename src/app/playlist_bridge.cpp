@@ -101,7 +101,8 @@ void TPlaylistBridge::AppendPlaylistFile(const QString& path) { fPlaylist.Append
 int TPlaylistBridge::PlaylistCount() const { return Count(); }
 void TPlaylistBridge::PlayPlaylistRow(int index) { fPlaylist.PlayRow(index); }
 void TPlaylistBridge::PlayStreamAddress(const QString& address) { fPlayer.PlayURL(address); }
-void TPlaylistBridge::PlayDvdFolder(const QString& folder) { qCInfo(lcBridge) << "DVD folder to open:" << folder; }
+bool TPlaylistBridge::DvdMode() const { return fPlayer.DvdMode(); }
+void TPlaylistBridge::PlayDvdFolder(const QString& folder) { fPlayer.PlayDVD(folder); }
 void TPlaylistBridge::ImportAsx(const QString& path) { Import(path, TPlaylistKind::Asx); }
 void TPlaylistBridge::ImportPls(const QString& path) { Import(path, TPlaylistKind::Pls); }
 void TPlaylistBridge::ImportM3u(const QString& path) { Import(path, TPlaylistKind::M3u); }

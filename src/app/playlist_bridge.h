@@ -48,7 +48,7 @@ public:
 
     // IPlaylistHost
     bool MediaLoaded() const override;
-    bool DvdMode() const override { return false; }
+    bool DvdMode() const override;
     bool StreamPlaying() const override;
     bool PlayFilesInFolder() const override;
     void PlayFile(const QString& path) override;

@@ -348,11 +348,13 @@ bool TPlayer::Refuse(TTextName title, HResult code, TMessageIcon icon)
 
 void TPlayer::CloseMedium()
 {
+    const bool dvd = fDvdMode;
+    CloseDvd();
     fStreamPlaying = false;
     fControls.streamPlaying = false;
     fGraph->VideoRenderer().Processor().Reset();
     fControls.displayTimer = false;
-    if (fMediaLoaded) fGraph->SetPositionMs(0);
+    if (fMediaLoaded && !dvd) fGraph->SetPositionMs(0);
     fGraph->ClearGraph();
     fMediaLoaded = false;
     fLastPositionMs = 0;
@@ -473,9 +475,15 @@ void TPlayer::PlayClick()
     if (!fMediaLoaded && !fAwaited.file.isEmpty()) return ResumeAwaitedFile();
     if (!fMediaLoaded) return;
     if (!fControls.playShowsPause) {
-        const qint64 duration = fGraph->DurationMs();
-        if (duration > 0 && fGraph->PositionMs() >= duration) fGraph->SetPositionMs(0);
+        const qint64 duration = DurationMs();
+        const bool stopped = fGraph->State() == TGraphState::Stopped;
+        if (!fDvdMode && duration > 0 && fGraph->PositionMs() >= duration) fGraph->SetPositionMs(0);
         fGraph->Run();
+        // A stopped DVD starts again at its title menu.
+        if (fDvdMode && stopped) {
+            fGraph->WaitForState(kStartWaitMs);
+            DvdMenuCommand(TDvdMenu::Title);
+        }
         ApplyVolume();
         fControls.displayTimer = true;
         fControls.seekBar = true;
@@ -496,7 +504,12 @@ void TPlayer::Stop()
 {
     if (!fMediaLoaded || fGraph->State() == TGraphState::Stopped) return;
     fGraph->Stop();
-    fGraph->SetPositionMs(0);
+    if (fDvdMode) {
+        fControls.seekBar = false;
+        fView.ShowTimes(0, 0);
+    } else {
+        fGraph->SetPositionMs(0);
+    }
     fControls.playPauseChecked = false;
     fControls.stopChecked = true;
     fControls.playShowsPause = false;
@@ -505,6 +518,10 @@ void TPlayer::Stop()
 
 void TPlayer::Previous()
 {
+    if (fDvdMode) {
+        if (fNavigator) fNavigator->PreviousChapter();
+        return;
+    }
     const int row = fPlaylist->PlayingIndex();
     if (row > 0) return fPlaylist->PlayRow(row - 1);
     if (row != 0 || !PlayFilesInFolder()) return;
@@ -517,6 +534,10 @@ void TPlayer::Previous()
 
 void TPlayer::Next()
 {
+    if (fDvdMode) {
+        if (fNavigator) fNavigator->NextChapter();
+        return;
+    }
     const int row = fPlaylist->PlayingIndex();
     if (row < fPlaylist->Count() - 1) return fPlaylist->PlayRow(row + 1);
     if (row < 0 || !PlayFilesInFolder()) return;
@@ -530,20 +551,30 @@ void TPlayer::Next()
 qint64 TPlayer::PositionMs() const
 {
     if (!fMediaLoaded) return 0;
+    if (fDvdMode) return fNavigator && fDvdSelection.title > 0 ? fNavigator->Location().timeMs : 0;
     fLastPositionMs = fGraph->PositionMs();
     return fLastPositionMs;
 }
-qint64 TPlayer::DurationMs() const { return fMediaLoaded ? fGraph->DurationMs() : 0; }
+qint64 TPlayer::DurationMs() const
+{
+    if (fDvdMode) return fNavigator && fDvdSelection.title > 0 ? fNavigator->Location().totalMs : 0;
+    return fMediaLoaded ? fGraph->DurationMs() : 0;
+}
 
 void TPlayer::SeekTo(qint64 positionMs)
 {
     if (!fMediaLoaded) return;
+    if (fDvdMode) {
+        if (fNavigator && fDvdSelection.title > 0) fNavigator->PlayAtTime(std::clamp<qint64>(positionMs, 0, DurationMs()));
+        return;
+    }
     fGraph->SetPositionMs(std::clamp<qint64>(positionMs, 0, fGraph->DurationMs()));
 }
 
 void TPlayer::JumpLeft()
 {
     if (!fMediaLoaded) return;
+    if (fDvdMode) return SeekTo(PositionMs() - JumpSize());
     const qint64 position = fGraph->PositionMs();
     const qint64 jump = JumpSize();
     if (jump < position) return void(fGraph->SetPositionMs(position - jump));
@@ -555,6 +586,7 @@ void TPlayer::JumpLeft()
 void TPlayer::JumpRight()
 {
     if (!fMediaLoaded) return;
+    if (fDvdMode) return SeekTo(PositionMs() + JumpSize());
     const qint64 position = fGraph->PositionMs();
     const qint64 duration = fGraph->DurationMs();
     if (position + JumpSize() < duration) return void(fGraph->SetPositionMs(position + JumpSize()));
@@ -573,7 +605,7 @@ void TPlayer::StepForward()
 
 void TPlayer::StepBackward()
 {
-    if (!fMediaLoaded) return;
+    if (!fMediaLoaded || fDvdMode) return;
     fControls.playShowsPause = true;
     PlayClick();
     const qint64 frame = FrameDurationMs();
@@ -625,6 +657,8 @@ void TPlayer::ToggleMute()
 
 void TPlayer::IncreaseRate()
 {
+    // The navigator plays at normal speed only.
+    if (fDvdMode) return;
     const TRateStep step = IncreasedRate(fRate);
     fRate = step.stored;
     if (step.appliesToGraph && fMediaLoaded) fGraph->SetRate(fRate);
@@ -632,6 +666,7 @@ void TPlayer::IncreaseRate()
 
 void TPlayer::DecreaseRate()
 {
+    if (fDvdMode) return;
     const TRateStep step = DecreasedRate(fRate);
     fRate = step.stored;
     if (step.appliesToGraph && fMediaLoaded) fGraph->SetRate(fRate);
@@ -655,6 +690,8 @@ void TPlayer::SetEqualizer(const TEqualizerState& state)
 
 void TPlayer::SetPreviousNextEnabled(bool previous, bool next)
 {
+    // A DVD steps through its chapters, whatever the playlist holds.
+    if (fDvdMode) return;
     fControls.previous = previous && fMediaLoaded;
     fControls.next = next && fMediaLoaded;
     Publish();
@@ -671,6 +708,8 @@ void TPlayer::RestartFromTop()
 
 void TPlayer::GraphComplete()
 {
+    // A DVD's navigator decides itself what follows a title.
+    if (fDvdMode) return;
     // Only a local file follows the repeat mode; a stream's end is the stream's.
     if (!fControls.seekBar) {
         if (fStreamPlaying) StreamClosedByServer();

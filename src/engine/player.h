@@ -1,13 +1,18 @@
 #pragma once
 
+#include "engine/dvd_bookmark_state.h"
+#include "engine/dvd_menus.h"
 #include "engine/equalizer_bands.h"
 #include "engine/play_url_thread.h"
 #include "engine/player_controls.h"
+#include "platform/graph/dvd_navigator_filter.h"
 #include "platform/graph/result_codes.h"
 #include "platform/texts/named_text_table.h"
 
 #include <QObject>
+#include <QPointF>
 #include <QString>
+#include <QTimer>
 #include <memory>
 #include <optional>
 
@@ -74,6 +79,35 @@ public:
     void ReleaseUrlWorker();
     // Ends the medium before another is built.
     void CloseClear();
+
+    // Opens a DVD-Video folder (a mount point, a folder holding VIDEO_TS, or VIDEO_TS itself) and
+    // plays it from its first menu. A failure leaves nothing open and says why.
+    void PlayDVD(const QString& folder);
+    bool DvdMode() const { return fDvdMode; }
+    // The folder of the DVD opened last.
+    const QString& DvdPath() const { return fDvdPath; }
+    void SetDvdPath(const QString& folder) { fDvdPath = folder; }
+    // Where the DVD is; nothing outside DVD playback.
+    std::optional<TDvdNavigatorLocation> DvdLocation() const;
+    const TDvdSelection& DvdSelection() const { return fDvdSelection; }
+    const TDvdMenus& DvdMenus() const { return fDvdMenus; }
+    // The DVD menu items, by their zero-based position in their menu.
+    void DvdTitleClick(int position);
+    void DvdChapterClick(int position);
+    void DvdAudioClick(int position);
+    // A subpicture stream by its position among the streams (after "Enabled" and the separator).
+    void DvdSubtitleClick(int stream);
+    void DvdSubtitlesEnabledClick();
+    void DvdAngleClick(int position);
+    // Title Menu, Root Menu, ...: failures are told with the code.
+    void DvdMenuCommand(TDvdMenu menu);
+    // The pointer over the video, in the picture's own pixels.
+    void DvdMouseMove(QPointF point);
+    void DvdMouseClick(QPointF point);
+    // The state a DVD bookmark keeps; nothing while no title plays.
+    std::optional<TDvdBookmarkState> DvdState() const;
+    // Goes to a saved state on the open DVD: its title, time, audio and subpictures.
+    HResult RestoreDvdState(const TDvdBookmarkState& state);
 
     // How the file a writer needs was playing when it was released.
     struct TReleasedFile {
@@ -173,6 +207,18 @@ private:
     void Publish();
     void RestartFromTop();
     void PlayAfterLastRow();
+    // DVD playback (player_dvd.cpp).
+    bool BuildDvdGraph(const QString& folder);
+    // Closes what was built and shows why the DVD cannot be played.
+    void DvdFailCode(HResult code);
+    void DvdFailCode(HResult code, TMessageIcon icon);
+    // Follows the navigator: title changes, menus, chapters (the DVD events).
+    void DvdTimerTick();
+    void DvdTitleChange();
+    void DvdMenuDomain();
+    void PublishDvdMenus();
+    void ApplyPendingDvdState();
+    void CloseDvd();
 
     IPlayerView& fView;
     IPlayerPlaylist* fPlaylist;
@@ -204,4 +250,16 @@ private:
     // The serial number of the current URL opening; a new opening or a close moves it on.
     int fUrlSerial = 0;
     bool fStreamPlaying = false;
+
+    // DVD playback: the navigator (owned by the graph), the volume's description, the choices
+    // made within the title, and a state waiting for its title to play (a bookmark).
+    bool fDvdMode = false;
+    QString fDvdPath;
+    TDvdNavigatorFilter* fNavigator = nullptr;
+    TDvdVolumeInfo fDvdVolume;
+    TDvdSelection fDvdSelection;
+    TDvdMenus fDvdMenus;
+    QTimer fDvdTimer;
+    std::optional<TDvdBookmarkState> fPendingDvdState;
+    bool fPendingTimeSought = false;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/dvd_menus.h"
 #include "engine/equalizer_bands.h"
 #include "engine/player_controls.h"
 #include "engine/repeat_mode.h"
@@ -46,6 +47,12 @@ public:
     virtual void StreamPlaybackStarted() {}
     // A question with Yes and No; true for Yes.
     virtual bool AskYesNo(TTextName, TTextName) { return false; }
+
+    // DVDs; a view without DVD menus keeps the defaults.
+    // The DVD menus and the information menus as they are now.
+    virtual void ShowDvdMenus(const TDvdMenus&) {}
+    // A DVD started: the window shows its caption ("DVD") and the video layout.
+    virtual void DvdPlaybackStarted() {}
 
     // Choices the window keeps.
     virtual bool BoostChecked() const = 0;

@@ -1,5 +1,6 @@
 #include "windows/book_form.h"
 
+#include "engine/dvd_bookmark_state.h"
 #include "platform/graph/error_description.h"
 #include "platform/store/data_folder.h"
 #include "platform/store/local_name.h"
@@ -32,6 +33,12 @@ constexpr int kLabelWidth = 130;
 
 QString FileListPath() { return DataFilePath(QStringLiteral("booklistf")); }
 QString DvdListPath() { return DataFilePath(QStringLiteral("booklist")); }
+// The state file of a DVD bookmark; empty for a name that names no file of the data folder.
+QString DvdStatePath(const QString& name)
+{
+    const QString file = DvdStateFileName(name);
+    return file.isEmpty() ? QString() : DataFilePath(file);
+}
 
 TRowDragView* MakeList(QWidget* parent, QStandardItemModel* model)
 {
@@ -247,7 +254,7 @@ void TBookForm::AddBookmark()
         if (!location || location->title == 0) return;
         const QString name = BookmarkName(location->hours, location->minutes, location->seconds, now);
         // A bookmark whose state was not saved could never be opened: it is not added.
-        if (const HResult result = fHost->SaveDvdState(DataFilePath(DvdStateFileName(name))); hr::Failed(result)) {
+        if (const HResult result = fHost->SaveDvdState(DvdStatePath(name)); hr::Failed(result)) {
             qCWarning(lcBookmarks) << "the DVD state for" << name << "could not be saved:" << Qt::hex << result;
             return;
         }
@@ -288,34 +295,40 @@ void TBookForm::OpenFileBookmark(int row)
 void TBookForm::OpenDvdBookmark(int row)
 {
     if (!fHost || row < 0 || row >= fDvdRows->rowCount()) return;
-    const QString stateFile = DataFilePath(DvdStateFileName(fDvdRows->item(row, 0)->text()));
+    const QString stateFile = DvdStatePath(fDvdRows->item(row, 0)->text());
     const QString path = fDvdRows->item(row, 1)->text();
     const QString current = fHost->CurrentDvdPath();
     const bool currentDvd = !current.isEmpty() && (path == current || path == current + QStringLiteral("/VIDEO_TS"));
     if (currentDvd && fHost->DvdMode()) {
-        RestoreDvd(stateFile, true);
+        if (stateFile.isEmpty() || !LoadDvdStateFile(stateFile)) return ShowDamagedState(stateFile);
+        RestoreDvd(stateFile);
         return;
     }
     // The current DVD with a file open: the file stays.
     if (currentDvd && fHost->MediaLoaded()) return;
-    if (!QFileInfo::exists(stateFile)) {
+    if (stateFile.isEmpty() || !QFileInfo::exists(stateFile)) {
         RemoveRow(*ListBoxDVD, *fDvdRows, row);
         WriteListIfPresent(DvdListPath(), DvdRows());
         ShowOndarixTaskDialog(this, QMessageBox::Ok, QString(), NamedText("SBookmarkNotFound"), TTaskDialogIcon::Information);
         return;
     }
+    // A damaged state is told before the disc opens, so nothing starts that the bookmark cannot reach.
+    if (!LoadDvdStateFile(stateFile)) return ShowDamagedState(stateFile);
     fHost->SetCurrentDvdPath(path);
-    if (fHost->OpenDvd(path)) RestoreDvd(stateFile, currentDvd);
+    if (fHost->OpenDvd(path)) RestoreDvd(stateFile);
 }
 
-void TBookForm::RestoreDvd(const QString& stateFile, bool playAfter)
+void TBookForm::ShowDamagedState(const QString& stateFile)
 {
-    const HResult result = fHost->RestoreDvdState(stateFile);
-    if (hr::Failed(result)) {
+    qCWarning(lcBookmarks) << "the DVD state" << stateFile << "cannot be read";
+    ShowOndarixTaskDialog(this, QMessageBox::Ok, tr("The saved DVD position of this bookmark is damaged: %1").arg(stateFile),
+                          NamedText("SRenderDVDFailed"), TTaskDialogIcon::Information);
+}
+
+void TBookForm::RestoreDvd(const QString& stateFile)
+{
+    if (const HResult result = fHost->RestoreDvdState(stateFile); hr::Failed(result))
         ShowOndarixTaskDialog(this, QMessageBox::Ok, ErrorDescription(result), NamedText("SRenderDVDFailed"), TTaskDialogIcon::Information);
-        return;
-    }
-    if (playAfter) fHost->PlayPauseCommand();
 }
 
 // ---- deleting, renaming, moving ----------------------------------------------------------
@@ -337,8 +350,8 @@ void TBookForm::DeleteFileBookmark(int row)
 void TBookForm::DeleteDvdBookmark(int row)
 {
     if (row < 0 || row >= fDvdRows->rowCount()) return;
-    const QString stateFile = DataFilePath(DvdStateFileName(fDvdRows->item(row, 0)->text()));
-    if (QFileInfo::exists(stateFile) && !QFile::remove(stateFile)) qCWarning(lcBookmarks) << "could not delete" << stateFile;
+    const QString stateFile = DvdStatePath(fDvdRows->item(row, 0)->text());
+    if (!stateFile.isEmpty() && QFileInfo::exists(stateFile) && !QFile::remove(stateFile)) qCWarning(lcBookmarks) << "could not delete" << stateFile;
     RemoveRow(*ListBoxDVD, *fDvdRows, row);
     WriteListIfPresent(DvdListPath(), DvdRows());
 }

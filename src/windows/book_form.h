@@ -65,7 +65,9 @@ private:
     // Writes a list; a failure is logged and shown once per attempt.
     void WriteList(const QString& path, const QStringList& rows);
     void WriteListIfPresent(const QString& path, const QStringList& rows);
-    void RestoreDvd(const QString& stateFile, bool playAfter);
+    // The restored position plays at once.
+    void RestoreDvd(const QString& stateFile);
+    void ShowDamagedState(const QString& stateFile);
     // Runs a handler; nothing it throws leaves the event handler.
     void Guarded(const char* what, const std::function<void()>& work);
 

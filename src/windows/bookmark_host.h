@@ -32,7 +32,6 @@ public:
     // Appends a row for the file and plays it as above.
     virtual void AppendAndPlay(const QString& path) = 0;
     virtual void SeekTo(qint64 positionMs) = 0;
-    virtual void PlayPauseCommand() = 0;
 
     // The DVD that was opened last (folder or drive), and its volume label when it has one.
     virtual QString CurrentDvdPath() const = 0;
@@ -42,5 +41,6 @@ public:
     virtual bool OpenDvd(const QString& path) = 0;
     virtual std::optional<TDvdLocation> DvdLocation() const = 0;
     virtual HResult SaveDvdState(const QString& stateFile) = 0;
+    // Goes to the saved position of the open DVD and plays it there.
     virtual HResult RestoreDvdState(const QString& stateFile) = 0;
 };

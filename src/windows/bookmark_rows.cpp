@@ -26,7 +26,14 @@ int BookmarkSeconds(const QString& name)
     return time.size() == 8 ? ParseTimeText(time) : -1;
 }
 
-QString DvdStateFileName(const QString& name) { return QString(name).replace(u':', u'!'); }
+QString DvdStateFileName(const QString& name)
+{
+    // The list file can be edited by hand: a name never reaches outside the data folder.
+    QString file = QString(name).replace(u':', u'!').replace(u'/', u'_');
+    file.remove(QChar(u'\0'));
+    if (file.isEmpty() || file == u"." || file == u"..") return {};
+    return file;
+}
 
 QStringList SplitFileBookmark(const QString& row)
 {

@@ -16,7 +16,8 @@ QString BookmarkNameAt(qint64 positionMs, const QDateTime& now);
 // The seconds a name points at: its part before the first "-" read as hh:mm:ss, or -1.
 int BookmarkSeconds(const QString& name);
 
-// The name of a DVD bookmark's state file in the data folder: the name with ":" as "!".
+// The name of a DVD bookmark's state file in the data folder: the name with ":" as "!" (and
+// "/" as "_", so it stays in that folder); empty for a name that cannot name a file there.
 QString DvdStateFileName(const QString& name);
 
 // A row split into its columns: the name before the first ";"; for a DVD row the label after

@@ -9,6 +9,7 @@
 #include "platform/store/settings_store.h"
 #include "support/accessibility_bus.h"
 #include "support/creation_defaults.h"
+#include "support/dvd_fixture.h"
 #include "support/full_tmpfs.h"
 #include "support/icy_test_server.h"
 #include "support/fake_dock.h"
@@ -408,6 +409,42 @@ TEST_F(PlayerProcess, AFileDroppedOnTheWindowPlays)
         EXPECT_GT(heard.rms, 0.05) << "the dropped file plays";
         EXPECT_NEAR(heard.frequency, drop.frequency, 60.0);
     }
+}
+
+TEST_F(PlayerProcess, AHandedOverIfoOpensTheDiscMenuAndAClickOnItsButtonPlaysThatTitle)
+{
+    if (!TSinkMonitor::Available()) GTEST_SKIP() << "no test sound server";
+    const QString disc = TDvdFixture::Instance().VideoTs();
+    ASSERT_FALSE(disc.isEmpty());
+    StartPlayer({disc + QStringLiteral("/VIDEO_TS.IFO")});
+    TGeometry window = Window();
+    ASSERT_FALSE(window.rect.isEmpty());
+    QElapsedTimer waited;
+    waited.start();
+    while (Run("xdotool", {"getwindowname", window.window}).trimmed() != "DVD" && waited.elapsed() < 10000) QTest::qWait(100);
+    EXPECT_EQ(Run("xdotool", {"getwindowname", window.window}).trimmed(), "DVD");
+    window = SettledWindow(window);
+    // The picture (352x288 at a pixel aspect of 12/11) fills the window above the compact
+    // control panel, centred; the second button covers its pixels 40..160 x 160..200.
+    const int pictureHeight = window.rect.height() - 54;
+    const int pictureWidth = pictureHeight * 384 / 288;
+    const QPoint target(window.rect.left() + (window.rect.width() - pictureWidth) / 2 + 100 * pictureWidth / 352,
+                        window.rect.top() + 180 * pictureHeight / 288);
+    {
+        TSinkMonitor monitor;
+        monitor.Start();
+        QTest::qWait(1200);
+        EXPECT_LT(monitor.Stop(0.5).rms, 0.01) << "the disc menu is silent";
+    }
+    Run("xdotool", {"mousemove", QString::number(target.x()), QString::number(target.y()), "sleep", "0.3", "click", "1"});
+    // The title starts within a moment of the click.
+    QTest::qWait(1500);
+    TSinkMonitor monitor;
+    monitor.Start();
+    QTest::qWait(1500);
+    const auto heard = monitor.Stop(0.5);
+    EXPECT_GT(heard.rms, 0.02) << "the button's title plays";
+    EXPECT_NEAR(heard.frequency, 440.0, 30.0);
 }
 
 TEST_F(PlayerProcess, UnderAWindowManagerAFullHdVideoKeepsItsTitleBarOnScreenAndCloseFileRestoresTheDesignedSize)

@@ -1,3 +1,4 @@
+#include "engine/dvd_bookmark_state.h"
 #include "platform/store/data_folder.h"
 #include "platform/store/local_name.h"
 #include "platform/ui/row_drag_view.h"
@@ -47,7 +48,6 @@ public:
     void PlayPlaylistRow(int) override {}
     void AppendAndPlay(const QString& path) override { opened << path; }
     void SeekTo(qint64 positionMs) override { seeks << positionMs; }
-    void PlayPauseCommand() override {}
     QString CurrentDvdPath() const override { return {}; }
     void SetCurrentDvdPath(const QString&) override {}
     QString VolumeLabel(const QString&) const override { return {}; }
@@ -254,4 +254,127 @@ TEST(BookForm, ABookmarkOfAFileNamedInBytesThatAreNotUtf8OpensThatFile)
     EXPECT_EQ(LocalNameBytes(host.opened[0]), raw);
     EXPECT_EQ(host.seeks, QList<qint64>{5000});
     ::unlink(raw.constData());
+}
+
+namespace {
+
+// A player with a DVD open in title 2 at 3 s: it saves and restores real state files and notes
+// what it is asked to open.
+class TDvdHost : public TRecordingHost {
+public:
+    TDvdHost() : TRecordingHost(QString()) {}
+    bool DvdMode() const override { return dvdMode; }
+    QString CurrentDvdPath() const override { return current; }
+    void SetCurrentDvdPath(const QString& path) override { current = path; }
+    bool OpenDvd(const QString& path) override
+    {
+        openedDvds << path;
+        dvdMode = true;
+        return true;
+    }
+    std::optional<TDvdLocation> DvdLocation() const override { return TDvdLocation{2, 0, 0, 3}; }
+    HResult SaveDvdState(const QString& stateFile) override
+    {
+        TDvdBookmarkState state;
+        state.title = 2;
+        state.timeMs = 3000;
+        state.audio = 1;
+        return SaveDvdStateFile(stateFile, state, nullptr) ? hr::S_OK : hr::E_FAIL;
+    }
+    HResult RestoreDvdState(const QString& stateFile) override
+    {
+        restored << LoadDvdStateFile(stateFile).value_or(TDvdBookmarkState{});
+        return hr::S_OK;
+    }
+
+    bool dvdMode = false;
+    QString current;
+    QStringList openedDvds;
+    QList<TDvdBookmarkState> restored;
+};
+
+} // namespace
+
+TEST(BookmarkRows, StateFileNamesStayInTheDataFolder)
+{
+    const struct {
+        const char* name;
+        const char* file;
+    } cases[] = {
+        {"00:10:00-2013.03.05_14.07.09", "00!10!00-2013.03.05_14.07.09"},
+        {"../booklistf", ".._booklistf"},
+        {"/etc/passwd", "_etc_passwd"},
+        {"a/../../b", "a_.._.._b"},
+        {"..", ""},
+        {".", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DvdStateFileName(QString::fromUtf8(c.name)), QString::fromUtf8(c.file)) << c.name;
+}
+
+TEST(BookForm, ADvdBookmarkNamedOutsideTheDataFolderNeverTouchesAFileThere)
+{
+    TTempDataHome home;
+    // "../victim" would name a file beside the data folder.
+    const QString victim = MakeFile(home.Path() + QStringLiteral("/victim"));
+    WriteRows(QStringLiteral("booklist"), {"../victim;/media/DVD;", "..;/media/DVD;"});
+    TBookForm form;
+    TDvdHost host;
+    form.SetHost(&host);
+    form.DeleteDvdBookmark(0);
+    EXPECT_TRUE(QFileInfo::exists(victim));
+    TDialogAnswer answer;
+    answer.Arm();
+    form.OpenDvdBookmark(0);
+    EXPECT_EQ(answer.title, QStringLiteral("Bookmark not found"));
+    EXPECT_TRUE(host.openedDvds.isEmpty());
+    EXPECT_TRUE(QFileInfo(DataFilePath(QString())).isDir()) << "the data folder stays";
+}
+
+TEST(BookForm, ADvdBookmarkIsSavedInItsStateFileAndOpensItsDiscThereAgain)
+{
+    TTempDataHome home;
+    TDvdHost host;
+    host.dvdMode = true;
+    host.current = QStringLiteral("/media/DVD");
+    {
+        TBookForm form;
+        form.SetHost(&host);
+        form.AddBookmark();
+        ASSERT_EQ(form.DvdRows().size(), 1);
+        const QString name = SplitDvdBookmark(form.DvdRows()[0])[0];
+        EXPECT_TRUE(name.startsWith(u"00:00:03-")) << name.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(DataFilePath(DvdStateFileName(name))));
+    }
+    // After a restart nothing is open: the bookmark opens its disc, then its state.
+    TDvdHost later;
+    TBookForm form;
+    form.SetHost(&later);
+    form.OpenDvdBookmark(0);
+    EXPECT_EQ(later.openedDvds, QStringList{"/media/DVD"});
+    ASSERT_EQ(later.restored.size(), 1);
+    EXPECT_EQ(later.restored[0].title, 2);
+    EXPECT_EQ(later.restored[0].timeMs, 3000);
+    EXPECT_EQ(later.restored[0].audio, 1);
+}
+
+TEST(BookForm, ADamagedDvdStateIsToldAndOpensNothing)
+{
+    TTempDataHome home;
+    WriteRows(QStringLiteral("booklist"), {"00:00:03-2013.03.05_14.07.09;/media/DVD;"});
+    QFile state(DataFilePath(QStringLiteral("00!00!03-2013.03.05_14.07.09")));
+    ASSERT_TRUE(state.open(QIODevice::WriteOnly));
+    state.write("\xD0\xCF\x11\xE0 not a state of ours");
+    state.close();
+    TBookForm form;
+    TDvdHost host;
+    form.SetHost(&host);
+    TDialogAnswer answer;
+    answer.Arm();
+    form.OpenDvdBookmark(0);
+    EXPECT_EQ(answer.title, QStringLiteral("Cannot render the DVD"));
+    EXPECT_TRUE(answer.text.contains(QStringLiteral("damaged"))) << answer.text.toStdString();
+    EXPECT_TRUE(host.openedDvds.isEmpty());
+    EXPECT_TRUE(host.restored.isEmpty());
+    EXPECT_EQ(form.DvdRows().size(), 1) << "the bookmark stays";
 }

@@ -22,6 +22,8 @@ const char* Describe(HResult code)
     case hr::VFW_E_CANNOT_CONNECT: return "No combination of intermediate filters could be found to make the connection.";
     case hr::VFW_E_CANNOT_RENDER: return "No combination of filters could be found to render the stream.";
     case hr::VFW_E_TIMEOUT: return "The operation timed out.";
+    case hr::VFW_E_DVD_INVALID_DISC: return "The specified path does not point to a valid DVD disc.";
+    case hr::VFW_E_DVD_OPERATION_INHIBITED: return "This user operation is inhibited by DVD content at this point in time.";
     case hr::VFW_E_UNSUPPORTED_STREAM: return "Cannot play back the file: the format is not supported.";
     case hr::VFW_E_UNKNOWN_FILE_TYPE: return "The media type of this file is not recognized.";
     case hr::VFW_E_WRONG_STATE: return "The operation could not be performed because the filter is in the wrong state.";

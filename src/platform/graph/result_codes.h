@@ -31,6 +31,8 @@ inline constexpr HResult VFW_E_UNSUPPORTED_STREAM = HResult(0x80040265u);
 inline constexpr HResult VFW_E_UNKNOWN_FILE_TYPE = HResult(0x80040240u);
 inline constexpr HResult VFW_E_WRONG_STATE = HResult(0x80040227u);
 inline constexpr HResult VFW_E_NO_AUDIO_HARDWARE = HResult(0x800402D5u);
+inline constexpr HResult VFW_E_DVD_INVALID_DISC = HResult(0x80040291u);
+inline constexpr HResult VFW_E_DVD_OPERATION_INHIBITED = HResult(0x80040276u);
 inline constexpr HResult VFW_E_CODEC_NOT_FOUND = HResult(0x8000402Eu);
 
 constexpr bool Failed(HResult code) { return code < 0; }

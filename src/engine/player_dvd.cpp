@@ -1,0 +1,334 @@
+// The player's DVD playback: opening a DVD-Video folder, following the navigator through its
+// menus and titles, the DVD menus' handlers and the state a DVD bookmark keeps.
+#include "engine/player.h"
+
+#include "engine/audio_processing_filter.h"
+#include "engine/player_playlist.h"
+#include "engine/player_view.h"
+#include "platform/graph/audio_renderer_filter.h"
+#include "platform/graph/dvd_volume.h"
+#include "platform/graph/element_filter.h"
+#include "platform/graph/error_description.h"
+#include "platform/graph/media_graph.h"
+#include "platform/graph/video_renderer_filter.h"
+#include "platform/store/local_name.h"
+
+#include <QDir>
+#include <QLoggingCategory>
+#include <exception>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcDvd, "ondarix.dvd")
+
+const QString kNavigatorName = QStringLiteral("DVD Navigator");
+const QString kVideoDecoderName = QStringLiteral("LAV Video Decoder");
+const QString kAudioDecoderName = QStringLiteral("LAV Audio Decoder");
+const QString kAudioRendererName = QStringLiteral("DirectSound Audio Renderer");
+// How often the navigator's place is looked at: the DVD events.
+constexpr int kDvdEventMs = 200;
+// How long the start waits for the first menu or title picture.
+constexpr int kDvdStartWaitMs = 5000;
+
+QString HexText(HResult code) { return QStringLiteral("0x%1").arg(std::uint32_t(code), 0, 16); }
+
+} // namespace
+
+void TPlayer::PlayDVD(const QString& folder)
+{
+    try {
+        fResume = false;
+        fAwaited = {};
+        fView.StopRecording();
+        if (fMediaLoaded || fStreamPlaying || fPlayUrlThread) CloseClearNotCenter();
+        fDvdPath = folder;
+        if (!BuildDvdGraph(folder)) return;
+        fMediaLoaded = true;
+        fDvdMode = true;
+        fDvdSelection = {};
+        fControls = {};
+        fControls.frameless = true;
+        fControls.videoCommands = true;
+        fControls.record = false;
+        fControls.displayTimer = true;
+        Publish();
+        fView.ShowMediumLayout(true);
+        fView.DvdPlaybackStarted();
+        DvdMenuDomain();
+        if (!fDvdTimer.isActive()) {
+            connect(&fDvdTimer, &QTimer::timeout, this, &TPlayer::DvdTimerTick, Qt::UniqueConnection);
+            fDvdTimer.start(kDvdEventMs);
+        }
+        DvdTimerTick();
+    } catch (const std::exception& e) {
+        qCWarning(lcDvd) << "opening the DVD" << folder << "failed:" << e.what();
+        DvdFailCode(hr::E_FAIL);
+    }
+}
+
+bool TPlayer::BuildDvdGraph(const QString& folder)
+{
+    // A drive or folder whose DVD lies in VIDEO_TS is read there on the second attempt.
+    std::optional<TDvdVolumeInfo> volume = ReadDvdVolume(folder);
+    QString volumeFolder = folder;
+    if (!volume) {
+        volumeFolder = QDir(folder).filePath(QStringLiteral("VIDEO_TS"));
+        if (IsLocalFolder(volumeFolder)) volume = ReadDvdVolume(volumeFolder);
+    }
+    if (!volume) return DvdFailCode(hr::VFW_E_DVD_INVALID_DISC), false;
+    fDvdVolume = std::move(*volume);
+
+    fNavigator = static_cast<TDvdNavigatorFilter*>(fGraph->AddFilter(TDvdNavigatorFilter::Make(volumeFolder), kNavigatorName));
+    if (!fNavigator) return DvdFailCode(hr::E_UNEXPECTED), false;
+    TGraphFilter* video = fGraph->AddFilter(MakeDvdVideoFilter(), kVideoDecoderName);
+    TGraphFilter* audio = fGraph->AddFilter(MakeDvdAudioFilter(), kAudioDecoderName);
+    if (!video || !audio) {
+        CloseClearNotCenter();
+        fView.ShowMessage("SReinstall", ErrorDescription(hr::E_FAIL), TMessageIcon::Error);
+        return false;
+    }
+    auto renderer = std::make_unique<TAudioRendererFilter>();
+    if (!renderer->HasOutput()) return DvdFailCode(hr::VFW_E_NO_AUDIO_HARDWARE), false;
+    TGraphFilter* sound = fGraph->AddFilter(std::move(renderer), kAudioRendererName);
+    TGraphFilter* dsp = fGraph->AddFilter(MakeDSPFilterFilter(), kDSPFilterName);
+    if (!sound) return DvdFailCode(hr::E_FAIL), false;
+    if (!dsp) return DvdFailCode(hr::E_FAIL, TMessageIcon::Information), false;
+
+    struct TLink {
+        TGraphFilter* from;
+        int output;
+        TGraphFilter* to;
+        int input;
+    };
+    const TLink links[] = {
+        {fNavigator, 0, video, 0}, {fNavigator, 2, video, 1}, {video, 0, &fGraph->VideoRenderer(), 0},
+        {fNavigator, 1, audio, 0}, {audio, 0, dsp, 0},        {dsp, 0, sound, 0},
+    };
+    for (const TLink& link : links) {
+        if (const HResult result = fGraph->ConnectPins(link.from, link.output, link.to, link.input); hr::Failed(result))
+            return DvdFailCode(result), false;
+    }
+    fVisual = ConfigureAudioChain(*fGraph, fView.BoostChecked(), fView.Equalizer());
+    fRate = 1.0;
+    ApplyVolume();
+    HResult result = fGraph->Run();
+    if (hr::Succeeded(result)) result = fGraph->WaitForState(kDvdStartWaitMs);
+    // A damaged disc that never shows a picture is not playing.
+    if (result != hr::S_OK) return DvdFailCode(hr::Failed(result) ? result : hr::VFW_E_TIMEOUT), false;
+    return true;
+}
+
+void TPlayer::DvdFailCode(HResult code) { DvdFailCode(code, TMessageIcon::Error); }
+
+void TPlayer::DvdFailCode(HResult code, TMessageIcon icon)
+{
+    qCWarning(lcDvd) << "the DVD" << fDvdPath << "cannot be played:" << HexText(code);
+    CloseClearNotCenter();
+    fView.ShowMessage("SRenderDVDFailed", ErrorDescription(code), icon);
+}
+
+void TPlayer::CloseDvd()
+{
+    fDvdTimer.stop();
+    fDvdMode = false;
+    fNavigator = nullptr;
+    fDvdVolume = {};
+    fDvdSelection = {};
+    fPendingDvdState.reset();
+    if (fDvdMenus != TDvdMenus{}) {
+        fDvdMenus = {};
+        fView.ShowDvdMenus(fDvdMenus);
+    }
+}
+
+std::optional<TDvdNavigatorLocation> TPlayer::DvdLocation() const
+{
+    if (!fDvdMode || !fNavigator) return std::nullopt;
+    return fNavigator->Location();
+}
+
+// ---- the DVD events -------------------------------------------------------------------------
+
+void TPlayer::DvdTimerTick()
+{
+    if (!fDvdMode || !fNavigator) return;
+    const TDvdNavigatorLocation location = fNavigator->Location();
+    if (location.title != fDvdSelection.title) {
+        fDvdSelection.title = location.title;
+        fDvdSelection.chapter = location.chapter;
+        // A new title starts with the disc's own streams.
+        fNavigator->FollowDiscAudio();
+        fDvdSelection.audio = 0;
+        fDvdSelection.angle = 1;
+        if (location.title == 0) DvdMenuDomain();
+        else DvdTitleChange();
+    } else if (location.title > 0 && location.chapter > 0 && location.chapter != fDvdSelection.chapter) {
+        // Chapter start: its item takes the mark.
+        fDvdSelection.chapter = location.chapter;
+        PublishDvdMenus();
+    }
+    ApplyPendingDvdState();
+}
+
+void TPlayer::DvdTitleChange()
+{
+    ApplyVolume();
+    fControls.seekBar = true;
+    fControls.displayTimer = true;
+    fControls.playPause = true;
+    fControls.playShowsPause = fGraph->State() == TGraphState::Running;
+    fControls.playPauseChecked = true;
+    fControls.stop = true;
+    fControls.stopChecked = false;
+    fControls.previous = true;
+    fControls.next = true;
+    fControls.mediaCommands = true;
+    fControls.rates = true;
+    Publish();
+    PublishDvdMenus();
+}
+
+void TPlayer::DvdMenuDomain()
+{
+    // A disc menu: the transport waits until a title plays again.
+    if (fGraph->State() != TGraphState::Running) fGraph->Run();
+    fControls.seekBar = false;
+    fControls.playPause = false;
+    fControls.playShowsPause = false;
+    fControls.playPauseChecked = false;
+    fControls.stop = false;
+    fControls.stopChecked = false;
+    fControls.previous = false;
+    fControls.next = false;
+    fControls.mediaCommands = false;
+    fControls.rates = false;
+    Publish();
+    fView.ShowTimes(0, 0);
+    PublishDvdMenus();
+}
+
+void TPlayer::PublishDvdMenus()
+{
+    fDvdMenus = fDvdSelection.title > 0 ? DvdTitleMenus(fDvdVolume, fDvdSelection) : DvdMenuDomainMenus(fDvdVolume);
+    fView.ShowDvdMenus(fDvdMenus);
+}
+
+// ---- the DVD menus' handlers ------------------------------------------------------------------
+
+void TPlayer::DvdTitleClick(int position)
+{
+    if (!fDvdMode || !fNavigator) return;
+    if (const HResult result = fNavigator->PlayTitle(position + 1); hr::Failed(result)) {
+        fView.ShowMessage("SRenderDVDFailed", HexText(result), TMessageIcon::Information);
+        return PublishDvdMenus();
+    }
+    fDvdSelection.title = position + 1;
+    fDvdSelection.chapter = 1;
+    fNavigator->FollowDiscAudio();
+    fDvdSelection.audio = 0;
+    fDvdSelection.angle = 1;
+    DvdTitleChange();
+}
+
+void TPlayer::DvdChapterClick(int position)
+{
+    if (!fDvdMode || !fNavigator || fDvdSelection.title < 1) return;
+    if (hr::Succeeded(fNavigator->PlayChapter(position + 1))) {
+        fDvdSelection.chapter = position + 1;
+        PublishDvdMenus();
+    }
+}
+
+void TPlayer::DvdAudioClick(int position)
+{
+    if (!fDvdMode || !fNavigator || fDvdSelection.title < 1) return;
+    if (hr::Succeeded(fNavigator->SelectAudio(position))) fDvdSelection.audio = position;
+    PublishDvdMenus();
+}
+
+void TPlayer::DvdSubtitleClick(int stream)
+{
+    if (!fDvdMode || fDvdSelection.title < 1) return;
+    fDvdSelection.subpicture = stream;
+    fDvdSelection.subpicturesOn = true;
+    PublishDvdMenus();
+}
+
+void TPlayer::DvdSubtitlesEnabledClick()
+{
+    if (!fDvdMode || fDvdSelection.title < 1) return;
+    fDvdSelection.subpicturesOn = !fDvdSelection.subpicturesOn;
+    PublishDvdMenus();
+}
+
+void TPlayer::DvdAngleClick(int position)
+{
+    if (!fDvdMode || fDvdSelection.title < 1) return;
+    fDvdSelection.angle = position + 1;
+    PublishDvdMenus();
+}
+
+void TPlayer::DvdMenuCommand(TDvdMenu menu)
+{
+    if (!fDvdMode || !fNavigator) return;
+    if (const HResult result = fNavigator->ShowMenu(menu); hr::Failed(result))
+        fView.ShowMessage("SRenderDVDFailed", HexText(result), TMessageIcon::Information);
+}
+
+void TPlayer::DvdMouseMove(QPointF point)
+{
+    if (fDvdMode && fNavigator && fDvdSelection.title == 0) fNavigator->MouseMove(point.x(), point.y());
+}
+
+void TPlayer::DvdMouseClick(QPointF point)
+{
+    if (fDvdMode && fNavigator && fDvdSelection.title == 0) fNavigator->MouseClick(point.x(), point.y());
+}
+
+// ---- bookmarks --------------------------------------------------------------------------------
+
+std::optional<TDvdBookmarkState> TPlayer::DvdState() const
+{
+    if (!fDvdMode || !fNavigator) return std::nullopt;
+    const TDvdNavigatorLocation location = fNavigator->Location();
+    if (location.title < 1) return std::nullopt;
+    TDvdBookmarkState state;
+    state.title = location.title;
+    state.chapter = std::max(location.chapter, 1);
+    state.timeMs = location.timeMs;
+    state.audio = fDvdSelection.audio;
+    state.subpicture = fDvdSelection.subpicture;
+    state.subpicturesOn = fDvdSelection.subpicturesOn;
+    state.angle = fDvdSelection.angle;
+    return state;
+}
+
+HResult TPlayer::RestoreDvdState(const TDvdBookmarkState& state)
+{
+    if (!fDvdMode || !fNavigator) return hr::VFW_E_WRONG_STATE;
+    if (state.title < 1 || size_t(state.title) > fDvdVolume.titles.size()) return hr::VFW_E_DVD_INVALID_DISC;
+    if (const HResult result = fNavigator->PlayTitle(state.title); hr::Failed(result)) return result;
+    if (fGraph->State() != TGraphState::Running) fGraph->Run();
+    // The time and the streams follow once the navigator is in the title.
+    fPendingDvdState = state;
+    fPendingTimeSought = false;
+    return hr::S_OK;
+}
+
+void TPlayer::ApplyPendingDvdState()
+{
+    if (!fPendingDvdState || fDvdSelection.title != fPendingDvdState->title) return;
+    const TDvdBookmarkState state = *fPendingDvdState;
+    if (!fPendingTimeSought) {
+        fPendingTimeSought = true;
+        if (state.timeMs > 0) fNavigator->PlayAtTime(state.timeMs);
+        return;
+    }
+    fPendingDvdState.reset();
+    if (state.audio > 0) fNavigator->SelectAudio(state.audio);
+    fDvdSelection.audio = state.audio;
+    fDvdSelection.subpicture = state.subpicture;
+    fDvdSelection.subpicturesOn = state.subpicturesOn;
+    fDvdSelection.angle = state.angle;
+    PublishDvdMenus();
+}

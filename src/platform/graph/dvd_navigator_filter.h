@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/graph/graph_filter.h"
+#include "platform/graph/result_codes.h"
+
+#include <QString>
+#include <atomic>
+#include <memory>
+#include <optional>
+
+// Where the navigator is: title 0 while a menu shows, the chapter in the title, the time in the
+// title and the title's length.
+struct TDvdNavigatorLocation {
+    int title = 0;
+    int chapter = 0;
+    qint64 timeMs = 0;
+    qint64 totalMs = 0;
+};
+
+// The six menus a DVD may offer.
+enum class TDvdMenu { Title, Root, Subpicture, Audio, Angle, Chapter };
+
+// "DVD Navigator": plays a DVD-Video folder with its menus (resindvd over libdvdnav). Output
+// pins in this order: 0 video (decoded pictures), 1 audio (decoded samples), 2 subpicture (DVD
+// subpictures and menu highlights for the subpicture mixer). The pins exist from the start;
+// they reach the navigator's own streams once the graph pauses. Every operation returns at
+// once; the navigator acts on its streaming thread. Called on the UI thread.
+class TDvdNavigatorFilter : public TGraphFilter {
+public:
+    // Null when the DVD elements are not installed.
+    static std::unique_ptr<TDvdNavigatorFilter> Make(const QString& folder);
+
+    const QString& Folder() const { return fFolder; }
+
+    TDvdNavigatorLocation Location() const;
+    int TitleCount() const;
+    HResult PlayTitle(int title);
+    HResult PlayChapter(int chapter);
+    // A time in the current title.
+    HResult PlayAtTime(qint64 timeMs);
+    HResult PreviousChapter();
+    HResult NextChapter();
+    // Audio stream 0 to 7 of the title; it stays chosen until FollowDiscAudio.
+    HResult SelectAudio(int stream);
+    // The disc's own choice of audio again (a new title starts with it).
+    void FollowDiscAudio() { fAudioStream = -1; }
+    HResult ShowMenu(TDvdMenu menu);
+    // Menu buttons by the pointer, in the picture's pixels: the highlight follows it, a click
+    // activates the button under it.
+    HResult MouseMove(double x, double y);
+    HResult MouseClick(double x, double y);
+
+private:
+    TDvdNavigatorFilter(GstElement* bin, GstElement* dvd, const QString& folder);
+    static void PadAdded(GstElement* element, GstPad* pad, gpointer self);
+    // The navigator sets its audio stream again and again from the disc's choice; the stream
+    // chosen here replaces it in every such setting on its way to the demultiplexer.
+    static GstPadProbeReturn KeepAudioChoice(GstPad* pad, GstPadProbeInfo* info, gpointer self);
+    // The navigator's source element, where seeks, navigation events and queries go.
+    GstPad* SourcePad() const;
+    HResult Seek(GstFormat format, gint64 value);
+    HResult Navigate(GstEvent* event);
+    std::optional<gint64> Query(GstFormat format, bool duration) const;
+
+    QString fFolder;
+    GstElement* fDvd;
+    mutable TGstPtr<GstPad> fSourcePad;
+    // Written on the UI thread, read on the streaming thread by KeepAudioChoice.
+    std::atomic<int> fAudioStream{-1};
+    // The disc's stream number of each audio stream, as the navigator announces it.
+    std::atomic<int> fAudioIds[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+};
+
+// The subpicture mixer ("LAV Video Decoder" of a DVD graph): input 0 the navigator's pictures,
+// input 1 its subpictures, output 0 the pictures with subtitles and menu highlights drawn in.
+std::unique_ptr<TGraphFilter> MakeDvdVideoFilter();
+// The DVD's audio before the DSP filter ("LAV Audio Decoder" of a DVD graph): samples in, the
+// same samples converted to a format the next filter takes.
+std::unique_ptr<TGraphFilter> MakeDvdAudioFilter();

@@ -1,0 +1,158 @@
+// DVDs with the real player and the main window: the disc menu's buttons under the pointer,
+// the DVD menus of the context menu, the disc menu commands and DVD bookmarks across a restart.
+#include "app/main_menu.h"
+#include "engine/player.h"
+#include "platform/graph/media_graph.h"
+#include "platform/graph/video_renderer_filter.h"
+#include "platform/graph/video_window.h"
+#include "platform/store/data_folder.h"
+#include "platform/ui/row_drag_view.h"
+#include "running_player.h"
+#include "support/dvd_fixture.h"
+#include "support/sink_monitor.h"
+#include "support/temp_env.h"
+#include "windows/book_form.h"
+#include "windows/bookmark_rows.h"
+
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+template <class TDone>
+bool WaitFor(TDone done, int ms = 10000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms) QTest::qWait(20);
+    return done();
+}
+
+QMenu& Menu(TRunningPlayer& app, const char* name) { return *app.ondarix.MainForm().MainMenu().Submenu(QString::fromLatin1(name)); }
+
+// The captions of a menu's items, separators as "-".
+QStringList Items(const QMenu& menu)
+{
+    QStringList items;
+    for (const QAction* action : menu.actions()) items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return items;
+}
+
+QAction* Item(QMenu& menu, const QString& caption)
+{
+    for (QAction* action : menu.actions())
+        if (action->text() == caption) return action;
+    return nullptr;
+}
+
+// Sends the pointer to a point of the picture (in its own pixels), and clicks there.
+void PointAt(TRunningPlayer& app, QPointF picturePoint, bool click)
+{
+    TVideoWindow& video = app.ondarix.MainForm().Playback().VideoWindow();
+    const QSize native = app.Player().Graph().VideoRenderer().NativeSize();
+    const QRectF picture = video.PictureRect();
+    const QPointF at(picture.left() + picturePoint.x() / native.width() * picture.width(),
+                     picture.top() + picturePoint.y() / native.height() * picture.height());
+    QMouseEvent move(QEvent::MouseMove, at, video.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&video, &move);
+    if (!click) return;
+    QMouseEvent press(QEvent::MouseButtonPress, at, video.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&video, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, video.mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&video, &release);
+}
+
+} // namespace
+
+TEST(Dvd, TheMenuButtonUnderAClickPlaysItsTitleAndTheDvdMenusFollow)
+{
+    TTempDataHome home;
+    ASSERT_FALSE(TDvdFixture::Instance().Root().isEmpty());
+    TRunningPlayer app;
+    TOndarixMainForm& main = app.ondarix.MainForm();
+    main.BatchTarget().PlayDvdFolder(TDvdFixture::Instance().Root());
+    ASSERT_TRUE(app.Player().DvdMode());
+    EXPECT_EQ(main.windowTitle(), u"DVD");
+    EXPECT_EQ(Items(Menu(app, "mipDvdTitles")), (QStringList{"Title 1", "Title 2"}));
+    EXPECT_FALSE(main.Commands().Action(TCommandId::miaPlayPause)->isEnabled());
+    EXPECT_TRUE(main.Commands().Action(TCommandId::miaRootMenu)->isEnabled());
+    ASSERT_TRUE(WaitFor([&] { return !app.Player().Graph().VideoRenderer().NativeSize().isEmpty(); }));
+
+    // The second button (picture pixels 40..160 x 160..200) plays title 2.
+    PointAt(app, {100, 180}, false);
+    QTest::qWait(300);
+    PointAt(app, {100, 180}, true);
+    ASSERT_TRUE(WaitFor([&] { return app.Player().DvdSelection().title == 2; })) << "the click played no title";
+    EXPECT_TRUE(main.Commands().Action(TCommandId::miaPlayPause)->isEnabled());
+    EXPECT_TRUE(Item(Menu(app, "mipDvdTitles"), "Title 2")->isChecked());
+    EXPECT_EQ(Items(Menu(app, "mipDvdChapters")), (QStringList{"Chapter 1", "Chapter 2"}));
+    EXPECT_EQ(Items(Menu(app, "mipDvdAudio")),
+              (QStringList{"English, AC3, 48000Hz 16bits 2channels", "French, AC3, 48000Hz 16bits 2channels"}));
+    EXPECT_EQ(Items(Menu(app, "mipDvdSubtitles")), (QStringList{"Enabled", "-", "English", "Unknown"}));
+    EXPECT_EQ(Items(Menu(app, "mipVideo")), QStringList{"mpeg2, 352x576, 4x3, PAL 625/50"});
+    EXPECT_EQ(Items(Menu(app, "mipAudio")), QStringList{"english, AC3, 48000Hz, 16bits, 2channels"});
+
+    // Title 1 from the Titles menu: its 30 chapters, the second column from chapter 26.
+    Item(Menu(app, "mipDvdTitles"), "Title 1")->trigger();
+    ASSERT_TRUE(WaitFor([&] { return app.Player().DvdSelection().title == 1; }));
+    const QStringList chapters = Items(Menu(app, "mipDvdChapters"));
+    ASSERT_EQ(chapters.size(), 31);
+    EXPECT_EQ(chapters[25], u"-");
+    EXPECT_EQ(chapters[26], u"Chapter 26");
+
+    // Root Menu: back in the disc menu, the transport waits for a title.
+    main.Commands().Action(TCommandId::miaRootMenu)->trigger();
+    ASSERT_TRUE(WaitFor([&] { return app.Player().DvdSelection().title == 0; }));
+    EXPECT_FALSE(main.Commands().Action(TCommandId::miaPlayPause)->isEnabled());
+    EXPECT_FALSE(main.Commands().Action(TCommandId::miaNext)->isEnabled());
+    EXPECT_FALSE(Menu(app, "mipDvdChapters").isEnabled());
+    app.Player().CloseClearNotCenter();
+    EXPECT_FALSE(Menu(app, "mipDvdTitles").isEnabled());
+    EXPECT_TRUE(main.windowTitle().isEmpty());
+}
+
+TEST(Dvd, ABookmarkInTitleTwoAtThreeSecondsResumesThereWithItsLanguageAfterARestart)
+{
+    TTempDataHome home;
+    const QString disc = TDvdFixture::Instance().Root();
+    ASSERT_FALSE(disc.isEmpty());
+    qint64 savedAt = 0;
+    {
+        TRunningPlayer app;
+        app.ondarix.MainForm().BatchTarget().PlayDvdFolder(disc);
+        ASSERT_TRUE(app.Player().DvdMode());
+        Item(Menu(app, "mipDvdTitles"), "Title 2")->trigger();
+        ASSERT_TRUE(WaitFor([&] { return app.Player().DvdSelection().title == 2; }));
+        Item(Menu(app, "mipDvdAudio"), "French, AC3, 48000Hz 16bits 2channels")->trigger();
+        ASSERT_TRUE(WaitFor([&] { return app.Player().PositionMs() >= 3000; }));
+        savedAt = app.Player().PositionMs();
+        app.AddBookmark();
+        const auto rows = ReadBookmarkFile(DataFilePath(QStringLiteral("booklist")));
+        ASSERT_TRUE(rows && rows->size() == 1) << "Add Bookmark writes the DVD list at once";
+        EXPECT_TRUE(rows->first().startsWith(u"00:00:03-")) << rows->first().toStdString();
+        EXPECT_TRUE(rows->first().contains(u';' + disc + u';')) << rows->first().toStdString();
+        app.Player().CloseClearNotCenter();
+    }
+    TRunningPlayer app;
+    TBookForm& bookmarks = Window<TBookForm>();
+    ASSERT_EQ(bookmarks.DvdRows().size(), 1);
+    EXPECT_FALSE(app.Player().MediaLoaded());
+    bookmarks.pcBook->setCurrentIndex(1);
+    bookmarks.ListBoxDVD->SelectRow(0);
+    bookmarks.miDVDPlay->trigger();
+    ASSERT_TRUE(app.Player().DvdMode());
+    ASSERT_TRUE(WaitFor([&] { return app.Player().DvdSelection().title == 2 && app.Player().DvdSelection().audio == 1; }));
+    const qint64 position = app.Player().PositionMs();
+    RecordProperty("resumed_at_ms", QString::number(position).toStdString());
+    EXPECT_NEAR(double(position), double(savedAt), 1000.0);
+    EXPECT_TRUE(Item(Menu(app, "mipDvdAudio"), "French, AC3, 48000Hz 16bits 2channels")->isChecked());
+    if (TSinkMonitor::Available()) {
+        TSinkMonitor monitor;
+        monitor.Start();
+        QTest::qWait(1500);
+        EXPECT_NEAR(monitor.Stop(0.6).frequency, 1000, 50) << "the French tone is heard";
+    }
+}
