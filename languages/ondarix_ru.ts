@@ -1008,6 +1008,10 @@ Supported types: idx, smi, sub, srt, psb, ssa, ass, usf, ssf</source>
         <source>Cannot save the bookmarks</source>
         <translation>Не удалось сохранить закладки</translation>
     </message>
+    <message>
+        <source>The saved DVD position of this bookmark is damaged: %1</source>
+        <translation>Сохранённая позиция DVD этой закладки повреждена: %1</translation>
+    </message>
 </context>
 <context>
     <name>TUrlForm</name>
