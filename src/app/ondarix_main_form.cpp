@@ -6,6 +6,7 @@
 #include "app/main_commands.h"
 #include "app/main_keyboard.h"
 #include "app/main_menu.h"
+#include "app/medium_menu_view.h"
 #include "app/main_stored_state.h"
 #include "app/level_meters.h"
 #include "app/marquee.h"
@@ -88,6 +89,7 @@ TOndarixMainForm::TOndarixMainForm(QWidget* parent) : TOndarixForm(QString(), pa
     connect(fRecentFiles, &TRecentFiles::chosen, this, &TOndarixMainForm::OpenRecentFile);
     fPlayback = new TPlaybackController(*this, *fCommands, *sPanel1, *VideoRenderer, *fRecentFiles);
     fPlayback->SetAudioMenu(fMenu->Submenu(QStringLiteral("mipAudio")));
+    fPlayback->SetMenuView(new TMediumMenuView(*fMenu, this));
     new TLevelMeters(*sPanel1->pbPeakMeter, *sPanel1->pbPeakMeterCap, this);
     fRecord = new TRecordController(*this, *sPanel1);
     fRecord->SetStreamSource([this] { return fPlayback->Player().StreamSource(); });

@@ -13,6 +13,8 @@ class QMenu;
 class TControlPanel;
 class TEqForm;
 class TMainCommands;
+class TMediumMenuView;
+class TNowPlaying;
 class TPlayer;
 class TRecentFiles;
 class TVideoArea;
@@ -64,6 +66,15 @@ public:
     void ShowStreamInfo(int kind, const QString& text) override;
     void StreamPlaybackStarted() override;
     bool AskYesNo(TTextName title, TTextName text) override;
+    void ShowMenus(const TMediumMenus& menus) override;
+    void ShowMarqueeText(const QString& text) override;
+    void ShowNowPlaying(const QString& fileName, bool video) override;
+
+    // The stream, chapter, track and filter menus: a choice goes to the player, a filter to
+    // its property page.
+    void SetMenuView(TMediumMenuView* view);
+    TMediumMenuView* MenuView() const { return fMenuView; }
+    TNowPlaying& NowPlaying() const { return *fNowPlaying; }
 
     // The Audio menu, where a stream's format line shows.
     void SetAudioMenu(QMenu* menu) { fAudioMenu = menu; }
@@ -71,6 +82,8 @@ public:
     bool StreamOpening() const;
 
 signals:
+    // A filter of the Filters menu was chosen: its property page opens.
+    void filterChosen(const QString& name);
     // The player asks for a running device recording to end (a new medium, Close File).
     void recordingMustStop();
 
@@ -109,6 +122,8 @@ private:
     QTimer fTimerUrl;
     qint64 fStreamMs = 0;
     QMenu* fAudioMenu = nullptr;
+    TMediumMenuView* fMenuView = nullptr;
+    TNowPlaying* fNowPlaying;
     // Mirrors the seek bar on the taskbar button while the position display runs.
     TTaskbarProgress fTaskbar;
     // The window's size in the full layout, given back when audio follows video or nothing.

@@ -2,6 +2,8 @@
 
 #include "engine/address_scheme.h"
 #include "engine/decoder_information.h"
+#include "engine/filter_menu.h"
+#include "engine/stream_menus.h"
 #include "engine/audio_processing_filter.h"
 #include "engine/folder_navigation.h"
 #include "engine/media_extensions.h"
@@ -324,9 +326,11 @@ void TPlayer::StartPlayback(const QString& fileName)
     fControls.colorControl = colorControl;
     fControls.record = false;
     Publish();
+    BuildMenus();
     fPlaylist->RefreshPreviousNext();
 
     fView.MediumStarted(fileName);
+    fView.ShowNowPlaying(fileName, video);
     WriteSetting(kGlobal, QStringLiteral("RecentFile"), StorableLocalName(fileName));
 }
 
@@ -359,6 +363,8 @@ void TPlayer::CloseMedium()
     fVisual = nullptr;
     fView.ShowTimes(0, 0);
     fView.ClearMediumDisplay();
+    fMenus = {};
+    fView.ShowMenus(fMenus);
     fControls.seekBar = false;
     fControls.playPause = false;
     fControls.playShowsPause = false;
@@ -501,10 +507,14 @@ void TPlayer::Stop()
     fControls.stopChecked = true;
     fControls.playShowsPause = false;
     Publish();
+    const bool tracks = fMenus.Check(TMenuKind::Tracks, 0);
+    const bool chapters = fMenus.Check(TMenuKind::Chapters, 0);
+    if (tracks || chapters) PublishMenus();
 }
 
 void TPlayer::Previous()
 {
+    if (StepTrack(-1)) return;
     const int row = fPlaylist->PlayingIndex();
     if (row > 0) return fPlaylist->PlayRow(row - 1);
     if (row != 0 || !PlayFilesInFolder()) return;
@@ -517,6 +527,7 @@ void TPlayer::Previous()
 
 void TPlayer::Next()
 {
+    if (StepTrack(+1)) return;
     const int row = fPlaylist->PlayingIndex();
     if (row < fPlaylist->Count() - 1) return fPlaylist->PlayRow(row + 1);
     if (row < 0 || !PlayFilesInFolder()) return;
@@ -655,9 +666,105 @@ void TPlayer::SetEqualizer(const TEqualizerState& state)
 
 void TPlayer::SetPreviousNextEnabled(bool previous, bool next)
 {
-    fControls.previous = previous && fMediaLoaded;
-    fControls.next = next && fMediaLoaded;
+    fPlaylistPrevious = previous;
+    fPlaylistNext = next;
+    // A cue sheet's tracks keep both on, even in a one-row playlist.
+    const bool tracks = !fMenus.tracks.isEmpty();
+    fControls.previous = (previous || tracks) && fMediaLoaded;
+    fControls.next = (next || tracks) && fMediaLoaded;
     Publish();
+}
+
+// ---- menus ---------------------------------------------------------------------------------
+
+TSplitterFilter* TPlayer::Splitter() const
+{
+    return static_cast<TSplitterFilter*>(fGraph->FindFilter(filter_class::kSplitterSource));
+}
+
+void TPlayer::PublishMenus() { fView.ShowMenus(fMenus); }
+
+void TPlayer::BuildMenus()
+{
+    fMenus = {};
+    if (const TSplitterFilter* splitter = Splitter(); splitter && fGraph->FilterName(splitter) == kSplitterName) {
+        BuildStreamMenus(*splitter, Setting("DirectVobSub") != u"0", fMenus);
+        fMenus.chapters = BuildChapterMenu(*splitter);
+    }
+    fMenus.filters = BuildFiltersMenu(*fGraph, false);
+    PublishMenus();
+}
+
+void TPlayer::ChooseMenuItem(TMenuKind kind, int position)
+{
+    if (kind == TMenuKind::Filters || position < 0 || position >= fMenus.Of(kind).size()) return;
+    if (kind == TMenuKind::Chapters || kind == TMenuKind::Tracks) return SeekToCaption(kind, position);
+    if (!fMediaLoaded) return;
+    TSplitterFilter* splitter = Splitter();
+    if (!splitter) return;
+    // Editions follow every stream, listed or not (subtitles are not listed with their option off).
+    const int number = kind == TMenuKind::Editions ? splitter->StreamCount() - int(fMenus.editions.size()) + position
+                                                   : StreamNumber(fMenus, kind, position);
+    const HResult selected = splitter->EnableStream(number);
+    if (hr::Failed(selected)) {
+        qCWarning(lcPlayer) << "selecting item" << position << "of menu" << int(kind) << "failed:" << Qt::hex << std::uint32_t(selected);
+        return;
+    }
+    fMenus.Check(kind, position);
+    if (kind == TMenuKind::Editions) fMenus.chapters = BuildChapterMenu(*splitter);
+    // A subtitle stream's current cue comes back with a flushing seek where the picture stands.
+    if (kind == TMenuKind::Subtitles && selected == hr::S_OK) fGraph->SetPositionMs(fGraph->PositionMs());
+    PublishMenus();
+}
+
+void TPlayer::SeekToCaption(TMenuKind kind, int position)
+{
+    const TMenuEntry& entry = fMenus.Of(kind)[position];
+    const qint64 start = CaptionStartMs(entry.caption, kind == TMenuKind::Chapters);
+    // A time the caption cannot give (a chapter 100 hours in) is no jump.
+    if (start < 0 || !fMediaLoaded) return;
+    fMenus.Check(kind, position);
+    fGraph->SetPositionMs(std::min(start, fGraph->DurationMs()));
+    if (kind == TMenuKind::Tracks) fView.ShowMarqueeText(CaptionTitle(entry.caption));
+    PublishMenus();
+}
+
+void TPlayer::SetTracks(const QList<TMenuEntry>& tracks)
+{
+    if (!fMediaLoaded) return;
+    fMenus.tracks = tracks;
+    if (!tracks.isEmpty()) {
+        fMenus.Check(TMenuKind::Tracks, 0);
+        fView.ShowMarqueeText(CaptionTitle(tracks.first().caption));
+    }
+    PublishMenus();
+    SetPreviousNextEnabled(fPlaylistPrevious, fPlaylistNext);
+}
+
+bool TPlayer::StepTrack(int direction)
+{
+    if (!fMediaLoaded || fMenus.tracks.isEmpty()) return false;
+    const auto& tracks = fMenus.tracks;
+    const auto checked = std::find_if(tracks.begin(), tracks.end(), [](const TMenuEntry& e) { return e.checked; });
+    if (checked == tracks.end()) return true;
+    const int target = int(checked - tracks.begin()) + direction;
+    if (target >= 0 && target < tracks.size()) SeekToCaption(TMenuKind::Tracks, target);
+    return true;
+}
+
+void TPlayer::FollowPosition(qint64 positionMs)
+{
+    bool changed = false;
+    if (const int track = EntryAtPosition(fMenus.tracks, positionMs, false); track >= 0 && !fMenus.tracks[track].checked) {
+        fMenus.Check(TMenuKind::Tracks, track);
+        fView.ShowMarqueeText(CaptionTitle(fMenus.tracks[track].caption));
+        changed = true;
+    }
+    if (const int chapter = EntryAtPosition(fMenus.chapters, positionMs, true); chapter >= 0 && !fMenus.chapters[chapter].checked) {
+        fMenus.Check(TMenuKind::Chapters, chapter);
+        changed = true;
+    }
+    if (changed) PublishMenus();
 }
 
 // ---- end of the medium ---------------------------------------------------------------------
@@ -790,6 +897,8 @@ bool TPlayer::StartStreamPlayback(int serial, std::unique_ptr<TBassSource>& sour
     fControls.record = true;
     fControls.streamPlaying = true;
     Publish();
+    fMenus.filters = BuildFiltersMenu(*fGraph, true);
+    PublishMenus();
     fView.StreamPlaybackStarted();
     fPlayUrlThread->SetPlaying();
     return true;

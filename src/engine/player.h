@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/equalizer_bands.h"
+#include "engine/medium_menus.h"
 #include "engine/play_url_thread.h"
 #include "engine/player_controls.h"
 #include "platform/graph/result_codes.h"
@@ -127,6 +128,19 @@ public:
     // Whether the playing stream's source splits its recordings; nothing without a stream.
     std::optional<bool> StreamSplit() const;
 
+    // The menus of the open medium: streams, editions, chapters, the tracks of its cue sheet
+    // and the graph's filters.
+    const TMediumMenus& Menus() const { return fMenus; }
+    // A menu item chosen: the stream, edition, chapter or track it names is selected or sought.
+    // Filters are the window's (their property pages); nothing happens here for them.
+    void ChooseMenuItem(TMenuKind kind, int position);
+    // The tracks of the playing file's cue sheet, the first checked; with tracks, Previous and
+    // Next step between them.
+    void SetTracks(const QList<TMenuEntry>& tracks);
+    // The display timer's walk: the track and the chapter being heard get the check mark; a
+    // track that changes shows its title in the marquee.
+    void FollowPosition(qint64 positionMs);
+
     // The playlist's answer to RefreshPreviousNext.
     void SetPreviousNextEnabled(bool previous, bool next);
     // End of the medium: what plays next follows the repeat mode.
@@ -172,6 +186,12 @@ private:
     qint64 FrameDurationMs() const;
     void Publish();
     void RestartFromTop();
+    void BuildMenus();
+    void PublishMenus();
+    // Steps to the neighbouring track of the cue sheet; false without tracks.
+    bool StepTrack(int direction);
+    void SeekToCaption(TMenuKind kind, int position);
+    TSplitterFilter* Splitter() const;
     void PlayAfterLastRow();
 
     IPlayerView& fView;
@@ -204,4 +224,8 @@ private:
     // The serial number of the current URL opening; a new opening or a close moves it on.
     int fUrlSerial = 0;
     bool fStreamPlaying = false;
+    TMediumMenus fMenus;
+    // What the playlist last allowed for Previous and Next; tracks allow them as well.
+    bool fPlaylistPrevious = false;
+    bool fPlaylistNext = false;
 };

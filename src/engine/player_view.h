@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/equalizer_bands.h"
+#include "engine/medium_menus.h"
 #include "engine/player_controls.h"
 #include "engine/repeat_mode.h"
 #include "platform/texts/named_text_table.h"
@@ -46,6 +47,13 @@ public:
     virtual void StreamPlaybackStarted() {}
     // A question with Yes and No; true for Yes.
     virtual bool AskYesNo(TTextName, TTextName) { return false; }
+
+    // The stream, edition, chapter, track and filter menus as they are now.
+    virtual void ShowMenus(const TMediumMenus&) {}
+    // The title a cue track being heard gives the marquee.
+    virtual void ShowMarqueeText(const QString&) {}
+    // A file has started: its title, cover and cue tracks (which come back by SetTracks).
+    virtual void ShowNowPlaying(const QString&, bool) {}
 
     // Choices the window keeps.
     virtual bool BoostChecked() const = 0;
