@@ -1,6 +1,7 @@
 #include "engine/player.h"
 
 #include "engine/address_scheme.h"
+#include "engine/companion_files.h"
 #include "engine/decoder_information.h"
 #include "engine/filter_menu.h"
 #include "engine/stream_menus.h"
@@ -288,6 +289,8 @@ void TPlayer::StartPlayback(const QString& fileName)
     const bool colorControl = video && fGraph->VideoRenderer().Processor().Capabilities() == TVideoProcessor::kAllProperties;
     fReplayGain = StoredReplayGainFactor(fileName);
     fVisual = ConfigureAudioChain(*fGraph, fView.BoostChecked(), fView.Equalizer(), fReplayGain);
+    BuildStreamMenus();
+    if (AddCompanionFiles(fileName, video)) fVisual = ConfigureAudioChain(*fGraph, fView.BoostChecked(), fView.Equalizer(), fReplayGain);
 
     fRate = 1.0;
     fGraph->SetRate(1.0);
@@ -326,7 +329,8 @@ void TPlayer::StartPlayback(const QString& fileName)
     fControls.colorControl = colorControl;
     fControls.record = false;
     Publish();
-    BuildMenus();
+    fMenus.filters = BuildFiltersMenu(*fGraph, false);
+    PublishMenus();
     fPlaylist->RefreshPreviousNext();
 
     fView.MediumStarted(fileName);
@@ -684,15 +688,126 @@ TSplitterFilter* TPlayer::Splitter() const
 
 void TPlayer::PublishMenus() { fView.ShowMenus(fMenus); }
 
-void TPlayer::BuildMenus()
+void TPlayer::BuildStreamMenus()
 {
     fMenus = {};
     if (const TSplitterFilter* splitter = Splitter(); splitter && fGraph->FilterName(splitter) == kSplitterName) {
-        BuildStreamMenus(*splitter, Setting("DirectVobSub") != u"0", fMenus);
+        ::BuildStreamMenus(*splitter, ReadOption(option::DirectVobSub) != u"0", fMenus);
         fMenus.chapters = BuildChapterMenu(*splitter);
     }
-    fMenus.filters = BuildFiltersMenu(*fGraph, false);
-    PublishMenus();
+}
+
+// ---- companion files -----------------------------------------------------------------------
+
+bool TPlayer::AddCompanionFiles(const QString& fileName, bool video)
+{
+    if (FileExtension(fileName) == u".mxf" && fMenus.audio.isEmpty() && QFileInfo(fileName).absolutePath().contains(u"VIDEO"))
+        return AddMxfAudioTracks(fileName);
+    TSplitterFilter* splitter = Splitter();
+    if (!splitter || fGraph->FilterName(splitter) != kSplitterName) return false;
+    if (ReadOption(option::ExtSubtitles) == u"1" && fMenus.subtitles.isEmpty() && video) AddExternalSubtitles(splitter, fileName);
+    return ReadOption(option::ExtAudio) == u"1" && fMenus.audio.isEmpty() && AddExternalAudio(fileName);
+}
+
+namespace {
+
+// The first audio stream of a companion splitter and its position in the splitter's list.
+std::optional<std::pair<int, TSplitterFilter::TStreamInfo>> FirstAudioStream(const TSplitterFilter& splitter)
+{
+    for (int i = 0; i < splitter.StreamCount(); ++i)
+        if (auto info = splitter.StreamInfo(i); info.kind == TStreamKind::Audio && info.name.contains(u"A:")) return std::pair{i, info};
+    return std::nullopt;
+}
+
+int AudioPin(const TSplitterFilter& splitter)
+{
+    for (int pin = 0; pin < splitter.PinCount(TPinDirection::Output); ++pin)
+        if (std::string_view(GST_PAD_NAME(splitter.Pin(TPinDirection::Output, pin))) == "audio") return pin;
+    return -1;
+}
+
+} // namespace
+
+void TPlayer::AddExternalSubtitles(TSplitterFilter* splitter, const QString& fileName)
+{
+    const QString subtitleFile = FindCompanionSubtitle(fileName);
+    if (subtitleFile.isEmpty()) return;
+    TGraphFilter* subtitles = fGraph->AddFilter(MakeSubtitleFilter(), QStringLiteral("DirectVobSub Ext"));
+    auto* source = subtitles ? static_cast<TSplitterFilter*>(fGraph->AddFilter(std::make_unique<TSplitterFilter>(TSplitterFilter::TMode::Parse),
+                                                                                  QStringLiteral("Subtitle Source Ext")))
+                             : nullptr;
+    if (!source || hr::Failed(fGraph->LoadSource(source, subtitleFile)) || source->PinCount(TPinDirection::Output) < 1) {
+        qCInfo(lcPlayer).noquote() << "the subtitle file" << subtitleFile << "cannot be read";
+        if (source) fGraph->RemoveFilter(source);
+        if (subtitles) fGraph->RemoveFilter(subtitles);
+        return;
+    }
+    // The video goes through the subtitle filter now: the chains are built again around it.
+    fGraph->DisconnectAll();
+    const int pins = splitter->PinCount(TPinDirection::Output);
+    const bool audioPin = pins > 1 && std::string_view(GST_PAD_NAME(splitter->Pin(TPinDirection::Output, 1))) == "audio";
+    HResult result = fGraph->ConnectPins(source, 0, subtitles, 1);
+    if (hr::Succeeded(result)) result = fGraph->RenderPin(splitter, 0);
+    if (hr::Succeeded(result) && audioPin) result = fGraph->RenderPin(splitter, 1);
+    if (hr::Succeeded(result) && subtitles->HasConnectedPin() && gst_pad_is_linked(subtitles->Pin(TPinDirection::Input, 0))) {
+        fMenus.subtitles.append({QFileInfo(subtitleFile).fileName(), true});
+        return;
+    }
+    // The file plays as it was built, without the companion.
+    qCInfo(lcPlayer).noquote() << "the subtitle file" << subtitleFile << "cannot be shown:" << Qt::hex << std::uint32_t(result);
+    fGraph->DisconnectAll();
+    fGraph->RemoveFilter(source);
+    fGraph->RemoveFilter(subtitles);
+    fGraph->RenderPin(splitter, 0);
+    if (audioPin) fGraph->RenderPin(splitter, 1);
+}
+
+bool TPlayer::AddExternalAudio(const QString& fileName)
+{
+    const QString audioFile = FindCompanionAudio(fileName);
+    if (audioFile.isEmpty()) return false;
+    auto* companion = static_cast<TSplitterFilter*>(
+        fGraph->AddFilter(std::make_unique<TSplitterFilter>(TSplitterFilter::TMode::Parse), QStringLiteral("LAV Splitter Source Ext")));
+    if (!companion) return false;
+    TGraphFilter* decoder = nullptr;
+    const int pin = hr::Succeeded(fGraph->LoadSource(companion, audioFile)) ? AudioPin(*companion) : -1;
+    if (pin >= 0)
+        decoder = fGraph->AddFilter(std::make_unique<TDecoderFilter>(filter_class::kAudioDecoder, TFilterRole::AudioDecoder, true),
+                                    QStringLiteral("LAV Audio Decoder Ext"));
+    if (!decoder || hr::Failed(fGraph->ConnectPins(companion, pin, decoder, 0)) || hr::Failed(fGraph->RenderPin(decoder, 0))) {
+        // Silent: the video plays without it; what was added goes with the unconnected filters.
+        qCInfo(lcPlayer).noquote() << "the audio file" << audioFile << "cannot be played with the video";
+        return false;
+    }
+    if (const auto stream = FirstAudioStream(*companion)) {
+        fMenus.audio.append({CaptionText(stream->second.name).remove(QStringLiteral("A:")).trimmed(), stream->second.enabled});
+        fMenus.companionAudio = true;
+    }
+    return true;
+}
+
+bool TPlayer::AddMxfAudioTracks(const QString& fileName)
+{
+    bool added = false;
+    const QStringList tracks = FindMxfAudioTracks(fileName);
+    for (int k = 0; k < tracks.size(); ++k) {
+        auto* track = static_cast<TSplitterFilter*>(fGraph->AddFilter(std::make_unique<TSplitterFilter>(TSplitterFilter::TMode::Parse),
+                                                                      QStringLiteral("LAV Splitter Source (%1)").arg(k)));
+        const int pin = track && hr::Succeeded(fGraph->LoadSource(track, tracks[k])) ? AudioPin(*track) : -1;
+        TGraphFilter* decoder =
+            pin < 0 ? nullptr
+                    : fGraph->AddFilter(std::make_unique<TDecoderFilter>(filter_class::kAudioDecoder, TFilterRole::AudioDecoder, true),
+                                        QStringLiteral("LAV Audio Decoder (%1)").arg(k));
+        if (!decoder || hr::Failed(fGraph->ConnectPins(track, pin, decoder, 0)) || hr::Failed(fGraph->RenderPin(decoder, 0))) {
+            qCInfo(lcPlayer).noquote() << "the camera card's audio track" << tracks[k] << "cannot be played";
+            continue;
+        }
+        added = true;
+        // Listed for information: every track plays at once.
+        if (const auto stream = FirstAudioStream(*track))
+            fMenus.audio.append({CaptionText(stream->second.name).remove(QStringLiteral("A:")).trimmed(), false, false});
+    }
+    return added;
 }
 
 void TPlayer::ChooseMenuItem(TMenuKind kind, int position)
@@ -700,11 +815,15 @@ void TPlayer::ChooseMenuItem(TMenuKind kind, int position)
     if (kind == TMenuKind::Filters || position < 0 || position >= fMenus.Of(kind).size()) return;
     if (kind == TMenuKind::Chapters || kind == TMenuKind::Tracks) return SeekToCaption(kind, position);
     if (!fMediaLoaded) return;
-    TSplitterFilter* splitter = Splitter();
+    // A companion's audio items are its own streams: their positions need no offset.
+    TSplitterFilter* splitter = kind == TMenuKind::Audio && fMenus.companionAudio
+                                    ? dynamic_cast<TSplitterFilter*>(fGraph->FindFilter(QStringLiteral("LAV Splitter Source Ext")))
+                                    : Splitter();
     if (!splitter) return;
     // Editions follow every stream, listed or not (subtitles are not listed with their option off).
-    const int number = kind == TMenuKind::Editions ? splitter->StreamCount() - int(fMenus.editions.size()) + position
-                                                   : StreamNumber(fMenus, kind, position);
+    const int number = kind == TMenuKind::Editions     ? splitter->StreamCount() - int(fMenus.editions.size()) + position
+                       : kind == TMenuKind::Audio && fMenus.companionAudio ? FirstAudioStream(*splitter).value_or(std::pair{0, TSplitterFilter::TStreamInfo{}}).first + position
+                                                                          : StreamNumber(fMenus, kind, position);
     const HResult selected = splitter->EnableStream(number);
     if (hr::Failed(selected)) {
         qCWarning(lcPlayer) << "selecting item" << position << "of menu" << int(kind) << "failed:" << Qt::hex << std::uint32_t(selected);

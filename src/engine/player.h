@@ -186,7 +186,13 @@ private:
     qint64 FrameDurationMs() const;
     void Publish();
     void RestartFromTop();
-    void BuildMenus();
+    // The stream and chapter menus, before the graph runs (the companion files look at them).
+    void BuildStreamMenus();
+    // Companion files join the graph before it runs; true when its sound changed.
+    bool AddCompanionFiles(const QString& fileName, bool video);
+    void AddExternalSubtitles(TSplitterFilter* splitter, const QString& fileName);
+    bool AddExternalAudio(const QString& fileName);
+    bool AddMxfAudioTracks(const QString& fileName);
     void PublishMenus();
     // Steps to the neighbouring track of the cue sheet; false without tracks.
     bool StepTrack(int direction);

@@ -51,6 +51,9 @@ GstElement* TDecoderFilter::MakeDecoder(GstCaps* caps) const
 GstElementFactory* TDecoderFilter::FindFactory(GstCaps* caps) const
 {
     if (!caps || gst_caps_is_any(caps) || gst_caps_is_empty(caps)) return nullptr;
+    // Stored uncompressed (PCM tracks of MXF, WAV, Matroska): nothing to decode, it passes.
+    if (gst_util::MediaTypeOf(caps) == (Role() == TFilterRole::VideoDecoder ? u"video/x-raw" : u"audio/x-raw"))
+        return gst_element_factory_find("identity");
     const GstElementFactoryListType type = GST_ELEMENT_FACTORY_TYPE_DECODER |
         (Role() == TFilterRole::VideoDecoder ? GST_ELEMENT_FACTORY_TYPE_MEDIA_VIDEO : GST_ELEMENT_FACTORY_TYPE_MEDIA_AUDIO);
     GList* all = gst_element_factory_list_get_elements(type, GST_RANK_MARGINAL);

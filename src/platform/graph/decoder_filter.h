@@ -9,7 +9,8 @@
 // `ffmpegOnly` among the FFmpeg decoders (the player's own decoders), otherwise among every
 // decoder GStreamer ranks for that format. When the format changes to one the decoder cannot
 // take (another audio stream with another codec was enabled), the inner decoder is replaced
-// as the new format arrives, on the streaming thread, so playback goes on.
+// as the new format arrives, on the streaming thread, so playback goes on. A stream stored
+// uncompressed in its kind passes through unchanged.
 class TDecoderFilter : public TGraphFilter {
 public:
     TDecoderFilter(const QUuid& classId, TFilterRole role, bool ffmpegOnly);
