@@ -5,6 +5,7 @@
 #include "app/info_panel.h"
 #include "app/main_commands.h"
 #include "app/main_keyboard.h"
+#include "app/filter_pages.h"
 #include "app/main_menu.h"
 #include "app/medium_menu_view.h"
 #include "app/main_stored_state.h"
@@ -94,6 +95,10 @@ TOndarixMainForm::TOndarixMainForm(QWidget* parent) : TOndarixForm(QString(), pa
     fRecord = new TRecordController(*this, *sPanel1);
     fRecord->SetStreamSource([this] { return fPlayback->Player().StreamSource(); });
     connect(fPlayback, &TPlaybackController::recordingMustStop, fRecord, &TRecordController::StopRecording);
+    connect(fPlayback, &TPlaybackController::filterChosen, this, [this](const QString& name) {
+        ShowFilterPropertyPage(this, fPlayback->Player().Graph(), name);
+    });
+    fCommands->Connect(TCommandId::miaAudioMixer, [this] { ShowAudioMixerPage(this, fPlayback->Player().Graph()); });
     // The close ends every capture, each file finished, before the settings are stored.
     connect(this, &TOndarixMainForm::closing, fRecord, &TRecordController::StopRecording);
     ConnectCommands();
