@@ -7,6 +7,7 @@
 #include "app/main_keyboard.h"
 #include "app/filter_pages.h"
 #include "app/main_menu.h"
+#include "app/now_playing.h"
 #include "app/medium_menu_view.h"
 #include "app/main_stored_state.h"
 #include "app/level_meters.h"
@@ -112,6 +113,7 @@ TOndarixMainForm::~TOndarixMainForm() = default;
 void TOndarixMainForm::AttachPlaylist(TPlaylistForm& playlist)
 {
     fBridge = std::make_unique<TPlaylistBridge>(playlist, fPlayback->Player(), *fCommands->Action(TCommandId::miaMediaInfo), this);
+    fBridge->OnCueSheetOpened([this](const QString& audio, const QString& sheet) { fPlayback->NowPlaying().RememberCueSheet(audio, sheet); });
 }
 
 void TOndarixMainForm::AttachTagEditor(TMP3TagForm& editor, TPlaylistForm& playlist)

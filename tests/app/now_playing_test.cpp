@@ -263,3 +263,30 @@ TEST(NowPlaying, HugeBrokenOrGarbagePicturesAndSheetsNeitherStallTheWindowNorLea
         EXPECT_EQ(QDir(rig.home.DataFolder()).entryList({"tmp.cue*"}, QDir::Files), QStringList()) << c.what;
     }
 }
+
+TEST(NowPlaying, ACueSheetTheUserOpensPlaysItsAudioFileWithTheSheetsTracks)
+{
+    TNowPlayingRig rig;
+    const QString audio = rig.fixtures.Copy(Tone(QStringLiteral("tracks.flac"), 12, {"-c:a", "flac"}), QStringLiteral("Album.flac"));
+    ASSERT_FALSE(audio.isEmpty());
+    const QString sheet = rig.fixtures.Path(QStringLiteral("Album.cue"));
+    {
+        QFile file(sheet);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(ThreeTrackSheet().replace(QStringLiteral("x.flac"), QStringLiteral("Album.flac")).toUtf8());
+    }
+    IBatchTarget& target = rig.Main().BatchTarget();
+    target.ClearPlaylist();
+    target.ImportCueSheet(sheet);
+    QSignalSpy shown(&rig.Main().Playback().NowPlaying(), &TNowPlaying::shown);
+    target.PlayPlaylistRow(0);
+    ASSERT_TRUE(WaitUntil([&] { return !shown.isEmpty(); }, 10000));
+    ASSERT_TRUE(rig.running.Player().MediaLoaded());
+    ASSERT_EQ(rig.Tracks().size(), 3);
+    EXPECT_TRUE(rig.Tracks()[0]->isChecked());
+    EXPECT_EQ(rig.Marquee().ScrollText(), u"P01 - T01");
+    rig.Action(miaNext)->trigger();
+    const qint64 position = rig.running.SettledPositionMs();
+    EXPECT_GE(position, 4000);
+    EXPECT_LT(position, 5200);
+}
