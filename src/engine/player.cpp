@@ -29,6 +29,7 @@
 #include <QLoggingCategory>
 #include <exception>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -310,7 +311,8 @@ void TPlayer::StartPlayback(const QString& fileName)
     if (hr::Failed(result)) return Fail("SRenderFailed", result, TMessageIcon::Information);
     // The picture's size and the sound card's format are known once the first buffers arrived.
     fView.ShowMediumLayout(video);
-    fView.ShowAudioDecoderHint(BuildAudioDecoderHint(*fGraph, QString()));
+    AddSourceAudioItem(fileName);
+    fView.ShowAudioDecoderHint(BuildAudioDecoderHint(*fGraph, fMenus.audio.isEmpty() ? QString() : fMenus.audio.first().caption));
     fMediaLoaded = true;
     if (const int row = fPlaylist->PlayingIndex(); row >= 0)
         fPlaylist->SetDuration(row, FormatSeconds(quint32(fGraph->DurationMs() / 1000)));
@@ -695,6 +697,21 @@ void TPlayer::BuildStreamMenus()
         ::BuildStreamMenus(*splitter, ReadOption(option::DirectVobSub) != u"0", fMenus);
         fMenus.chapters = BuildChapterMenu(*splitter);
     }
+}
+
+void TPlayer::AddSourceAudioItem(const QString& fileName)
+{
+    auto* source = dynamic_cast<TBassSource*>(fGraph->FindFilter(kBassFileSourceName));
+    if (!source) return;
+    const QString* extension = nullptr;
+    int rate = 0;
+    int channels = 0;
+    if (hr::Failed(source->GetExtension(&extension)) || !extension) return;
+    source->GetSampleRate(&rate);
+    source->GetChannels(&channels);
+    struct stat file {};
+    const qint64 bytes = ::stat(LocalNameBytes(fileName).constData(), &file) == 0 ? qint64(file.st_size) : 0;
+    fMenus.audio.append({SourceAudioCaption(*extension, rate, channels, fGraph->DurationMs(), bytes), true});
 }
 
 // ---- companion files -----------------------------------------------------------------------

@@ -193,6 +193,8 @@ private:
     void AddExternalSubtitles(TSplitterFilter* splitter, const QString& fileName);
     bool AddExternalAudio(const QString& fileName);
     bool AddMxfAudioTracks(const QString& fileName);
+    // The Audio item describing a file our source filter plays.
+    void AddSourceAudioItem(const QString& fileName);
     void PublishMenus();
     // Steps to the neighbouring track of the cue sheet; false without tracks.
     bool StepTrack(int direction);

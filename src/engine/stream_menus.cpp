@@ -113,3 +113,12 @@ int EntryAtPosition(const QList<TMenuEntry>& entries, qint64 positionMs, bool ch
     if (starts.last() >= 0 && positionMs >= starts.last()) return int(starts.size()) - 1;
     return -1;
 }
+
+QString SourceAudioCaption(const QString& extension, int sampleRate, int channels, qint64 durationMs, qint64 fileBytes)
+{
+    const qint64 seconds = durationMs / 1000;
+    const qint64 kbps = seconds > 0 ? fileBytes * 8 / seconds / 1000 : 0;
+    const QString channelText = channels == 2 ? QStringLiteral("stereo") : channels == 1 ? QStringLiteral("mono") : QStringLiteral("%1 channels").arg(channels);
+    const QString caption = QStringLiteral("%1 Hz, %2, %3 kb/s").arg(sampleRate).arg(channelText).arg(kbps);
+    return extension.isEmpty() ? caption : extension + QStringLiteral(", ") + caption;
+}

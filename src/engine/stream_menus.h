@@ -30,3 +30,8 @@ qint64 CaptionStartMs(const QString& caption, bool chapter);
 QString CaptionTitle(const QString& caption);
 // The item holding the position: the last whose start is at or before it; -1 for none.
 int EntryAtPosition(const QList<TMenuEntry>& entries, qint64 positionMs, bool chapters);
+
+// The Audio item of a file our source filter plays: "[EXT, ]rate Hz, channels, kb/s kb/s", the
+// channels "mono", "stereo" or "<n> channels", the bit rate from the file's size and duration
+// (0 for a file shorter than a second).
+QString SourceAudioCaption(const QString& extension, int sampleRate, int channels, qint64 durationMs, qint64 fileBytes);

@@ -7,6 +7,7 @@
 #include "platform/store/settings_store.h"
 #include "support/media_fixtures.h"
 #include "support/sink_monitor.h"
+#include "source/test_media.h"
 #include "support/spawned_tool.h"
 
 #include <QElapsedTimer>
@@ -121,6 +122,7 @@ TEST(StreamMenus, AMovieListsItsStreamsWithTheChosenOnesCheckedAndTheSecondLangu
     EXPECT_TRUE(menus.audio[0].caption.contains(u"[en]")) << menus.audio[0].caption.toStdString();
     EXPECT_TRUE(menus.audio[1].caption.contains(u"[fr]")) << menus.audio[1].caption.toStdString();
     EXPECT_EQ(Checked(menus.audio), 0);
+    EXPECT_TRUE(rig.view.decoderHint.contains(QStringLiteral("Input: ") + menus.audio[0].caption + QStringLiteral("\r\n"))) << rig.view.decoderHint.toStdString();
     ASSERT_EQ(menus.subtitles.size(), 2);
     EXPECT_EQ(Checked(menus.subtitles), 0);
     for (const auto* list : {&menus.video, &menus.audio, &menus.subtitles})
@@ -254,4 +256,27 @@ TEST(StreamMenus, TheEntryBeingHeardIsTheLastStartedOne)
         EXPECT_EQ(EntryAtPosition(tracks, c.position, false), c.entry) << c.position;
     EXPECT_EQ(EntryAtPosition({{"[00:00:10] x"}, {"[00:00:20] y"}}, 5000, true), -1) << "before the first nothing is checked";
     EXPECT_EQ(EntryAtPosition({{"00:00:00 only"}}, 5000, false), -1) << "one entry is never walked";
+}
+
+TEST(StreamMenus, AFileOfOurSourceFilterIsDescribedInAudioAndInTheDecoderHintsInputLine)
+{
+    struct TCase {
+        QString extension;
+        int rate, channels;
+        qint64 durationMs, bytes;
+        QString caption;
+    };
+    for (const TCase& c : {TCase{"MP3", 44100, 2, 10500, 420000, "MP3, 44100 Hz, stereo, 336 kb/s"}, TCase{"", 22050, 1, 999, 5000, "22050 Hz, mono, 0 kb/s"},
+                           TCase{"XM", 48000, 6, 60000, 0, "XM, 48000 Hz, 6 channels, 0 kb/s"}})
+        EXPECT_EQ(SourceAudioCaption(c.extension, c.rate, c.channels, c.durationMs, c.bytes), c.caption);
+
+    TPlayerRig rig;
+    Play(rig, test_media::Write(QStringLiteral("menu-square.xm"), test_media::SquareWaveModule()));
+    ASSERT_TRUE(rig.player.MediaLoaded()) << rig.view.messages.join(u'|').toStdString();
+    ASSERT_EQ(rig.view.menus.audio.size(), 1);
+    EXPECT_TRUE(rig.view.menus.audio[0].checked);
+    EXPECT_TRUE(rig.view.menus.audio[0].caption.contains(QRegularExpression(QStringLiteral("\\d+ Hz, (stereo|mono|\\d+ channels), \\d+ kb/s$"))))
+        << rig.view.menus.audio[0].caption.toStdString();
+    EXPECT_TRUE(rig.view.decoderHint.contains(QStringLiteral("\r\nInput: ") + rig.view.menus.audio[0].caption + QStringLiteral("\r\nOutput: ")))
+        << rig.view.decoderHint.toStdString();
 }
