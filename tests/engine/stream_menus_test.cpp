@@ -3,6 +3,7 @@
 #include "engine/stream_menus.h"
 
 #include "engine/player_rig.h"
+#include "platform/graph/decoder_filter.h"
 #include "platform/graph/media_graph.h"
 #include "platform/store/settings_store.h"
 #include "support/media_fixtures.h"
@@ -142,6 +143,22 @@ TEST(StreamMenus, AMovieListsItsStreamsWithTheChosenOnesCheckedAndTheSecondLangu
     const TSinkMonitor::TMeasure french = second.Stop(0.3);
     EXPECT_GT(french.rms, 0.05);
     EXPECT_NEAR(french.frequency, 880, 40);
+
+    // The mixer's downmix reaches the running graph: the DSP filter takes one channel from then on.
+    auto* decoder = dynamic_cast<TDecoderFilter*>(rig.Graph().FindFilter(QStringLiteral("LAV Audio Decoder")));
+    ASSERT_NE(decoder, nullptr);
+    const auto dspChannels = [&] {
+        GstCaps* caps = rig.Graph().FindFilter(QStringLiteral("DSP Filter"))->PinCaps(TPinDirection::Input, 0);
+        int channels = 0;
+        if (caps && gst_caps_get_size(caps) > 0) gst_structure_get_int(gst_caps_get_structure(caps, 0), "channels", &channels);
+        if (caps) gst_caps_unref(caps);
+        return channels;
+    };
+    EXPECT_TRUE(decoder->SetOutputChannels(2));
+    EXPECT_TRUE(WaitUntil([&] { return dspChannels() == 2; }, 3000)) << dspChannels();
+    EXPECT_TRUE(decoder->SetOutputChannels(1));
+    EXPECT_TRUE(WaitUntil([&] { return dspChannels() == 1; }, 3000)) << dspChannels();
+    EXPECT_TRUE(rig.player.MediaLoaded()) << "the graph plays on";
 
     rig.player.ChooseMenuItem(TMenuKind::Subtitles, 1);
     EXPECT_EQ(Checked(rig.view.menus.subtitles), 1);

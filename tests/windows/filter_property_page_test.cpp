@@ -2,6 +2,9 @@
 // edited within its range and reaches the element at once; the rest is only shown.
 #include "windows/filter_property_page.h"
 
+#include "platform/graph/decoder_filter.h"
+#include "windows/audio_mixer_page.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -89,4 +92,20 @@ TEST(FilterPropertyPage, OnlyWritablePropertiesThatMayChangeWhilePlayingAreEdita
         EXPECT_EQ(TFilterPropertyPage::EditableWhilePlaying(spec), c.editable) << int(c.flags);
         g_param_spec_unref(spec);
     }
+}
+
+TEST(AudioMixerPage, TheChosenOutputChannelsReachTheDecoder)
+{
+    gst_init_check(nullptr, nullptr, nullptr);
+    TDecoderFilter decoder(QUuid(), TFilterRole::AudioDecoder, true);
+    TAudioMixerPage page(decoder, QStringLiteral("LAV Audio Decoder"), nullptr);
+    EXPECT_EQ(page.windowTitle(), u"LAV Audio Decoder");
+    EXPECT_EQ(page.Channels()->currentData().toInt(), 0) << "as decoded at first";
+    for (const int channels : {1, 2, 0}) {
+        page.Channels()->setCurrentIndex(page.Channels()->findData(channels));
+        EXPECT_EQ(decoder.OutputChannels(), channels);
+    }
+    TDecoderFilter video(QUuid(), TFilterRole::VideoDecoder, true);
+    EXPECT_FALSE(video.SetOutputChannels(1)) << "a video decoder has no channels";
+    EXPECT_FALSE(decoder.SetOutputChannels(6));
 }
