@@ -290,3 +290,42 @@ TEST(NowPlaying, ACueSheetTheUserOpensPlaysItsAudioFileWithTheSheetsTracks)
     EXPECT_GE(position, 4000);
     EXPECT_LT(position, 5200);
 }
+
+TEST(MediumMenuView, ChaptersBeyondOneColumnGoIntoColumnsOfTwentyFiveAndFiveThousandBuildQuickly)
+{
+    TNowPlayingRig rig;
+    TMediumMenuView& view = *rig.Main().Playback().MenuView();
+    QSignalSpy chosen(&view, &TMediumMenuView::chosen);
+    TMediumMenus menus;
+    for (int i = 0; i < 60; ++i) menus.chapters.append({QStringLiteral("[00:%1:00] C&%2").arg(i % 60, 2, 10, QLatin1Char('0')).arg(i + 1), i == 0, true, i > 0 && i % 25 == 0});
+    view.Show(menus);
+    QMenu* chapters = view.Menu(TMenuKind::Chapters);
+    ASSERT_TRUE(chapters->isEnabled());
+    QStringList columns;
+    for (QAction* a : chapters->actions()) columns << a->text();
+    EXPECT_EQ(columns, (QStringList{"1–25", "26–50", "51–60"}));
+    ASSERT_EQ(view.Items(TMenuKind::Chapters).size(), 60);
+    EXPECT_EQ(view.Items(TMenuKind::Chapters)[1]->text(), u"[00:01:00] C&&2") << "an ampersand is shown, not a mnemonic";
+    view.Items(TMenuKind::Chapters)[30]->trigger();
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen[0][1].toInt(), 30);
+    // The check follows the player without a rebuild.
+    QAction* first = view.Items(TMenuKind::Chapters)[0];
+    menus.Check(TMenuKind::Chapters, 59);
+    view.Show(menus);
+    EXPECT_EQ(view.Items(TMenuKind::Chapters)[0], first);
+    EXPECT_TRUE(view.Items(TMenuKind::Chapters)[59]->isChecked());
+    EXPECT_FALSE(first->isChecked());
+
+    menus.chapters.clear();
+    for (int i = 0; i < 5000; ++i) menus.chapters.append({QStringLiteral("[00:00:00] \x01name%1").arg(i), i == 0, true, i > 0 && i % 25 == 0});
+    QElapsedTimer built;
+    built.start();
+    view.Show(menus);
+    std::printf("[ measure  ] 5000 chapters shown in the menu in %lld ms\n", static_cast<long long>(built.elapsed()));
+    EXPECT_EQ(view.Items(TMenuKind::Chapters).size(), 5000);
+    EXPECT_EQ(chapters->actions().size(), 200);
+    view.Show(TMediumMenus{});
+    EXPECT_FALSE(chapters->isEnabled());
+    EXPECT_TRUE(chapters->actions().isEmpty());
+}
