@@ -213,7 +213,9 @@ TEST(NowPlaying, TitlesFollowTheRuleOfEachTagGroupAndCoversShowOrTheDefaultPictu
         ASSERT_FALSE(c.file.isEmpty());
         rig.OpenAndWait(c.file);
         ASSERT_TRUE(rig.running.Player().MediaLoaded()) << c.file.toStdString();
-        if (!c.title.isNull()) EXPECT_EQ(rig.Marquee().ScrollText(), c.title) << c.file.toStdString();
+        if (!c.title.isNull()) {
+            EXPECT_EQ(rig.Marquee().ScrollText(), c.title) << c.file.toStdString();
+        }
         const QColor corner = rig.CoverCorner();
         if (c.cover) EXPECT_TRUE(Near(corner, kCoverColour)) << c.file.toStdString() << " " << corner.name().toStdString();
         else EXPECT_EQ(rig.Cover().pixmap().toImage(), TNowPlaying::DefaultCover(rig.Cover().size()).convertToFormat(rig.Cover().pixmap().toImage().format()))
