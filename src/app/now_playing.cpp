@@ -4,7 +4,7 @@
 #include "app/logo_picture.h"
 #include "app/marquee.h"
 #include "engine/player.h"
-#include "platform/store/settings_store.h"
+#include "platform/store/options.h"
 #include "platform/tags/now_playing_tags.h"
 
 #include <QFileInfo>
@@ -115,6 +115,6 @@ void TNowPlaying::Apply(const TResult& result)
     }
     // The first track's title replaces the file's in the marquee.
     fPlayer.SetTracks(result.tracks);
-    fMarquee.SetActive(ReadSetting(QStringLiteral("Global"), QStringLiteral("Marquee")) != u"1");
+    fMarquee.SetActive(ReadOption(option::Marquee) != u"1");
     emit shown();
 }
