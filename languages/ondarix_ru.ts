@@ -1863,4 +1863,27 @@ It is kept as it is; changes are not saved.</source>
         <translation>Нельзя вводить символы, которые сами являются управляющими кодами!</translation>
     </message>
 </context>
+<context>
+    <name>TAudioMixerPage</name>
+    <message>
+        <source>Decoder</source>
+        <translation>Декодер</translation>
+    </message>
+    <message>
+        <source>As decoded</source>
+        <translation>Как декодировано</translation>
+    </message>
+    <message>
+        <source>Mono (mixed down)</source>
+        <translation>Моно (сведение)</translation>
+    </message>
+    <message>
+        <source>Stereo (mixed down)</source>
+        <translation>Стерео (сведение)</translation>
+    </message>
+    <message>
+        <source>Output channels</source>
+        <translation>Выходные каналы</translation>
+    </message>
+</context>
 </TS>

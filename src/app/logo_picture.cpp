@@ -8,9 +8,23 @@ TLogoPicture::TLogoPicture(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("ImageLogo"));
 }
 
+void TLogoPicture::SetCover(const QImage& cover)
+{
+    fCover = cover;
+    update();
+}
+
 void TLogoPicture::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    if (!fCover.isNull()) {
+        // Centred, proportional, never larger than it is.
+        const QSize shown = fCover.size().boundedTo(size()).expandedTo(QSize(1, 1));
+        const QSize fitted = fCover.size().scaled(shown, Qt::KeepAspectRatio);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted), fCover);
+        return;
+    }
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     const qreal scale = qMin(1.0, qMin(width() / qreal(kNaturalSize.width()), height() / qreal(kNaturalSize.height())));

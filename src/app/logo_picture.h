@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 // The logo `ImageLogo` shown in the video area while no video plays: the program's mark and
@@ -10,7 +11,12 @@ public:
     explicit TLogoPicture(QWidget* parent);
 
     static constexpr QSize kNaturalSize{236, 76};
+    // The playing file's cover, shown instead of the mark; null gives the mark back.
+    void SetCover(const QImage& cover);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage fCover;
 };

@@ -7,7 +7,10 @@
 #include "app/info_panel.h"
 #include "app/main_commands.h"
 #include "app/main_keyboard.h"
+#include "app/filter_pages.h"
 #include "app/main_menu.h"
+#include "app/now_playing.h"
+#include "app/medium_menu_view.h"
 #include "app/main_stored_state.h"
 #include "app/level_meters.h"
 #include "app/marquee.h"
@@ -91,10 +94,15 @@ TOndarixMainForm::TOndarixMainForm(QWidget* parent) : TOndarixForm(QString(), pa
     fPlayback = new TPlaybackController(*this, *fCommands, *sPanel1, *VideoRenderer, *fRecentFiles);
     fPlayback->SetAudioMenu(fMenu->Submenu(QStringLiteral("mipAudio")));
     fPlayback->SetDvdMenuView(new TDvdMenuView(*fMenu, *fCommands, fPlayback->Player(), fPlayback->VideoWindow(), this));
+    fPlayback->SetMenuView(new TMediumMenuView(*fMenu, this));
     new TLevelMeters(*sPanel1->pbPeakMeter, *sPanel1->pbPeakMeterCap, this);
     fRecord = new TRecordController(*this, *sPanel1);
     fRecord->SetStreamSource([this] { return fPlayback->Player().StreamSource(); });
     connect(fPlayback, &TPlaybackController::recordingMustStop, fRecord, &TRecordController::StopRecording);
+    connect(fPlayback, &TPlaybackController::filterChosen, this, [this](const QString& name) {
+        ShowFilterPropertyPage(this, fPlayback->Player().Graph(), name);
+    });
+    fCommands->Connect(TCommandId::miaAudioMixer, [this] { ShowAudioMixerPage(this, fPlayback->Player().Graph()); });
     // The close ends every capture, each file finished, before the settings are stored.
     connect(this, &TOndarixMainForm::closing, fRecord, &TRecordController::StopRecording);
     ConnectCommands();
@@ -108,6 +116,7 @@ TOndarixMainForm::~TOndarixMainForm() = default;
 void TOndarixMainForm::AttachPlaylist(TPlaylistForm& playlist)
 {
     fBridge = std::make_unique<TPlaylistBridge>(playlist, fPlayback->Player(), *fCommands->Action(TCommandId::miaMediaInfo), this);
+    fBridge->OnCueSheetOpened([this](const QString& audio, const QString& sheet) { fPlayback->NowPlaying().RememberCueSheet(audio, sheet); });
 }
 
 void TOndarixMainForm::AttachTagEditor(TMP3TagForm& editor, TPlaylistForm& playlist)

@@ -6,6 +6,8 @@
 #include "app/info_panel.h"
 #include "app/led_label.h"
 #include "app/marquee.h"
+#include "app/medium_menu_view.h"
+#include "app/now_playing.h"
 #include "app/main_commands.h"
 #include "app/main_stored_state.h"
 #include "app/picture_button.h"
@@ -74,6 +76,7 @@ TPlaybackController::TPlaybackController(QWidget& window, TMainCommands& command
     fVideoWindow = new TVideoWindow(fPlayer->Graph().VideoRenderer());
     fVideoArea.SetVideoWindow(fVideoWindow);
     fOverlays = new TVideoOverlays(*fVideoWindow, *fPlayer, this);
+    fNowPlaying = new TNowPlaying(fWindow, *panel.sPanel4->mMarquee, *panel.sPanel4->ImageCover, *videoArea.ImageLogo, *fPlayer, this);
     fOverlays->SetTimeSource([this] { return fPanel.lbTime->text() + QStringLiteral(" / ") + fPanel.lbTimeStop->text(); });
     fTimer.setInterval(kDisplayIntervalMs);
     connect(&fTimer, &QTimer::timeout, this, &TPlaybackController::TimerTimer);
@@ -299,7 +302,31 @@ void TPlaybackController::ClearMediumDisplay()
     fPanel.sbAudioMixer->setToolTip(QString());
     fPanel.sbAudioMixer->setEnabled(false);
     fOverlays->Hide();
+    fNowPlaying->Clear();
 }
+
+void TPlaybackController::SetMenuView(TMediumMenuView* view)
+{
+    fMenuView = view;
+    connect(view, &TMediumMenuView::chosen, this, [this](TMenuKind kind, int position) {
+        if (kind != TMenuKind::Filters) return fPlayer->ChooseMenuItem(kind, position);
+        if (position >= 0 && position < fPlayer->Menus().filters.size()) emit filterChosen(fPlayer->Menus().filters[position].caption);
+    });
+}
+
+void TPlaybackController::ShowMenus(const TMediumMenus& menus)
+{
+    if (fMenuView) fMenuView->Show(menus);
+    // The audio decoder's mixer page is the audio-mixer button's, for files.
+    const bool mixer = !fPlayer->StreamPlaying() && std::any_of(menus.filters.begin(), menus.filters.end(), [](const TMenuEntry& e) {
+        return e.caption == u"LAV Audio Decoder" || e.caption == u"LAV Audio Decoder Ext";
+    });
+    if (mixer) fPanel.sbAudioMixer->setEnabled(true);
+}
+
+void TPlaybackController::ShowMarqueeText(const QString& text) { fPanel.sPanel4->mMarquee->SetScrollText(text); }
+
+void TPlaybackController::ShowNowPlaying(const QString& fileName, bool video) { fNowPlaying->Show(fileName, video); }
 
 void TPlaybackController::ShowAudioDecoderHint(const QString& hint)
 {
@@ -466,6 +493,7 @@ void TPlaybackController::TimerTimer()
     // A zero duration leaves the bar where it is.
     if (duration > 0) fPanel.TrackBar->SetPosition(int((position * range + duration / 2) / duration));
     ShowTimes(position, duration);
+    fPlayer->FollowPosition(position);
 }
 
 qint64 TPlaybackController::TimeAtTrackBar(int x) const

@@ -14,6 +14,8 @@ class TControlPanel;
 class TDvdMenuView;
 class TEqForm;
 class TMainCommands;
+class TMediumMenuView;
+class TNowPlaying;
 class TPlayer;
 class TRecentFiles;
 class TVideoArea;
@@ -67,6 +69,15 @@ public:
     bool AskYesNo(TTextName title, TTextName text) override;
     void ShowDvdMenus(const TDvdMenus& menus) override;
     void DvdPlaybackStarted() override;
+    void ShowMenus(const TMediumMenus& menus) override;
+    void ShowMarqueeText(const QString& text) override;
+    void ShowNowPlaying(const QString& fileName, bool video) override;
+
+    // The stream, chapter, track and filter menus: a choice goes to the player, a filter to
+    // its property page.
+    void SetMenuView(TMediumMenuView* view);
+    TMediumMenuView* MenuView() const { return fMenuView; }
+    TNowPlaying& NowPlaying() const { return *fNowPlaying; }
 
     // The Audio menu, where a stream's format line shows.
     void SetAudioMenu(QMenu* menu) { fAudioMenu = menu; }
@@ -76,6 +87,8 @@ public:
     bool StreamOpening() const;
 
 signals:
+    // A filter of the Filters menu was chosen: its property page opens.
+    void filterChosen(const QString& name);
     // The player asks for a running device recording to end (a new medium, Close File).
     void recordingMustStop();
 
@@ -115,6 +128,8 @@ private:
     qint64 fStreamMs = 0;
     QMenu* fAudioMenu = nullptr;
     TDvdMenuView* fDvdMenuView = nullptr;
+    TMediumMenuView* fMenuView = nullptr;
+    TNowPlaying* fNowPlaying;
     // Mirrors the seek bar on the taskbar button while the position display runs.
     TTaskbarProgress fTaskbar;
     // The window's size in the full layout, given back when audio follows video or nothing.

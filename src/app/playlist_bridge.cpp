@@ -108,7 +108,7 @@ void TPlaylistBridge::ImportPls(const QString& path) { Import(path, TPlaylistKin
 void TPlaylistBridge::ImportM3u(const QString& path) { Import(path, TPlaylistKind::M3u); }
 void TPlaylistBridge::ImportXspf(const QString& path) { Import(path, TPlaylistKind::Xspf); }
 
-// Until the Tracks menu lists the sheet's tracks, the sheet opens its audio file.
+// A sheet opens its audio file, which plays with the sheet's tracks in the Tracks menu.
 void TPlaylistBridge::ImportCueSheet(const QString& path)
 {
     const QString audio = CueSheetAudioFile(path);
@@ -116,6 +116,7 @@ void TPlaylistBridge::ImportCueSheet(const QString& path)
         ShowOndarixTaskDialog(fDialogOwner, QMessageBox::Ok, path, NamedText("SInvalidContent"), TTaskDialogIcon::Error);
         return;
     }
+    if (fCueSheetOpened) fCueSheetOpened(audio, path);
     fPlaylist.AppendFile(audio);
 }
 

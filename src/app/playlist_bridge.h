@@ -73,6 +73,9 @@ public:
     void ImportM3u(const QString& path) override;
     void ImportXspf(const QString& path) override;
     void ImportCueSheet(const QString& path) override;
+    // Told the audio file and the sheet of every cue sheet opened, so the file plays with the
+    // sheet's tracks.
+    void OnCueSheetOpened(std::function<void(const QString& audioFile, const QString& sheet)> opened) { fCueSheetOpened = std::move(opened); }
 
 private:
     void Import(const QString& path, TPlaylistKind kind);
@@ -81,6 +84,7 @@ private:
     TPlayer& fPlayer;
     const QAction& fMediaInfoCommand;
     QWidget* fDialogOwner;
+    std::function<void(const QString&, const QString&)> fCueSheetOpened;
     std::function<void(const QString&)> fFileInformation;
     std::function<void(const QString& path)> fTagEditor;
     TUrlForm* fCatalog = nullptr;

@@ -1,7 +1,10 @@
 #include "engine/player.h"
 
 #include "engine/address_scheme.h"
+#include "engine/companion_files.h"
 #include "engine/decoder_information.h"
+#include "engine/filter_menu.h"
+#include "engine/stream_menus.h"
 #include "engine/audio_processing_filter.h"
 #include "engine/folder_navigation.h"
 #include "engine/media_extensions.h"
@@ -26,6 +29,7 @@
 #include <QLoggingCategory>
 #include <exception>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -286,6 +290,8 @@ void TPlayer::StartPlayback(const QString& fileName)
     const bool colorControl = video && fGraph->VideoRenderer().Processor().Capabilities() == TVideoProcessor::kAllProperties;
     fReplayGain = StoredReplayGainFactor(fileName);
     fVisual = ConfigureAudioChain(*fGraph, fView.BoostChecked(), fView.Equalizer(), fReplayGain);
+    BuildStreamMenus();
+    if (AddCompanionFiles(fileName, video)) fVisual = ConfigureAudioChain(*fGraph, fView.BoostChecked(), fView.Equalizer(), fReplayGain);
 
     fRate = 1.0;
     fGraph->SetRate(1.0);
@@ -305,7 +311,8 @@ void TPlayer::StartPlayback(const QString& fileName)
     if (hr::Failed(result)) return Fail("SRenderFailed", result, TMessageIcon::Information);
     // The picture's size and the sound card's format are known once the first buffers arrived.
     fView.ShowMediumLayout(video);
-    fView.ShowAudioDecoderHint(BuildAudioDecoderHint(*fGraph, QString()));
+    AddSourceAudioItem(fileName);
+    fView.ShowAudioDecoderHint(BuildAudioDecoderHint(*fGraph, fMenus.audio.isEmpty() ? QString() : fMenus.audio.first().caption));
     fMediaLoaded = true;
     if (const int row = fPlaylist->PlayingIndex(); row >= 0)
         fPlaylist->SetDuration(row, FormatSeconds(quint32(fGraph->DurationMs() / 1000)));
@@ -324,9 +331,12 @@ void TPlayer::StartPlayback(const QString& fileName)
     fControls.colorControl = colorControl;
     fControls.record = false;
     Publish();
+    fMenus.filters = BuildFiltersMenu(*fGraph, false);
+    PublishMenus();
     fPlaylist->RefreshPreviousNext();
 
     fView.MediumStarted(fileName);
+    fView.ShowNowPlaying(fileName, video);
     WriteSetting(kGlobal, QStringLiteral("RecentFile"), StorableLocalName(fileName));
 }
 
@@ -361,6 +371,8 @@ void TPlayer::CloseMedium()
     fVisual = nullptr;
     fView.ShowTimes(0, 0);
     fView.ClearMediumDisplay();
+    fMenus = {};
+    fView.ShowMenus(fMenus);
     fControls.seekBar = false;
     fControls.playPause = false;
     fControls.playShowsPause = false;
@@ -514,6 +526,9 @@ void TPlayer::Stop()
     fControls.stopChecked = true;
     fControls.playShowsPause = false;
     Publish();
+    const bool tracks = fMenus.Check(TMenuKind::Tracks, 0);
+    const bool chapters = fMenus.Check(TMenuKind::Chapters, 0);
+    if (tracks || chapters) PublishMenus();
 }
 
 void TPlayer::Previous()
@@ -522,6 +537,7 @@ void TPlayer::Previous()
         if (fNavigator) fNavigator->PreviousChapter();
         return;
     }
+    if (StepTrack(-1)) return;
     const int row = fPlaylist->PlayingIndex();
     if (row > 0) return fPlaylist->PlayRow(row - 1);
     if (row != 0 || !PlayFilesInFolder()) return;
@@ -538,6 +554,7 @@ void TPlayer::Next()
         if (fNavigator) fNavigator->NextChapter();
         return;
     }
+    if (StepTrack(+1)) return;
     const int row = fPlaylist->PlayingIndex();
     if (row < fPlaylist->Count() - 1) return fPlaylist->PlayRow(row + 1);
     if (row < 0 || !PlayFilesInFolder()) return;
@@ -690,11 +707,237 @@ void TPlayer::SetEqualizer(const TEqualizerState& state)
 
 void TPlayer::SetPreviousNextEnabled(bool previous, bool next)
 {
+    fPlaylistPrevious = previous;
+    fPlaylistNext = next;
     // A DVD steps through its chapters, whatever the playlist holds.
     if (fDvdMode) return;
-    fControls.previous = previous && fMediaLoaded;
-    fControls.next = next && fMediaLoaded;
+    // A cue sheet's tracks keep both on, even in a one-row playlist.
+    const bool tracks = !fMenus.tracks.isEmpty();
+    fControls.previous = (previous || tracks) && fMediaLoaded;
+    fControls.next = (next || tracks) && fMediaLoaded;
     Publish();
+}
+
+// ---- menus ---------------------------------------------------------------------------------
+
+TSplitterFilter* TPlayer::Splitter() const
+{
+    return static_cast<TSplitterFilter*>(fGraph->FindFilter(filter_class::kSplitterSource));
+}
+
+void TPlayer::PublishMenus() { fView.ShowMenus(fMenus); }
+
+void TPlayer::BuildStreamMenus()
+{
+    fMenus = {};
+    if (const TSplitterFilter* splitter = Splitter(); splitter && fGraph->FilterName(splitter) == kSplitterName) {
+        ::BuildStreamMenus(*splitter, ReadOption(option::DirectVobSub) != u"0", fMenus);
+        fMenus.chapters = BuildChapterMenu(*splitter);
+    }
+}
+
+void TPlayer::AddSourceAudioItem(const QString& fileName)
+{
+    auto* source = dynamic_cast<TBassSource*>(fGraph->FindFilter(kBassFileSourceName));
+    if (!source) return;
+    const QString* extension = nullptr;
+    int rate = 0;
+    int channels = 0;
+    if (hr::Failed(source->GetExtension(&extension)) || !extension) return;
+    source->GetSampleRate(&rate);
+    source->GetChannels(&channels);
+    struct stat file {};
+    const qint64 bytes = ::stat(LocalNameBytes(fileName).constData(), &file) == 0 ? qint64(file.st_size) : 0;
+    fMenus.audio.append({SourceAudioCaption(*extension, rate, channels, fGraph->DurationMs(), bytes), true});
+}
+
+// ---- companion files -----------------------------------------------------------------------
+
+bool TPlayer::AddCompanionFiles(const QString& fileName, bool video)
+{
+    if (FileExtension(fileName) == u".mxf" && fMenus.audio.isEmpty() && QFileInfo(fileName).absolutePath().contains(u"VIDEO"))
+        return AddMxfAudioTracks(fileName);
+    TSplitterFilter* splitter = Splitter();
+    if (!splitter || fGraph->FilterName(splitter) != kSplitterName) return false;
+    if (ReadOption(option::ExtSubtitles) == u"1" && fMenus.subtitles.isEmpty() && video) AddExternalSubtitles(splitter, fileName);
+    return ReadOption(option::ExtAudio) == u"1" && fMenus.audio.isEmpty() && AddExternalAudio(fileName);
+}
+
+namespace {
+
+// The first audio stream of a companion splitter and its position in the splitter's list.
+std::optional<std::pair<int, TSplitterFilter::TStreamInfo>> FirstAudioStream(const TSplitterFilter& splitter)
+{
+    for (int i = 0; i < splitter.StreamCount(); ++i)
+        if (auto info = splitter.StreamInfo(i); info.kind == TStreamKind::Audio && info.name.contains(u"A:")) return std::pair{i, info};
+    return std::nullopt;
+}
+
+int AudioPin(const TSplitterFilter& splitter)
+{
+    for (int pin = 0; pin < splitter.PinCount(TPinDirection::Output); ++pin)
+        if (std::string_view(GST_PAD_NAME(splitter.Pin(TPinDirection::Output, pin))) == "audio") return pin;
+    return -1;
+}
+
+} // namespace
+
+void TPlayer::AddExternalSubtitles(TSplitterFilter* splitter, const QString& fileName)
+{
+    const QString subtitleFile = FindCompanionSubtitle(fileName);
+    if (subtitleFile.isEmpty()) return;
+    TGraphFilter* subtitles = fGraph->AddFilter(MakeSubtitleFilter(), QStringLiteral("DirectVobSub Ext"));
+    auto* source = subtitles ? static_cast<TSplitterFilter*>(fGraph->AddFilter(std::make_unique<TSplitterFilter>(TSplitterFilter::TMode::Parse),
+                                                                                  QStringLiteral("Subtitle Source Ext")))
+                             : nullptr;
+    if (!source || hr::Failed(fGraph->LoadSource(source, subtitleFile)) || source->PinCount(TPinDirection::Output) < 1) {
+        qCInfo(lcPlayer).noquote() << "the subtitle file" << subtitleFile << "cannot be read";
+        if (source) fGraph->RemoveFilter(source);
+        if (subtitles) fGraph->RemoveFilter(subtitles);
+        return;
+    }
+    // The video goes through the subtitle filter now: the chains are built again around it.
+    fGraph->DisconnectAll();
+    const int pins = splitter->PinCount(TPinDirection::Output);
+    const bool audioPin = pins > 1 && std::string_view(GST_PAD_NAME(splitter->Pin(TPinDirection::Output, 1))) == "audio";
+    HResult result = fGraph->ConnectPins(source, 0, subtitles, 1);
+    if (hr::Succeeded(result)) result = fGraph->RenderPin(splitter, 0);
+    if (hr::Succeeded(result) && audioPin) result = fGraph->RenderPin(splitter, 1);
+    if (hr::Succeeded(result) && subtitles->HasConnectedPin() && gst_pad_is_linked(subtitles->Pin(TPinDirection::Input, 0))) {
+        fMenus.subtitles.append({QFileInfo(subtitleFile).fileName(), true});
+        return;
+    }
+    // The file plays as it was built, without the companion.
+    qCInfo(lcPlayer).noquote() << "the subtitle file" << subtitleFile << "cannot be shown:" << Qt::hex << std::uint32_t(result);
+    fGraph->DisconnectAll();
+    fGraph->RemoveFilter(source);
+    fGraph->RemoveFilter(subtitles);
+    fGraph->RenderPin(splitter, 0);
+    if (audioPin) fGraph->RenderPin(splitter, 1);
+}
+
+bool TPlayer::AddExternalAudio(const QString& fileName)
+{
+    const QString audioFile = FindCompanionAudio(fileName);
+    if (audioFile.isEmpty()) return false;
+    auto* companion = static_cast<TSplitterFilter*>(
+        fGraph->AddFilter(std::make_unique<TSplitterFilter>(TSplitterFilter::TMode::Parse), QStringLiteral("LAV Splitter Source Ext")));
+    if (!companion) return false;
+    TGraphFilter* decoder = nullptr;
+    const int pin = hr::Succeeded(fGraph->LoadSource(companion, audioFile)) ? AudioPin(*companion) : -1;
+    if (pin >= 0)
+        decoder = fGraph->AddFilter(std::make_unique<TDecoderFilter>(filter_class::kAudioDecoder, TFilterRole::AudioDecoder, true),
+                                    QStringLiteral("LAV Audio Decoder Ext"));
+    if (!decoder || hr::Failed(fGraph->ConnectPins(companion, pin, decoder, 0)) || hr::Failed(fGraph->RenderPin(decoder, 0))) {
+        // Silent: the video plays without it; what was added goes with the unconnected filters.
+        qCInfo(lcPlayer).noquote() << "the audio file" << audioFile << "cannot be played with the video";
+        return false;
+    }
+    if (const auto stream = FirstAudioStream(*companion)) {
+        fMenus.audio.append({CaptionText(stream->second.name).remove(QStringLiteral("A:")).trimmed(), stream->second.enabled});
+        fMenus.companionAudio = true;
+    }
+    return true;
+}
+
+bool TPlayer::AddMxfAudioTracks(const QString& fileName)
+{
+    bool added = false;
+    const QStringList tracks = FindMxfAudioTracks(fileName);
+    for (int k = 0; k < tracks.size(); ++k) {
+        auto* track = static_cast<TSplitterFilter*>(fGraph->AddFilter(std::make_unique<TSplitterFilter>(TSplitterFilter::TMode::Parse),
+                                                                      QStringLiteral("LAV Splitter Source (%1)").arg(k)));
+        const int pin = track && hr::Succeeded(fGraph->LoadSource(track, tracks[k])) ? AudioPin(*track) : -1;
+        TGraphFilter* decoder =
+            pin < 0 ? nullptr
+                    : fGraph->AddFilter(std::make_unique<TDecoderFilter>(filter_class::kAudioDecoder, TFilterRole::AudioDecoder, true),
+                                        QStringLiteral("LAV Audio Decoder (%1)").arg(k));
+        if (!decoder || hr::Failed(fGraph->ConnectPins(track, pin, decoder, 0)) || hr::Failed(fGraph->RenderPin(decoder, 0))) {
+            qCInfo(lcPlayer).noquote() << "the camera card's audio track" << tracks[k] << "cannot be played";
+            continue;
+        }
+        added = true;
+        // Listed for information: every track plays at once.
+        if (const auto stream = FirstAudioStream(*track))
+            fMenus.audio.append({CaptionText(stream->second.name).remove(QStringLiteral("A:")).trimmed(), false, false});
+    }
+    return added;
+}
+
+void TPlayer::ChooseMenuItem(TMenuKind kind, int position)
+{
+    if (kind == TMenuKind::Filters || position < 0 || position >= fMenus.Of(kind).size()) return;
+    if (kind == TMenuKind::Chapters || kind == TMenuKind::Tracks) return SeekToCaption(kind, position);
+    if (!fMediaLoaded) return;
+    // A companion's audio items are its own streams: their positions need no offset.
+    TSplitterFilter* splitter = kind == TMenuKind::Audio && fMenus.companionAudio
+                                    ? dynamic_cast<TSplitterFilter*>(fGraph->FindFilter(QStringLiteral("LAV Splitter Source Ext")))
+                                    : Splitter();
+    if (!splitter) return;
+    // Editions follow every stream, listed or not (subtitles are not listed with their option off).
+    const int number = kind == TMenuKind::Editions     ? splitter->StreamCount() - int(fMenus.editions.size()) + position
+                       : kind == TMenuKind::Audio && fMenus.companionAudio ? FirstAudioStream(*splitter).value_or(std::pair{0, TSplitterFilter::TStreamInfo{}}).first + position
+                                                                          : StreamNumber(fMenus, kind, position);
+    const HResult selected = splitter->EnableStream(number);
+    if (hr::Failed(selected)) {
+        qCWarning(lcPlayer) << "selecting item" << position << "of menu" << int(kind) << "failed:" << Qt::hex << std::uint32_t(selected);
+        return;
+    }
+    fMenus.Check(kind, position);
+    if (kind == TMenuKind::Editions) fMenus.chapters = BuildChapterMenu(*splitter);
+    // A subtitle stream's current cue comes back with a flushing seek where the picture stands.
+    if (kind == TMenuKind::Subtitles && selected == hr::S_OK) fGraph->SetPositionMs(fGraph->PositionMs());
+    PublishMenus();
+}
+
+void TPlayer::SeekToCaption(TMenuKind kind, int position)
+{
+    const TMenuEntry& entry = fMenus.Of(kind)[position];
+    const qint64 start = CaptionStartMs(entry.caption, kind == TMenuKind::Chapters);
+    // A time the caption cannot give (a chapter 100 hours in) is no jump.
+    if (start < 0 || !fMediaLoaded) return;
+    fMenus.Check(kind, position);
+    fGraph->SetPositionMs(std::min(start, fGraph->DurationMs()));
+    if (kind == TMenuKind::Tracks) fView.ShowMarqueeText(CaptionTitle(entry.caption));
+    PublishMenus();
+}
+
+void TPlayer::SetTracks(const QList<TMenuEntry>& tracks)
+{
+    if (!fMediaLoaded) return;
+    fMenus.tracks = tracks;
+    if (!tracks.isEmpty()) {
+        fMenus.Check(TMenuKind::Tracks, 0);
+        fView.ShowMarqueeText(CaptionTitle(tracks.first().caption));
+    }
+    PublishMenus();
+    SetPreviousNextEnabled(fPlaylistPrevious, fPlaylistNext);
+}
+
+bool TPlayer::StepTrack(int direction)
+{
+    if (!fMediaLoaded || fMenus.tracks.isEmpty()) return false;
+    const auto& tracks = fMenus.tracks;
+    const auto checked = std::find_if(tracks.begin(), tracks.end(), [](const TMenuEntry& e) { return e.checked; });
+    if (checked == tracks.end()) return true;
+    const int target = int(checked - tracks.begin()) + direction;
+    if (target >= 0 && target < tracks.size()) SeekToCaption(TMenuKind::Tracks, target);
+    return true;
+}
+
+void TPlayer::FollowPosition(qint64 positionMs)
+{
+    bool changed = false;
+    if (const int track = EntryAtPosition(fMenus.tracks, positionMs, false); track >= 0 && !fMenus.tracks[track].checked) {
+        fMenus.Check(TMenuKind::Tracks, track);
+        fView.ShowMarqueeText(CaptionTitle(fMenus.tracks[track].caption));
+        changed = true;
+    }
+    if (const int chapter = EntryAtPosition(fMenus.chapters, positionMs, true); chapter >= 0 && !fMenus.chapters[chapter].checked) {
+        fMenus.Check(TMenuKind::Chapters, chapter);
+        changed = true;
+    }
+    if (changed) PublishMenus();
 }
 
 // ---- end of the medium ---------------------------------------------------------------------
@@ -829,6 +1072,8 @@ bool TPlayer::StartStreamPlayback(int serial, std::unique_ptr<TBassSource>& sour
     fControls.record = true;
     fControls.streamPlaying = true;
     Publish();
+    fMenus.filters = BuildFiltersMenu(*fGraph, true);
+    PublishMenus();
     fView.StreamPlaybackStarted();
     fPlayUrlThread->SetPlaying();
     return true;

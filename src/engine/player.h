@@ -3,6 +3,7 @@
 #include "engine/dvd_bookmark_state.h"
 #include "engine/dvd_menus.h"
 #include "engine/equalizer_bands.h"
+#include "engine/medium_menus.h"
 #include "engine/play_url_thread.h"
 #include "engine/player_controls.h"
 #include "platform/graph/dvd_navigator_filter.h"
@@ -161,6 +162,19 @@ public:
     // Whether the playing stream's source splits its recordings; nothing without a stream.
     std::optional<bool> StreamSplit() const;
 
+    // The menus of the open medium: streams, editions, chapters, the tracks of its cue sheet
+    // and the graph's filters.
+    const TMediumMenus& Menus() const { return fMenus; }
+    // A menu item chosen: the stream, edition, chapter or track it names is selected or sought.
+    // Filters are the window's (their property pages); nothing happens here for them.
+    void ChooseMenuItem(TMenuKind kind, int position);
+    // The tracks of the playing file's cue sheet, the first checked; with tracks, Previous and
+    // Next step between them.
+    void SetTracks(const QList<TMenuEntry>& tracks);
+    // The display timer's walk: the track and the chapter being heard get the check mark; a
+    // track that changes shows its title in the marquee.
+    void FollowPosition(qint64 positionMs);
+
     // The playlist's answer to RefreshPreviousNext.
     void SetPreviousNextEnabled(bool previous, bool next);
     // End of the medium: what plays next follows the repeat mode.
@@ -206,6 +220,20 @@ private:
     qint64 FrameDurationMs() const;
     void Publish();
     void RestartFromTop();
+    // The stream and chapter menus, before the graph runs (the companion files look at them).
+    void BuildStreamMenus();
+    // Companion files join the graph before it runs; true when its sound changed.
+    bool AddCompanionFiles(const QString& fileName, bool video);
+    void AddExternalSubtitles(TSplitterFilter* splitter, const QString& fileName);
+    bool AddExternalAudio(const QString& fileName);
+    bool AddMxfAudioTracks(const QString& fileName);
+    // The Audio item describing a file our source filter plays.
+    void AddSourceAudioItem(const QString& fileName);
+    void PublishMenus();
+    // Steps to the neighbouring track of the cue sheet; false without tracks.
+    bool StepTrack(int direction);
+    void SeekToCaption(TMenuKind kind, int position);
+    TSplitterFilter* Splitter() const;
     void PlayAfterLastRow();
     // DVD playback (player_dvd.cpp).
     bool BuildDvdGraph(const QString& folder);
@@ -262,4 +290,8 @@ private:
     QTimer fDvdTimer;
     std::optional<TDvdBookmarkState> fPendingDvdState;
     bool fPendingTimeSought = false;
+    TMediumMenus fMenus;
+    // What the playlist last allowed for Previous and Next; tracks allow them as well.
+    bool fPlaylistPrevious = false;
+    bool fPlaylistNext = false;
 };

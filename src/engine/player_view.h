@@ -2,6 +2,7 @@
 
 #include "engine/dvd_menus.h"
 #include "engine/equalizer_bands.h"
+#include "engine/medium_menus.h"
 #include "engine/player_controls.h"
 #include "engine/repeat_mode.h"
 #include "platform/texts/named_text_table.h"
@@ -53,6 +54,12 @@ public:
     virtual void ShowDvdMenus(const TDvdMenus&) {}
     // A DVD started: the window shows its caption ("DVD") and the video layout.
     virtual void DvdPlaybackStarted() {}
+    // The stream, edition, chapter, track and filter menus as they are now.
+    virtual void ShowMenus(const TMediumMenus&) {}
+    // The title a cue track being heard gives the marquee.
+    virtual void ShowMarqueeText(const QString&) {}
+    // A file has started: its title, cover and cue tracks (which come back by SetTracks).
+    virtual void ShowNowPlaying(const QString&, bool) {}
 
     // Choices the window keeps.
     virtual bool BoostChecked() const = 0;

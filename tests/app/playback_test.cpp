@@ -121,7 +121,7 @@ TEST(Playback, AnAudioFileShowsOnTheCommandsAndTheDisplayAndCloseReturnsAllToIdl
     EXPECT_TRUE(app.Panel().FullLayout()) << "audio shows the information panel";
     EXPECT_FALSE(app.Panel().lbTime->isVisibleTo(&app.Main()));
     EXPECT_EQ(Playlist().Model().Duration(0), QStringLiteral("00:00:03"));
-    EXPECT_FALSE(app.Panel().sbAudioMixer->isEnabled()) << "no decoder offers a mixer";
+    EXPECT_TRUE(app.Panel().sbAudioMixer->isEnabled()) << "our audio decoder offers its mixer page";
     EXPECT_TRUE(app.Panel().sbAudioMixer->toolTip().startsWith(u"Audio Decoder: ")) << app.Panel().sbAudioMixer->toolTip().toStdString();
 
     // The display timer moves the LED and the seek bar (the test sink starts late).

@@ -27,6 +27,10 @@ public:
     QStringList questions;  // "<title name>: <text name>"
     bool answerYes = false;
     int streamStarts = 0;
+    TMediumMenus menus;
+    int menuShows = 0;
+    QString marquee;
+    QStringList nowPlaying; // "<video|audio>: <file>"
 
     void ApplyControls(const TPlayerControls& c) override { controls = c; }
     void ShowMediumLayout(bool video) override { layout = video ? QStringLiteral("video") : QStringLiteral("audio"); }
@@ -51,6 +55,16 @@ public:
     void ShowStreamCaption(TTextName caption) override { captions << Name(caption); }
     void ShowStreamInfo(int kind, const QString& text) override { streamInfo << QString::number(kind) + QStringLiteral(": ") + text; }
     void StreamPlaybackStarted() override { ++streamStarts; }
+    void ShowMenus(const TMediumMenus& m) override
+    {
+        menus = m;
+        ++menuShows;
+    }
+    void ShowMarqueeText(const QString& text) override { marquee = text; }
+    void ShowNowPlaying(const QString& fileName, bool video) override
+    {
+        nowPlaying << (video ? QStringLiteral("video: ") : QStringLiteral("audio: ")) + fileName;
+    }
     bool AskYesNo(TTextName title, TTextName text) override
     {
         questions << Name(title) + QStringLiteral(": ") + Name(text);

@@ -69,8 +69,11 @@ TEST(Player, Mp3StartsPlayingThroughTheDspFilterWithTheChainAndEveryControlOfPla
     EXPECT_EQ(rig.player.PlaybackRate(), 1.0);
     EXPECT_EQ(rig.Graph().State(), TGraphState::Running);
     EXPECT_NE(rig.player.Visual(), nullptr);
-    // Our own decoder feeds the DSP filter, as the option is not set.
-    EXPECT_TRUE(rig.view.decoderHint.startsWith(u"Audio Decoder: LAV Audio Decoder\r\nOutput: PCM, 44100Hz - ")) << rig.view.decoderHint.toStdString();
+    // Our own decoder feeds the DSP filter, as the option is not set; the Audio item is its input.
+    ASSERT_EQ(rig.view.menus.audio.size(), 1);
+    EXPECT_TRUE(rig.view.decoderHint.startsWith(QStringLiteral("Audio Decoder: LAV Audio Decoder\r\nInput: ") + rig.view.menus.audio[0].caption +
+                                                QStringLiteral("\r\nOutput: PCM, 44100Hz - ")))
+        << rig.view.decoderHint.toStdString();
 
     // The chain is amplifier then equalizer, the amplifier doubling with Boost on.
     TGraphFilter* dsp = rig.Graph().FindFilter(kDSPFilterName);

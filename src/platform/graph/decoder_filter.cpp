@@ -13,6 +13,14 @@ TDecoderFilter::TDecoderFilter(const QUuid& classId, TFilterRole role, bool ffmp
     // Decoded frames leave in whatever layout the renderers downstream ask for.
     fConvert = gst_util::Make(role == TFilterRole::VideoDecoder ? "videoconvert" : "audioconvert");
     gst_bin_add_many(GST_BIN(Element()), fFront, fConvert, nullptr);
+    fExit = fConvert;
+    if (role == TFilterRole::AudioDecoder) {
+        // The mixer's choice of channels; the converter mixes down (or up) to it.
+        fMix = gst_util::Make("capsfilter");
+        gst_bin_add(GST_BIN(Element()), fMix);
+        gst_element_link(fConvert, fMix);
+        fExit = fMix;
+    }
     GstPad* frontSink = gst_element_get_static_pad(fFront, "sink");
     GstPad* sinkGhost = gst_ghost_pad_new("sink", frontSink);
     gst_object_unref(frontSink);
@@ -51,6 +59,9 @@ GstElement* TDecoderFilter::MakeDecoder(GstCaps* caps) const
 GstElementFactory* TDecoderFilter::FindFactory(GstCaps* caps) const
 {
     if (!caps || gst_caps_is_any(caps) || gst_caps_is_empty(caps)) return nullptr;
+    // Stored uncompressed (PCM tracks of MXF, WAV, Matroska): nothing to decode, it passes.
+    if (gst_util::MediaTypeOf(caps) == (Role() == TFilterRole::VideoDecoder ? u"video/x-raw" : u"audio/x-raw"))
+        return gst_element_factory_find("identity");
     const GstElementFactoryListType type = GST_ELEMENT_FACTORY_TYPE_DECODER |
         (Role() == TFilterRole::VideoDecoder ? GST_ELEMENT_FACTORY_TYPE_MEDIA_VIDEO : GST_ELEMENT_FACTORY_TYPE_MEDIA_AUDIO);
     GList* all = gst_element_factory_list_get_elements(type, GST_RANK_MARGINAL);
@@ -76,9 +87,10 @@ bool TDecoderFilter::PrepareInput(int index, GstCaps* caps)
     if (!fDecoder) return false;
     gst_bin_add(GST_BIN(Element()), fDecoder);
     gst_element_link_many(fFront, fDecoder, fConvert, nullptr);
-    GstPad* src = gst_element_get_static_pad(fConvert, "src");
+    GstPad* src = gst_element_get_static_pad(fExit, "src");
     gst_ghost_pad_set_target(GST_GHOST_PAD(fSrcGhost), src);
     gst_object_unref(src);
+    if (fMix) gst_element_sync_state_with_parent(fMix);
     gst_element_sync_state_with_parent(fConvert);
     gst_element_sync_state_with_parent(fDecoder);
     gst_element_sync_state_with_parent(fFront);
@@ -125,4 +137,15 @@ QString TDecoderFilter::DecoderName() const
     std::lock_guard lock(fDecoderMutex);
     if (!fDecoder) return {};
     return QString::fromUtf8(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(gst_element_get_factory(fDecoder))));
+}
+
+bool TDecoderFilter::SetOutputChannels(int channels)
+{
+    if (!fMix || channels < 0 || channels > 2) return false;
+    GstCaps* caps = channels == 0 ? gst_caps_new_any() : gst_caps_new_simple("audio/x-raw", "channels", G_TYPE_INT, channels, nullptr);
+    // The new caps ask upstream to negotiate again: the running stream changes at its next buffer.
+    g_object_set(fMix, "caps", caps, nullptr);
+    gst_caps_unref(caps);
+    fOutputChannels = channels;
+    return true;
 }

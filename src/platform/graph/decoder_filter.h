@@ -9,7 +9,8 @@
 // `ffmpegOnly` among the FFmpeg decoders (the player's own decoders), otherwise among every
 // decoder GStreamer ranks for that format. When the format changes to one the decoder cannot
 // take (another audio stream with another codec was enabled), the inner decoder is replaced
-// as the new format arrives, on the streaming thread, so playback goes on.
+// as the new format arrives, on the streaming thread, so playback goes on. A stream stored
+// uncompressed in its kind passes through unchanged.
 class TDecoderFilter : public TGraphFilter {
 public:
     TDecoderFilter(const QUuid& classId, TFilterRole role, bool ffmpegOnly);
@@ -17,6 +18,10 @@ public:
     bool PrepareInput(int index, GstCaps* caps) override;
     // The factory name of the decoder in use ("avdec_aac"); empty before a connection.
     QString DecoderName() const;
+    // An audio decoder's output channels, the mixer's choice: 0 as decoded, 1 mono, 2 stereo
+    // (mixed down or up by the converter). False for a video decoder or another count.
+    bool SetOutputChannels(int channels);
+    int OutputChannels() const { return fOutputChannels; }
 
 private:
     // The best decoder factory for the format (caller owns it), or null.
@@ -28,7 +33,10 @@ private:
 
     bool fFfmpegOnly;
     GstElement* fFront = nullptr;   // fixed entry, so the decoder behind it can change
-    GstElement* fConvert = nullptr; // fixed exit
+    GstElement* fConvert = nullptr; // fixed converter
+    GstElement* fMix = nullptr;     // audio: the output channels' caps filter after the converter
+    GstElement* fExit = nullptr;    // the converter or the caps filter: the output
+    int fOutputChannels = 0;
     mutable std::mutex fDecoderMutex; // guards fDecoder against the swap on the streaming thread
     GstElement* fDecoder = nullptr;
     GstPad* fSrcGhost = nullptr;

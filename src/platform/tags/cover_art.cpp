@@ -15,7 +15,9 @@
 #include <taglib/vorbisfile.h>
 #include <taglib/xiphcomment.h>
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 #include <QFileInfo>
 #include <memory>
 
@@ -43,10 +45,20 @@ int MimeFormat(const QString& mime)
     return 0;
 }
 
+// A picture larger than this on a side is decoded scaled down: covers are shown small, and a
+// huge one would cost seconds and hundreds of megabytes.
+constexpr int kLargestSide = 2048;
+
 QImage Decode(const QByteArray& data, int format)
 {
     if (data.isEmpty() || format == 0) return {};
-    return QImage::fromData(data, FormatName(format));
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, FormatName(format));
+    if (const QSize size = reader.size(); size.isValid() && std::max(size.width(), size.height()) > kLargestSide)
+        reader.setScaledSize(size.scaled(kLargestSide, kLargestSide, Qt::KeepAspectRatio));
+    return reader.read();
 }
 
 QImage DecodeByMime(const QByteArray& data, const QString& mime, int allowed) { return Decode(data, MimeFormat(mime) & allowed); }

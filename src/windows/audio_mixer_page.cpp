@@ -1,0 +1,30 @@
+#include "windows/audio_mixer_page.h"
+
+#include "platform/graph/decoder_filter.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+TAudioMixerPage::TAudioMixerPage(TDecoderFilter& decoder, const QString& caption, QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(caption);
+    setObjectName(QStringLiteral("AudioMixerPage"));
+    auto* form = new QFormLayout;
+    form->addRow(tr("Decoder"), new QLabel(decoder.DecoderName(), this));
+    fChannels = new QComboBox(this);
+    fChannels->setObjectName(QStringLiteral("cmbChannels"));
+    fChannels->addItem(tr("As decoded"), 0);
+    fChannels->addItem(tr("Mono (mixed down)"), 1);
+    fChannels->addItem(tr("Stereo (mixed down)"), 2);
+    fChannels->setCurrentIndex(fChannels->findData(decoder.OutputChannels()));
+    connect(fChannels, &QComboBox::currentIndexChanged, this, [this, &decoder](int) { decoder.SetOutputChannels(fChannels->currentData().toInt()); });
+    form->addRow(tr("Output channels"), fChannels);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+}
