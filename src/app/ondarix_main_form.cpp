@@ -9,6 +9,7 @@
 #include "app/main_stored_state.h"
 #include "app/level_meters.h"
 #include "app/marquee.h"
+#include "app/mpris_bridge.h"
 #include "app/open_commands.h"
 #include "app/picture_button.h"
 #include "app/playback_controller.h"
@@ -24,6 +25,7 @@
 #include "engine/player.h"
 #include "lists/local_file_dialog.h"
 #include "lists/open_url_form.h"
+#include "lists/playlist_form.h"
 #include "lists/url_form.h"
 #include "platform/store/local_name.h"
 #include "platform/store/options.h"
@@ -105,6 +107,8 @@ TOndarixMainForm::~TOndarixMainForm() = default;
 void TOndarixMainForm::AttachPlaylist(TPlaylistForm& playlist)
 {
     fBridge = std::make_unique<TPlaylistBridge>(playlist, fPlayback->Player(), *fCommands->Action(TCommandId::miaMediaInfo), this);
+    // Desktop controls see the player and its playlist once both exist.
+    fMpris = new TMprisBridge(*this, playlist.Model());
 }
 
 void TOndarixMainForm::AttachTagEditor(TMP3TagForm& editor, TPlaylistForm& playlist)

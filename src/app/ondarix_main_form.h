@@ -10,6 +10,7 @@ class IBatchTarget;
 class TControlPanel;
 class TMainCommands;
 class TMainMenu;
+class TMprisBridge;
 class TMP3TagForm;
 class TPlaybackController;
 class TPlaylistBridge;
@@ -100,6 +101,7 @@ private:
     TRecordController* fRecord;
     std::unique_ptr<TPlaylistBridge> fBridge;
     std::unique_ptr<TTagEditorBridge> fTagEditor;
+    TMprisBridge* fMpris = nullptr;
     QString fSkinName;
     bool fSkinApplied = false;
     bool fClosed = false;

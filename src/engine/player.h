@@ -68,6 +68,8 @@ public:
     bool StreamPlaying() const { return fStreamPlaying; }
     // The playing stream's source filter, which records it; null while no stream plays.
     IQxBassSource* StreamSource() const;
+    // The address of the stream opened last.
+    const QString& StreamAddress() const { return fStreamAddress; }
     // A URL worker exists (connecting or playing).
     bool UrlWorkerExists() const { return fPlayUrlThread != nullptr; }
     // Lets the URL worker go; what it still sends is dropped. Before the graph is torn down.
@@ -204,4 +206,5 @@ private:
     // The serial number of the current URL opening; a new opening or a close moves it on.
     int fUrlSerial = 0;
     bool fStreamPlaying = false;
+    QString fStreamAddress;
 };
