@@ -17,8 +17,17 @@ int main(int argc, char* argv[])
         std::printf("Ondarix %s\n", qPrintable(ProgramVersion().Text()));
         return 0;
     }
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::printf("Usage: ondarix [FILE|FOLDER|URL]...\n"
+                    "Plays audio and video files, folders, DVD folders, playlists and internet radio.\n"
+                    "A running player takes the names and starts the first; the others join its playlist.\n\n"
+                    "  --help     show this text and exit\n"
+                    "  --version  show the version and exit\n");
+        return 0;
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ondarix"));
+    QGuiApplication::setDesktopFileName(DesktopId());
     QApplication::setQuitOnLastWindowClosed(false);
 
     if (!RunStartupChecks()) return 1;

@@ -1,6 +1,7 @@
 #include "platform/desktop/mpris_root_adaptor.h"
 
 #include "platform/desktop/mpris_service.h"
+#include "platform/desktop/program_version.h"
 
 TMprisRootAdaptor::TMprisRootAdaptor(QObject* object, TMprisService& service) : QDBusAbstractAdaptor(object), fService(service) {}
 
@@ -10,6 +11,8 @@ void TMprisRootAdaptor::SetFullscreen(bool on)
 {
     if (CanSetFullscreen() && on != Fullscreen()) fService.Player().SetFullScreen(on);
 }
+
+QString TMprisRootAdaptor::DesktopEntry() const { return DesktopId(); }
 
 bool TMprisRootAdaptor::CanSetFullscreen() const { return fService.Player().CanSetFullScreen(); }
 

@@ -28,7 +28,7 @@ public:
     bool CanSetFullscreen() const;
     bool HasTrackList() const { return true; }
     QString Identity() const { return QStringLiteral("Ondarix"); }
-    QString DesktopEntry() const { return QStringLiteral("ondarix"); }
+    QString DesktopEntry() const;
     QStringList SupportedUriSchemes() const;
     QStringList SupportedMimeTypes() const;
 
