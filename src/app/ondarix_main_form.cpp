@@ -20,6 +20,7 @@
 #include "app/skin_table.h"
 #include "app/tag_editor_bridge.h"
 #include "app/video_area.h"
+#include "app/window_modes.h"
 #include "engine/address_scheme.h"
 #include "engine/dropped_names.h"
 #include "engine/player.h"
@@ -90,6 +91,7 @@ TOndarixMainForm::TOndarixMainForm(QWidget* parent) : TOndarixForm(QString(), pa
     connect(fRecentFiles, &TRecentFiles::chosen, this, &TOndarixMainForm::OpenRecentFile);
     fPlayback = new TPlaybackController(*this, *fCommands, *sPanel1, *VideoRenderer, *fRecentFiles);
     fPlayback->SetAudioMenu(fMenu->Submenu(QStringLiteral("mipAudio")));
+    fModes = new TWindowModes(*this);
     new TLevelMeters(*sPanel1->pbPeakMeter, *sPanel1->pbPeakMeterCap, this);
     fRecord = new TRecordController(*this, *sPanel1);
     fRecord->SetStreamSource([this] { return fPlayback->Player().StreamSource(); });

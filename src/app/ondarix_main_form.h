@@ -21,6 +21,7 @@ class TRecentFiles;
 class TRecordController;
 class TTagEditorBridge;
 class TVideoArea;
+class TWindowModes;
 
 // The main window: the video area above, the control panel below, the commands with their
 // popup menu and keyboard. Owns the player's state; the other windows are shown from it.
@@ -36,6 +37,7 @@ public:
     TVideoArea& VideoArea() const { return *VideoRenderer; }
     TPlaybackController& Playback() const { return *fPlayback; }
     TRecentFiles& RecentFiles() const { return *fRecentFiles; }
+    TWindowModes& Modes() const { return *fModes; }
 
     // Joins the playlist window and the player; the playlist window is created after this one.
     void AttachPlaylist(TPlaylistForm& playlist);
@@ -102,6 +104,7 @@ private:
     std::unique_ptr<TPlaylistBridge> fBridge;
     std::unique_ptr<TTagEditorBridge> fTagEditor;
     TMprisBridge* fMpris = nullptr;
+    TWindowModes* fModes;
     QString fSkinName;
     bool fSkinApplied = false;
     bool fClosed = false;
