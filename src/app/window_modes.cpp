@@ -14,9 +14,11 @@
 #include "platform/store/options.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QWindow>
+#include <utility>
 
 namespace {
 // The designed minimum: the designed width and the full control panel.
@@ -38,7 +40,7 @@ TWindowModes::TWindowModes(TOndarixMainForm& main) : QObject(&main), fMain(main)
     fPointerTimer.setInterval(kPointerHideMs);
     connect(&fPointerTimer, &QTimer::timeout, this, [this] {
         TVideoWindow& video = fMain.Playback().VideoWindow();
-        if (FullScreen() && video.underMouse()) video.setCursor(Qt::BlankCursor);
+        if (FullScreen() && video.rect().contains(video.mapFromGlobal(QCursor::pos()))) video.setCursor(Qt::BlankCursor);
     });
     connect(&fMain.Playback(), &TPlaybackController::displayChanged, this, &TWindowModes::FollowControls);
     ConnectCommands();
@@ -238,6 +240,8 @@ bool TWindowModes::VideoMouse(QEvent* event)
     case QEvent::MouseButtonRelease: {
         if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
         fClickToggled = false;
+        // The release that ends a double click for full screen is no click of its own.
+        if (std::exchange(fDoubleClicked, false)) return true;
         if (FullScreen() && commands.ClickSuppressed()) {
             commands.SetClickSuppressed(false);
             return true;
@@ -251,6 +255,7 @@ bool TWindowModes::VideoMouse(QEvent* event)
         QAction* fullScreen = commands.Action(TCommandId::miaFullScreen);
         if (!On(option::MouseDouble) || !fullScreen->isEnabled()) return false;
         fullScreen->trigger();
+        fDoubleClicked = true;
         // The double click's first click paused or played: that is undone.
         if (std::exchange(fClickToggled, false) && player.MediaLoaded()) player.PlayClick();
         return true;

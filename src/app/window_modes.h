@@ -59,4 +59,5 @@ private:
     QTimer fPointerTimer;
     // The first click of a double click toggled play and pause.
     bool fClickToggled = false;
+    bool fDoubleClicked = false;
 };
