@@ -2,6 +2,7 @@
 
 #include "app/accessible_names.h"
 #include "app/control_panel.h"
+#include "app/device_menus.h"
 #include "app/info_panel.h"
 #include "app/main_commands.h"
 #include "app/main_keyboard.h"
@@ -92,7 +93,8 @@ TOndarixMainForm::TOndarixMainForm(QWidget* parent) : TOndarixForm(QString(), pa
     fPlayback = new TPlaybackController(*this, *fCommands, *sPanel1, *VideoRenderer, *fRecentFiles);
     fPlayback->SetAudioMenu(fMenu->Submenu(QStringLiteral("mipAudio")));
     fModes = new TWindowModes(*this);
-    new TLevelMeters(*sPanel1->pbPeakMeter, *sPanel1->pbPeakMeterCap, this);
+    auto* meters = new TLevelMeters(*sPanel1->pbPeakMeter, *sPanel1->pbPeakMeterCap, this);
+    fDeviceMenus = new TDeviceMenus(*sPanel1->pbPeakMeter, *sPanel1->pbPeakMeterCap, *meters, this);
     fRecord = new TRecordController(*this, *sPanel1);
     fRecord->SetStreamSource([this] { return fPlayback->Player().StreamSource(); });
     connect(fPlayback, &TPlaybackController::recordingMustStop, fRecord, &TRecordController::StopRecording);

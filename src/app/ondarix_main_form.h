@@ -8,6 +8,7 @@
 
 class IBatchTarget;
 class TControlPanel;
+class TDeviceMenus;
 class TMainCommands;
 class TMainMenu;
 class TMprisBridge;
@@ -38,6 +39,7 @@ public:
     TPlaybackController& Playback() const { return *fPlayback; }
     TRecentFiles& RecentFiles() const { return *fRecentFiles; }
     TWindowModes& Modes() const { return *fModes; }
+    TDeviceMenus& DeviceMenus() const { return *fDeviceMenus; }
 
     // Joins the playlist window and the player; the playlist window is created after this one.
     void AttachPlaylist(TPlaylistForm& playlist);
@@ -105,6 +107,7 @@ private:
     std::unique_ptr<TTagEditorBridge> fTagEditor;
     TMprisBridge* fMpris = nullptr;
     TWindowModes* fModes;
+    TDeviceMenus* fDeviceMenus;
     QString fSkinName;
     bool fSkinApplied = false;
     bool fClosed = false;
