@@ -12,6 +12,7 @@
 #include "app/marquee.h"
 #include "app/mpris_bridge.h"
 #include "app/open_commands.h"
+#include "app/open_disc_menu.h"
 #include "app/picture_button.h"
 #include "app/playback_controller.h"
 #include "app/playlist_bridge.h"
@@ -113,6 +114,8 @@ void TOndarixMainForm::AttachPlaylist(TPlaylistForm& playlist)
     fBridge = std::make_unique<TPlaylistBridge>(playlist, fPlayback->Player(), *fCommands->Action(TCommandId::miaMediaInfo), this);
     // Desktop controls see the player and its playlist once both exist.
     fMpris = new TMprisBridge(*this, playlist.Model());
+    new TOpenDiscMenu(*fMenu->Submenu(QStringLiteral("mipOpenDisc")), [this](const QString& folder) { fBridge->PlayDvdFolder(folder); },
+                      QStringLiteral("/proc/self/mountinfo"), this);
 }
 
 void TOndarixMainForm::AttachTagEditor(TMP3TagForm& editor, TPlaylistForm& playlist)
