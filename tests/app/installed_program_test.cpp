@@ -85,6 +85,7 @@ TEST(InstalledProgram, InstallPutsEveryFileWhereTheDesktopLooksForItAndTheValida
     const QString desktopFile = root.filePath("usr/share/applications/" + DesktopId() + ".desktop");
     EXPECT_EQ(EntryValue(desktopFile, "Exec"), QStringLiteral("ondarix %F"));
     EXPECT_EQ(EntryValue(desktopFile, "Icon"), QStringLiteral("ondarix"));
+    EXPECT_EQ(EntryValue(desktopFile, "Actions"), QStringLiteral("Enqueue;"));
     const QStringList types = EntryValue(desktopFile, "MimeType").split(u';', Qt::SkipEmptyParts);
     for (const char* type : {"audio/mpeg", "audio/flac", "video/mp4", "video/x-matroska", "audio/x-mpegurl", "audio/x-scpls", "application/xspf+xml"})
         EXPECT_TRUE(types.contains(QString::fromLatin1(type))) << type;

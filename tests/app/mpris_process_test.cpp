@@ -75,16 +75,21 @@ protected:
         EXPECT_TRUE(fPlayer->waitForFinished(10000));
     }
 
-    void StartPlayer()
+    QProcessEnvironment Environment() const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), fDisplay.Name());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), fBus.Address());
+        return env;
+    }
+
+    void StartPlayer(const QStringList& arguments = {})
+    {
         fPlayer = std::make_unique<QProcess>();
-        fPlayer->setProcessEnvironment(env);
+        fPlayer->setProcessEnvironment(Environment());
         fPlayer->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        fPlayer->start(QStringLiteral(ONDARIX_EXE), {});
+        fPlayer->start(QStringLiteral(ONDARIX_EXE), arguments);
         ASSERT_TRUE(fPlayer->waitForStarted());
     }
 
@@ -239,6 +244,33 @@ TEST_F(MprisProcess, DesktopControlsPlayPauseStepSeekSetTheVolumeAndReadTheThree
     EXPECT_TRUE(fPlayer->waitForFinished(10000)) << "Quit ends the player";
     EXPECT_EQ(fPlayer->exitCode(), 0);
     fPlayer.reset();
+}
+
+// The desktop entry's "Enqueue" action: names handed over with --enqueue join the playlist while
+// the playing file goes on.
+TEST_F(MprisProcess, EnqueuedNamesJoinThePlaylistAndWhatPlaysGoesOn)
+{
+    QStringList files;
+    for (const char* title : {"First", "Second", "Third"})
+        files << TMediaFixtures::Instance().Tone(QStringLiteral("enqueue_%1.ogg").arg(QLatin1String(title)), 440, 20,
+                                                 {"-c:a", "libvorbis", "-metadata", QStringLiteral("title=%1").arg(QLatin1String(title))});
+    ASSERT_FALSE(files.contains(QString()));
+    const QDBusConnection listener = fBus.Connect(QStringLiteral("panel"));
+    TAnnouncements heard(listener);
+    StartPlayer({files[0]});
+    ASSERT_TRUE(Await([&] { return heard.statuses.contains(QStringLiteral("Playing")); }, 15000));
+
+    QProcess second;
+    second.setProcessEnvironment(Environment());
+    second.start(QStringLiteral(ONDARIX_EXE), {"--enqueue", files[1], files[2]});
+    ASSERT_TRUE(second.waitForFinished(15000));
+    EXPECT_EQ(second.exitCode(), 0);
+    ASSERT_TRUE(Await([&] { return Property(kTrackList, QStringLiteral("Tracks")).startsWith(QStringLiteral("ao 3 ")); }))
+        << Property(kTrackList, QStringLiteral("Tracks")).toStdString();
+    EXPECT_TRUE(Property(kPlayer, QStringLiteral("Metadata")).contains(QStringLiteral("\"First\"")));
+    EXPECT_EQ(Property(kPlayer, QStringLiteral("PlaybackStatus")), QStringLiteral("s \"Playing\""));
+    EXPECT_EQ(Property(kPlayer, QStringLiteral("CanGoNext")), QStringLiteral("b true")) << "the new rows follow the playing one";
+    EXPECT_EQ(heard.statuses.count(QStringLiteral("Stopped")), 0) << "nothing was interrupted";
 }
 
 TEST_F(MprisProcess, WithoutASessionBusThePlayerRunsAndPlays)
