@@ -1441,6 +1441,7 @@ TEST_F(ManagedPlayerProcess, OpenFileChoosesANameThatIsNotUtf8FromTheListBeneath
     EXPECT_GT(heard.rms, 0.05) << "the chosen file plays";
     EXPECT_NEAR(heard.frequency, 660.0, 40.0);
     ::unlink(raw.constData()); // Qt's removal of the folder cannot see it
+}
 
 namespace {
 

@@ -34,9 +34,6 @@ inline constexpr TOption OpenDisc{"Global", "OpenDisc", "0", MainWindowCreation}
 inline constexpr TOption RememberItems{"Global", "RememberItems", "True", MainWindowCreation};
 inline constexpr TOption EQ{"Global", "EQ", "(Default)", MainWindowCreation};
 inline constexpr TOption EQEnabled{"Global", "EQEnabled", "0", MainWindowCreation};
-// The mouse on the video: a left click plays and pauses, a double click toggles full screen.
-inline constexpr TOption MouseLeft{"Global", "MouseLeft", "1", OptionsWindowCreation};
-inline constexpr TOption MouseDouble{"Global", "MouseDouble", "0", OptionsWindowCreation};
 inline constexpr TOption LAVVideoDecoder{"Global", "LAVVideoDecoder", "1", OptionsWindowCreation};
 inline constexpr TOption LAVAudioDecoder{"Global", "LAVAudioDecoder", "1", OptionsWindowCreation};
 // Device recording: the mode (exactly one "True"), the format (0 WAV, 1 to 8 MP3 at 32 to 320
