@@ -86,7 +86,7 @@ void TMprisPlayerAdaptor::Seek(qlonglong offset)
         return;
     }
     player.SetPositionUs(std::max<qint64>(target, 0));
-    fService.AnnounceSeek();
+    fService.AnnounceSeek(std::max<qint64>(target, 0));
 }
 
 void TMprisPlayerAdaptor::SetPosition(const QDBusObjectPath& trackId, qlonglong position)
@@ -97,7 +97,7 @@ void TMprisPlayerAdaptor::SetPosition(const QDBusObjectPath& trackId, qlonglong 
     if (!CanSeek() || trackId != TMprisService::TrackId(current) || position < 0 || (current.lengthUs > 0 && position > current.lengthUs))
         return;
     player.SetPositionUs(position);
-    fService.AnnounceSeek();
+    fService.AnnounceSeek(position);
 }
 
 void TMprisPlayerAdaptor::OpenUri(const QString& uri) { fService.Player().OpenUri(uri); }

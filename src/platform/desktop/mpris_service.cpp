@@ -152,10 +152,10 @@ void TMprisService::WatchPosition()
     if (sameTrack && std::llabs(now - expected) > kSeekToleranceUs) emit fPlayerAdaptor->Seeked(now);
 }
 
-void TMprisService::AnnounceSeek()
+void TMprisService::AnnounceSeek(qint64 positionUs)
 {
     if (!fRegistered) return;
-    fLastPositionUs = fPlayer.PositionUs();
+    fLastPositionUs = positionUs;
     fSinceLastPosition.restart();
     emit fPlayerAdaptor->Seeked(fLastPositionUs);
 }

@@ -39,8 +39,9 @@ public:
     // The row a track id names in the playlist of `count` rows; -1 for any other id.
     static int RowOfTrackId(const QDBusObjectPath& id, int count);
 
-    // After a seek asked for over the bus.
-    void AnnounceSeek();
+    // After a seek asked for over the bus, to the position asked for: the graph may still be on
+    // its way there, so that position, not the one read now, is the new start.
+    void AnnounceSeek(qint64 positionUs);
 
 private:
     QVariantMap PlayerProperties() const;
