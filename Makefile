@@ -3,6 +3,8 @@
 # and running need, `make test` also what only the tests need.
 #   make test SANITIZE=address|undefined|thread   build and test with a sanitizer
 #   make test CTEST_ARGS="-L platform"            run one layer
+#   make install [PREFIX=/usr/local] [DESTDIR=]   install the program and its desktop files
+#   make package                                  build a Debian package (.deb) with CPack
 #   make bench                                    build and run the benchmarks
 #   make fuzz [FUZZ_SECONDS=60]                   build the fuzz targets with clang, run each that long
 
@@ -34,7 +36,7 @@ ifeq ($(SANITIZE),thread)
 export TSAN_OPTIONS := second_deadlock_stack=1:die_after_fork=0:suppress_equal_addresses=0:suppressions=$(CURDIR)/scripts/tsan.supp
 endif
 
-.PHONY: all bootstrap configure build run test bench fuzz clean
+.PHONY: all bootstrap configure build run test install package bench fuzz clean
 
 all: build
 
@@ -49,6 +51,16 @@ build: configure
 
 run: build
 	$(BUILD_DIR)/bin/ondarix $(ARGS)
+
+# `make install [PREFIX=/usr/local] [DESTDIR=...]`: the program, its desktop entry, icons,
+# translations, AppStream description, manual page and documents.
+PREFIX ?= /usr/local
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+
+# `make package`: a .deb in $(BUILD_DIR) (CPack), installed under /usr.
+package: build
+	@cd $(BUILD_DIR) && cpack -G DEB
 
 test: TESTS = ON
 test: build

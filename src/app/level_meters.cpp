@@ -16,6 +16,18 @@ int Level(TPeakMeter* meter) { return meter ? int(std::lround(meter->TakePeak() 
 TLevelMeters::TLevelMeters(TPeakMeterBar& playback, TPeakMeterBar& recording, QObject* parent)
     : QObject(parent), fPlaybackBar(playback), fRecordingBar(recording), fConnection(std::make_unique<TPulseConnection>())
 {
+    fTimer.setInterval(kIntervalMs);
+    connect(&fTimer, &QTimer::timeout, this, &TLevelMeters::PeakTimerTimer);
+    FollowDefaults();
+}
+
+void TLevelMeters::FollowDefaults()
+{
+    fTimer.stop();
+    fRecording.reset();
+    fPlayback.reset();
+    fPlaybackBar.SetPosition(0);
+    fRecordingBar.SetPosition(0);
     if (!fConnection->Connected()) return;
     const TAudioDevices devices(*fConnection);
     if (const QString sink = devices.DefaultPlayback(); !sink.isEmpty()) {
@@ -28,8 +40,6 @@ TLevelMeters::TLevelMeters(TPeakMeterBar& playback, TPeakMeterBar& recording, QO
         fRecording = std::make_unique<TPeakMeter>(*fConnection, source);
         if (!fRecording->Active()) fRecording.reset();
     }
-    fTimer.setInterval(kIntervalMs);
-    connect(&fTimer, &QTimer::timeout, this, &TLevelMeters::PeakTimerTimer);
     fTimer.start();
 }
 

@@ -20,6 +20,8 @@ public:
     bool Running() const { return fTimer.isActive(); }
     // One look at both meters.
     void PeakTimerTimer();
+    // The defaults changed: both meters start again, at 0, on the new default devices.
+    void FollowDefaults();
 
 private:
     TPeakMeterBar& fPlaybackBar;

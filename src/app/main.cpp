@@ -17,16 +17,28 @@ int main(int argc, char* argv[])
         std::printf("Ondarix %s\n", qPrintable(ProgramVersion().Text()));
         return 0;
     }
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::printf("Usage: ondarix [FILE|FOLDER|URL]...\n"
+                    "Plays audio and video files, folders, DVD folders, playlists and internet radio.\n"
+                    "A running player takes the names and starts the first; the others join its playlist.\n\n"
+                    "  --enqueue  the names join the playlist; nothing starts\n"
+                    "  --help     show this text and exit\n"
+                    "  --version  show the version and exit\n");
+        return 0;
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ondarix"));
+    QGuiApplication::setDesktopFileName(DesktopId());
     QApplication::setQuitOnLastWindowClosed(false);
 
     if (!RunStartupChecks()) return 1;
     ApplyHintFontColour();
 
     // Names as the bytes the shell gave (Qt has taken its own options out of argv).
+    // --enqueue first: the names join the playlist and nothing starts (the desktop entry's action).
+    const bool enqueue = argc > 1 && std::strcmp(argv[1], "--enqueue") == 0;
     QStringList arguments;
-    for (int i = 1; i < argc; ++i) arguments << LocalNameFromBytes(argv[i]);
+    for (int i = enqueue ? 2 : 1; i < argc; ++i) arguments << LocalNameFromBytes(argv[i]);
     // Before the instance listens: from then on the system may ask it to end, and that request
     // must wait for the windows rather than kill the process.
     TOndarixApplication ondarix;
@@ -34,7 +46,7 @@ int main(int argc, char* argv[])
     if (instance.Claim() == TSingleInstance::TRole::Second) {
         // Nothing to store here: the system's or the terminal's request ends a waiting hand-over.
         ondarix.RestoreTerminationSignals();
-        instance.HandOver(arguments);
+        instance.HandOver(arguments, enqueue);
         return 0;
     }
 
@@ -43,7 +55,7 @@ int main(int argc, char* argv[])
     ondarix.CreateWindows();
     preload.join();
     ondarix.ListenForHandOver(*instance.Server());
-    if (!ondarix.Ending()) ondarix.FirstShow(arguments);
+    if (!ondarix.Ending()) ondarix.FirstShow(arguments, enqueue);
     // A message shown while the windows were made or the first name opened runs its own event
     // loop, in which the program may have been asked to end already; the main loop would not
     // hear of it.

@@ -133,11 +133,18 @@ void TOndarixApplication::ListenForHandOver(THandoverServer& server)
     QObject::connect(&server, &THandoverServer::activateRequested, fMainForm.get(), [this] { fMainForm->BringToFront(); });
     QObject::connect(&server, &THandoverServer::nameReceived, fMainForm.get(),
                      [this](const QString& name) { fBatchOpener->NameHandedOver(name); }, Qt::DirectConnection);
+    QObject::connect(&server, &THandoverServer::enqueueReceived, fMainForm.get(),
+                     [this](const QString& name) { fBatchOpener->OpenInCurrentBatch(name); }, Qt::DirectConnection);
 }
 
-void TOndarixApplication::FirstShow(const QStringList& arguments)
+void TOndarixApplication::FirstShow(const QStringList& arguments, bool enqueue)
 {
     fMainForm->show();
+    if (enqueue) {
+        for (const QString& argument : arguments) fBatchOpener->OpenInCurrentBatch(TSingleInstance::NameToHandOver(argument));
+        fMainForm->PrepareResume();
+        return;
+    }
     // The name is stored in the playlist and as the recent file: it must mean the same file
     // when the program starts again from another folder.
     if (!arguments.value(0).isEmpty()) fBatchOpener->OpenStartupName(TSingleInstance::NameToHandOver(arguments.first()));

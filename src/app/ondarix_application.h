@@ -39,7 +39,8 @@ public:
     // Receives names from later starts of the program.
     void ListenForHandOver(THandoverServer& server);
     // Shows the main window and opens the first command-line argument, if any, made absolute.
-    void FirstShow(const QStringList& arguments);
+    // `enqueue`: every name joins the playlist and nothing starts.
+    void FirstShow(const QStringList& arguments, bool enqueue = false);
     // A second start: the termination signals end the process at once.
     void RestoreTerminationSignals();
     // Whether the program was asked to end; a message's own event loop may have heard the

@@ -4,6 +4,7 @@
 #include "app/accessible_names.h"
 #include "app/control_panel.h"
 #include "app/dvd_menu_view.h"
+#include "app/device_menus.h"
 #include "app/info_panel.h"
 #include "app/main_commands.h"
 #include "app/main_keyboard.h"
@@ -14,7 +15,9 @@
 #include "app/main_stored_state.h"
 #include "app/level_meters.h"
 #include "app/marquee.h"
+#include "app/mpris_bridge.h"
 #include "app/open_commands.h"
+#include "app/open_disc_menu.h"
 #include "app/picture_button.h"
 #include "app/playback_controller.h"
 #include "app/playlist_bridge.h"
@@ -24,11 +27,13 @@
 #include "app/skin_table.h"
 #include "app/tag_editor_bridge.h"
 #include "app/video_area.h"
+#include "app/window_modes.h"
 #include "engine/address_scheme.h"
 #include "engine/dropped_names.h"
 #include "engine/player.h"
 #include "lists/local_file_dialog.h"
 #include "lists/open_url_form.h"
+#include "lists/playlist_form.h"
 #include "lists/url_form.h"
 #include "platform/store/local_name.h"
 #include "platform/store/options.h"
@@ -95,7 +100,9 @@ TOndarixMainForm::TOndarixMainForm(QWidget* parent) : TOndarixForm(QString(), pa
     fPlayback->SetAudioMenu(fMenu->Submenu(QStringLiteral("mipAudio")));
     fPlayback->SetDvdMenuView(new TDvdMenuView(*fMenu, *fCommands, fPlayback->Player(), fPlayback->VideoWindow(), this));
     fPlayback->SetMenuView(new TMediumMenuView(*fMenu, this));
-    new TLevelMeters(*sPanel1->pbPeakMeter, *sPanel1->pbPeakMeterCap, this);
+    fModes = new TWindowModes(*this);
+    auto* meters = new TLevelMeters(*sPanel1->pbPeakMeter, *sPanel1->pbPeakMeterCap, this);
+    fDeviceMenus = new TDeviceMenus(*sPanel1->pbPeakMeter, *sPanel1->pbPeakMeterCap, *meters, this);
     fRecord = new TRecordController(*this, *sPanel1);
     fRecord->SetStreamSource([this] { return fPlayback->Player().StreamSource(); });
     connect(fPlayback, &TPlaybackController::recordingMustStop, fRecord, &TRecordController::StopRecording);
@@ -117,6 +124,10 @@ void TOndarixMainForm::AttachPlaylist(TPlaylistForm& playlist)
 {
     fBridge = std::make_unique<TPlaylistBridge>(playlist, fPlayback->Player(), *fCommands->Action(TCommandId::miaMediaInfo), this);
     fBridge->OnCueSheetOpened([this](const QString& audio, const QString& sheet) { fPlayback->NowPlaying().RememberCueSheet(audio, sheet); });
+    // Desktop controls see the player and its playlist once both exist.
+    fMpris = new TMprisBridge(*this, playlist.Model());
+    new TOpenDiscMenu(*fMenu->Submenu(QStringLiteral("mipOpenDisc")), [this](const QString& folder) { fBridge->PlayDvdFolder(folder); },
+                      QStringLiteral("/proc/self/mountinfo"), this);
 }
 
 void TOndarixMainForm::AttachTagEditor(TMP3TagForm& editor, TPlaylistForm& playlist)

@@ -8,8 +8,10 @@
 
 class IBatchTarget;
 class TControlPanel;
+class TDeviceMenus;
 class TMainCommands;
 class TMainMenu;
+class TMprisBridge;
 class TMP3TagForm;
 class TPlaybackController;
 class TPlaylistBridge;
@@ -20,6 +22,7 @@ class TRecentFiles;
 class TRecordController;
 class TTagEditorBridge;
 class TVideoArea;
+class TWindowModes;
 
 // The main window: the video area above, the control panel below, the commands with their
 // popup menu and keyboard. Owns the player's state; the other windows are shown from it.
@@ -35,6 +38,8 @@ public:
     TVideoArea& VideoArea() const { return *VideoRenderer; }
     TPlaybackController& Playback() const { return *fPlayback; }
     TRecentFiles& RecentFiles() const { return *fRecentFiles; }
+    TWindowModes& Modes() const { return *fModes; }
+    TDeviceMenus& DeviceMenus() const { return *fDeviceMenus; }
 
     // Joins the playlist window and the player; the playlist window is created after this one.
     void AttachPlaylist(TPlaylistForm& playlist);
@@ -100,6 +105,9 @@ private:
     TRecordController* fRecord;
     std::unique_ptr<TPlaylistBridge> fBridge;
     std::unique_ptr<TTagEditorBridge> fTagEditor;
+    TMprisBridge* fMpris = nullptr;
+    TWindowModes* fModes;
+    TDeviceMenus* fDeviceMenus;
     QString fSkinName;
     bool fSkinApplied = false;
     bool fClosed = false;

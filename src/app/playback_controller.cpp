@@ -227,6 +227,7 @@ void TPlaybackController::ApplyControls(const TPlayerControls& c)
     if (!c.displayTimer) fTimer.stop();
     // Shown when playback starts and hidden when the medium closes, as the display timer is.
     fTaskbar.SetVisible(c.displayTimer);
+    emit displayChanged();
 }
 
 void TPlaybackController::SetFullLayout(bool full)
@@ -289,6 +290,7 @@ void TPlaybackController::ShowTimes(qint64 positionMs, qint64 durationMs)
     fPanel.sPanel4->lbTimeCurrLed->SetValue(TLedLabel::ValueOfMilliseconds(quint32(std::max<qint64>(positionMs, 0))));
     fPanel.sPanel4->lbTimeStopLed->SetValue(TLedLabel::ValueOfMilliseconds(quint32(std::max<qint64>(durationMs, 0))));
     if (positionMs == 0 && durationMs == 0) fPanel.TrackBar->SetPosition(0);
+    emit displayChanged();
 }
 
 void TPlaybackController::ClearMediumDisplay()
@@ -303,6 +305,7 @@ void TPlaybackController::ClearMediumDisplay()
     fPanel.sbAudioMixer->setEnabled(false);
     fOverlays->Hide();
     fNowPlaying->Clear();
+    emit displayChanged();
 }
 
 void TPlaybackController::SetMenuView(TMediumMenuView* view)
@@ -337,6 +340,7 @@ void TPlaybackController::ShowVolume(int level, bool muted)
 {
     fPanel.SoundLevel->SetPosition(level);
     fPanel.sbVolume->SetPicture(VolumePicture(level, muted));
+    emit displayChanged();
 }
 
 void TPlaybackController::ShowMessage(TTextName title, const QString& text, TMessageIcon icon)
@@ -348,6 +352,7 @@ void TPlaybackController::ShowMessage(TTextName title, const QString& text, TMes
 void TPlaybackController::MediumStarted(const QString& fileName)
 {
     if (TRecentFiles::HistoryOn()) fRecentFiles.Add(fileName);
+    emit displayChanged();
 }
 
 void TPlaybackController::StopRecording() { emit recordingMustStop(); }
@@ -385,6 +390,7 @@ void TPlaybackController::ShowStreamInfo(int kind, const QString& text)
     if (kind == 1) {
         fPanel.sPanel4->mMarquee->SetScrollText(text);
         qCInfo(lcStream).noquote() << "title:" << text;
+        emit displayChanged();
         return;
     }
     if (kind != 2) return;

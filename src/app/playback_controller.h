@@ -91,6 +91,9 @@ signals:
     void filterChosen(const QString& name);
     // The player asks for a running device recording to end (a new medium, Close File).
     void recordingMustStop();
+    // What the window shows of playback may have changed: state, commands, volume, position
+    // or the medium. Desktop controls compare and announce what did.
+    void displayChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -4,6 +4,7 @@
 #include "app/main_menu.h"
 #include "app/batch_target.h"
 #include "app/ondarix_main_form.h"
+#include "app/window_modes.h"
 #include "platform/store/settings_store.h"
 #include "platform/texts/named_texts.h"
 
@@ -55,6 +56,7 @@ void ConnectWindowCommands(TOndarixMainForm& main, const TWindowSet& w)
 {
     TMainCommands& commands = main.Commands();
     using enum TCommandId;
+    main.Modes().SetClosedInFullScreen({w.playlist, w.bookmarks, w.equalizer});
     commands.Connect(miaPlayList, [w] { ShowOrClose(w.playlist); });
     commands.Connect(miaEqualizer, [w] { ShowOrClose(w.equalizer); });
     commands.Connect(miaOrgBook, [w] { Show(w.bookmarks); });

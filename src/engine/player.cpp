@@ -1004,6 +1004,7 @@ void TPlayer::PlayURL(const QString& fileName)
 
 void TPlayer::StartUrlWorker(const QString& address)
 {
+    fStreamAddress = address;
     fPlayUrlThread = new TPlayUrlThread(*this, ++fUrlSerial, address, NetworkTimeOutMs(), ReadOption(option::SplitRecInet) != u"0");
     fPlayUrlThread->start();
 }

@@ -74,6 +74,8 @@ public:
     bool StreamPlaying() const { return fStreamPlaying; }
     // The playing stream's source filter, which records it; null while no stream plays.
     IQxBassSource* StreamSource() const;
+    // The address of the stream opened last.
+    const QString& StreamAddress() const { return fStreamAddress; }
     // A URL worker exists (connecting or playing).
     bool UrlWorkerExists() const { return fPlayUrlThread != nullptr; }
     // Lets the URL worker go; what it still sends is dropped. Before the graph is torn down.
@@ -294,4 +296,5 @@ private:
     // What the playlist last allowed for Previous and Next; tracks allow them as well.
     bool fPlaylistPrevious = false;
     bool fPlaylistNext = false;
+    QString fStreamAddress;
 };

@@ -1480,6 +1480,108 @@ TEST_F(ManagedPlayerProcess, OpenFileChoosesANameThatIsNotUtf8FromTheListBeneath
     ::unlink(raw.constData()); // Qt's removal of the folder cannot see it
 }
 
+namespace {
+
+// The column of a row where the red left half of the picture turns blue; -1 when it does not.
+int RedBlueEdge(const QImage& screen, const QRect& client, int y)
+{
+    for (int x = client.left(); x <= client.right(); ++x) {
+        const QRgb p = screen.pixel(x, y);
+        if (qBlue(p) > 160 && qRed(p) < 100) return x - client.left();
+    }
+    return -1;
+}
+
+} // namespace
+
+// The window modes under a window manager on a PAL 16:9 picture whose left half is red and right
+// half blue: full screen and back, the three window sizes, the zoom and the pan seen on the
+// picture's pixels, and the minimum sizes.
+TEST_F(PlayerProcess, WindowModesFullScreenSizesZoomPanAndMinimumSizes)
+{
+    if (!StartWindowManager()) GTEST_SKIP() << "no window manager";
+    const QString video = TMediaFixtures::Instance().Make(
+        "process_halves.mp4", {"-f", "lavfi", "-i", "color=c=red:s=360x576:r=25:d=30[l];color=c=blue:s=360x576:r=25:d=30[r];[l][r]hstack,setdar=16/9",
+                               "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"});
+    ASSERT_FALSE(video.isEmpty());
+    const QRect screen(0, 0, 1280, 800);
+    StartPlayer({video});
+    TGeometry window;
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        QTest::qWait(100);
+        window = Window();
+    } while (window.rect.width() != 1024 && waited.elapsed() < 10000);
+    window = SettledWindow(window);
+    ASSERT_EQ(window.rect.size(), QSize(1024, 576 + 54));
+    const QRect before = window.rect;
+
+    // Full screen covers the monitor without a frame; leaving it gives the old bounds back.
+    Key(window, "ctrl+Return");
+    window = SettledWindow(Window());
+    EXPECT_EQ(window.rect, screen);
+    EXPECT_EQ(FrameExtents(window.window), QMargins()) << "no frame in full screen";
+    Run("xdotool", {"key", "--window", window.window, "ctrl+Return"});
+    window = SettledWindow(Window());
+    EXPECT_EQ(window.rect, before);
+
+    // 50 % and 100 %: the rows halved or as decoded, the width from the 16:9 aspect, plus the
+    // compact control panel; 200 % (2048 x 1152 + 54) is shrunk into the work area.
+    const struct {
+        const char* key;
+        QSize client;
+    } sizes[] = {{"alt+1", {512, 288 + 54}}, {"alt+2", {1024, 576 + 54}}};
+    for (const auto& s : sizes) {
+        SCOPED_TRACE(s.key);
+        Run("xdotool", {"key", "--window", window.window, s.key});
+        waited.restart();
+        do {
+            QTest::qWait(100);
+            window = Window();
+        } while (window.rect.size() != s.client && waited.elapsed() < 5000);
+        EXPECT_EQ(window.rect.size(), s.client);
+    }
+    Run("xdotool", {"key", "--window", window.window, "alt+3"});
+    QTest::qWait(300);
+    window = SettledWindow(Window());
+    const QRect framed = window.rect.marginsAdded(FrameExtents(window.window));
+    EXPECT_EQ(framed.size(), screen.size()) << "200 % fills the work area";
+    EXPECT_TRUE(screen.contains(framed));
+    Run("xdotool", {"key", "--window", window.window, "alt+2"});
+    window = SettledWindow(Window());
+    ASSERT_EQ(window.rect.size(), QSize(1024, 630));
+
+    // Zoom 10 % keeps the edge in the middle; three moves right bring the picture 0.01, 0.02 and
+    // 0.03 of the frame to the right, one move left 0.01 back (of the 0.8 shown).
+    const int row = window.rect.top() + 288;
+    const auto edge = [&] {
+        QTest::qWait(600);
+        return RedBlueEdge(Screen(), window.rect, row);
+    };
+    EXPECT_NEAR(edge(), 512, 3);
+    for (int n = 0; n < 10; ++n) Run("xdotool", {"key", "--window", window.window, "KP_9"});
+    EXPECT_NEAR(edge(), 512, 3) << "a zoom is centred";
+    for (int n = 0; n < 3; ++n) Run("xdotool", {"key", "--window", window.window, "KP_6"});
+    EXPECT_NEAR(edge(), (0.5 - 0.04) / 0.8 * 1024, 4);
+    Run("xdotool", {"key", "--window", window.window, "KP_4"});
+    EXPECT_NEAR(edge(), (0.5 - 0.05) / 0.8 * 1024, 4);
+    Run("xdotool", {"key", "--window", window.window, "KP_5"});
+    EXPECT_NEAR(edge(), 512, 3) << "Reset shows the whole frame";
+
+    // The minimum sizes: designed width and full control panel; frameless 124 x 93.
+    Run("xdotool", {"windowsize", window.window, "50", "40"});
+    window = SettledWindow(Window());
+    EXPECT_EQ(window.rect.size(), QSize(462, 154));
+    Run("xdotool", {"key", "--window", window.window, "ctrl+F1"});
+    QTest::qWait(500);
+    window = SettledWindow(Window());
+    EXPECT_EQ(FrameExtents(window.window), QMargins()) << "frameless";
+    Run("xdotool", {"windowsize", window.window, "50", "40"});
+    window = SettledWindow(Window());
+    EXPECT_EQ(window.rect.size(), QSize(124, 93));
+}
+
 // The record button while a station plays: the station is recorded raw into a folder named after
 // it, one file per title, each tagged; the server ending the stream ends the recording with
 // every byte received in its file, which decodes to its end.

@@ -12,9 +12,12 @@ class TSinkMonitor {
 public:
     static bool Available() { return qEnvironmentVariableIsSet("PULSE_SERVER"); }
 
+    // Another sink's monitor, where a test has more than one sink.
+    explicit TSinkMonitor(const QString& monitor = QStringLiteral("test_sink.monitor")) : fMonitor(monitor) {}
+
     void Start()
     {
-        fRecorder.Start(QStringLiteral("parecord"), {"--device=test_sink.monitor", "--file-format=wav", "--channels=1", fDir.filePath("monitor.wav")});
+        fRecorder.Start(QStringLiteral("parecord"), {"--device=" + fMonitor, "--file-format=wav", "--channels=1", fDir.filePath("monitor.wav")});
     }
 
     struct TMeasure {
@@ -38,6 +41,7 @@ public:
     }
 
 private:
+    QString fMonitor;
     QTemporaryDir fDir;
     TSpawnedTool fRecorder;
 };

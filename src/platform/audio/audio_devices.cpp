@@ -14,6 +14,8 @@ struct TQuery {
     QString defaultSource;
     QString monitor;
     QString server;
+    QByteArray processId;        // the sink inputs of this process are listed
+    QList<uint32_t> streams;
     bool success = false;
     bool done = false;
 
@@ -57,6 +59,14 @@ void SourceListed(pa_context*, const pa_source_info* info, int eol, void* data)
     if (eol) return query->Finish();
     if (info->monitor_of_sink == PA_INVALID_INDEX)
         query->devices.push_back({QString::fromUtf8(info->name), QString::fromUtf8(info->description)});
+}
+
+void SinkInputListed(pa_context*, const pa_sink_input_info* info, int eol, void* data)
+{
+    auto* query = static_cast<TQuery*>(data);
+    if (eol) return query->Finish();
+    const char* pid = pa_proplist_gets(info->proplist, PA_PROP_APPLICATION_PROCESS_ID);
+    if (pid && query->processId == pid) query->streams.push_back(info->index);
 }
 
 void MonitorFound(pa_context*, const pa_sink_info* info, int eol, void* data)
@@ -128,4 +138,18 @@ bool TAudioDevices::SetDefaultRecording(const QString& name)
 {
     const QByteArray device = name.toUtf8();
     return Ask(fConnection, [&](pa_context* c, TQuery* q) { return pa_context_set_default_source(c, device.constData(), Done, q); }).success;
+}
+
+int TAudioDevices::MovePlaybackOf(qint64 processId, const QString& playbackDevice)
+{
+    const QByteArray pid = QByteArray::number(processId);
+    const QList<uint32_t> streams = Ask(fConnection, [&](pa_context* c, TQuery* q) {
+                                        q->processId = pid;
+                                        return pa_context_get_sink_input_info_list(c, SinkInputListed, q);
+                                    }).streams;
+    const QByteArray device = playbackDevice.toUtf8();
+    int moved = 0;
+    for (const uint32_t stream : streams)
+        moved += Ask(fConnection, [&](pa_context* c, TQuery* q) { return pa_context_move_sink_input_by_name(c, stream, device.constData(), Done, q); }).success;
+    return moved;
 }

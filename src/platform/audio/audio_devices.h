@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QtGlobal>
 
 class TPulseConnection;
 
@@ -29,6 +30,8 @@ public:
     // Makes the device the default for everything that plays or records from now on.
     bool SetDefaultPlayback(const QString& name);
     bool SetDefaultRecording(const QString& name);
+    // Moves what a process plays (its sink inputs) to a playback device; how many moved.
+    int MovePlaybackOf(qint64 processId, const QString& playbackDevice);
 
 private:
     TPulseConnection& fConnection;

@@ -6,3 +6,5 @@ TProgramVersion ProgramVersion()
 {
     return {ONDARIX_VERSION_MAJOR, ONDARIX_VERSION_MINOR, ONDARIX_VERSION_RELEASE, ONDARIX_VERSION_BUILD};
 }
+
+QString DesktopId() { return QStringLiteral(ONDARIX_DESKTOP_ID); }

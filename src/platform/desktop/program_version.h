@@ -13,3 +13,7 @@ struct TProgramVersion {
 };
 
 TProgramVersion ProgramVersion();
+
+// The name the desktop knows the program by: its desktop entry "<id>.desktop", its AppStream
+// component and the window's application id. Set once in CMake.
+QString DesktopId();

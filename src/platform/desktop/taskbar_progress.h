@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/desktop/program_version.h"
+
 #include <QDBusConnection>
 #include <QElapsedTimer>
 #include <QString>
@@ -15,7 +17,7 @@
 class TTaskbarProgress {
 public:
     explicit TTaskbarProgress(const QDBusConnection& bus = QDBusConnection::sessionBus(),
-                              const QString& desktopFile = QStringLiteral("ondarix.desktop"),
+                              const QString& desktopFile = DesktopId() + QStringLiteral(".desktop"),
                               std::chrono::milliseconds interval = std::chrono::seconds(1));
 
     // The position out of the range, as the seek bar has it.

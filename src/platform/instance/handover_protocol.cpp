@@ -25,7 +25,7 @@ std::optional<TFrame> TakeFrame(QByteArray& buffer, bool& broken)
     if (buffer.size() < 5) return std::nullopt;
     const char kind = buffer[0];
     const quint32 length = qFromBigEndian<quint32>(buffer.constData() + 1);
-    if ((kind != kActivate && kind != kName) || length > kMaxPayload) {
+    if ((kind != kActivate && kind != kName && kind != kEnqueue) || length > kMaxPayload) {
         broken = true;
         return std::nullopt;
     }

@@ -13,6 +13,8 @@ namespace handover {
 
 inline constexpr char kActivate = 'A';
 inline constexpr char kName = 'N';
+// A name that joins the playlist without starting anything.
+inline constexpr char kEnqueue = 'Q';
 inline constexpr char kAck = 'K';
 // A longer frame is refused: it cannot be a path, and the reader must not grow without bound.
 inline constexpr std::uint32_t kMaxPayload = 1u << 20;

@@ -81,6 +81,8 @@ void THandoverServer::Serve(TConnection* connection)
         if (!frame) break;
         if (frame->kind == handover::kActivate) {
             emit activateRequested();
+        } else if (frame->kind == handover::kEnqueue && !frame->text.isEmpty()) {
+            emit enqueueReceived(frame->text);
         } else if (!frame->text.isEmpty()) {
             emit nameReceived(frame->text);
         }

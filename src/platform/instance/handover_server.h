@@ -26,6 +26,7 @@ public:
 signals:
     void activateRequested();
     void nameReceived(const QString& name);
+    void enqueueReceived(const QString& name);
 
 private:
     struct TConnection;

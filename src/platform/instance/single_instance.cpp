@@ -66,7 +66,7 @@ bool TSingleInstance::Send(char kind, const QString& text)
     return fSocket->read(&ack, 1) == 1 && ack == handover::kAck;
 }
 
-int TSingleInstance::HandOver(const QStringList& arguments)
+int TSingleInstance::HandOver(const QStringList& arguments, bool enqueue)
 {
     int handed = 0;
     if (fSocket && Send(handover::kActivate, {}) && !arguments.value(0).isEmpty()) {
@@ -74,7 +74,7 @@ int TSingleInstance::HandOver(const QStringList& arguments)
             const QString name = NameToHandOver(argument);
             if (!WillHandOver(name)) continue;
             QThread::msleep(kSpacingMs);
-            if (!Send(handover::kName, name)) {
+            if (!Send(enqueue ? handover::kEnqueue : handover::kName, name)) {
                 qCWarning(lcInstance) << "the running instance did not take" << name;
                 break;
             }

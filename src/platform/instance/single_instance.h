@@ -29,7 +29,7 @@ public:
     // until the running instance has taken it. Relative paths of existing files are made
     // absolute first, as the running instance works in another folder. Returns the number of
     // names handed over.
-    int HandOver(const QStringList& arguments);
+    int HandOver(const QStringList& arguments, bool enqueue = false);
 
     // The argument as it is handed over: absolute when it names an existing relative path.
     static QString NameToHandOver(const QString& argument);

@@ -43,7 +43,14 @@ TLanguageManager& TLanguageManager::Instance()
     return manager;
 }
 
-QString TLanguageManager::LanguagesFolder() { return QCoreApplication::applicationDirPath() + QStringLiteral("/languages"); }
+// Beside the built program; an installed one keeps them in its data folder.
+QString TLanguageManager::LanguagesFolder()
+{
+    const QString program = QCoreApplication::applicationDirPath();
+    const QString beside = program + QStringLiteral("/languages");
+    if (QFileInfo(beside).isDir()) return beside;
+    return QDir::cleanPath(program + QStringLiteral("/../share/ondarix/languages"));
+}
 
 QList<TLanguageInfo> TLanguageManager::AvailableLanguages() const
 {

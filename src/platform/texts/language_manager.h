@@ -30,7 +30,7 @@ public:
     // False, with English left active, when the language has no readable file.
     bool SwitchLanguage(int langId);
 
-    static QString LanguagesFolder();
+    static QString LanguagesFolder();  // beside the program, or bin/../share/ondarix/languages installed
 
 private:
     TLanguageManager() = default;
