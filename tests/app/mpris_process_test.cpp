@@ -175,7 +175,7 @@ TEST_F(MprisProcess, DesktopControlsPlayPauseStepSeekSetTheVolumeAndReadTheThree
     first.Start();
     Call(kTrackList, QStringLiteral("GoTo"), {"objpath:/org/ondarix/Track/0"});
     ASSERT_TRUE(Await([&] { return heard.statuses.contains(QStringLiteral("Playing")); })) << "no PlaybackStatus Playing announced";
-    QTest::qWait(1500);
+    QTest::qWait(2500);
     auto sound = first.Stop(0.5);
     EXPECT_NEAR(sound.frequency, 440.0, 40.0);
     const QString metadata = Property(kPlayer, QStringLiteral("Metadata"));
@@ -203,7 +203,7 @@ TEST_F(MprisProcess, DesktopControlsPlayPauseStepSeekSetTheVolumeAndReadTheThree
     second.Start();
     Call(kPlayer, QStringLiteral("Next"));
     ASSERT_TRUE(Await([&] { return Property(kPlayer, QStringLiteral("Metadata")).contains(QStringLiteral("\"Beta\"")); }));
-    QTest::qWait(1500);
+    QTest::qWait(2500);
     sound = second.Stop(0.5);
     EXPECT_NEAR(sound.frequency, 660.0, 40.0);
     EXPECT_EQ(Property(kPlayer, QStringLiteral("CanGoPrevious")), QStringLiteral("b true"));
@@ -226,14 +226,14 @@ TEST_F(MprisProcess, DesktopControlsPlayPauseStepSeekSetTheVolumeAndReadTheThree
     // Volume: set over the bus, read back, announced, and heard quieter.
     TSinkMonitor loud;
     loud.Start();
-    QTest::qWait(1200);
+    QTest::qWait(2000);
     const double loudRms = loud.Stop(0.3).rms;
     Tool(QStringLiteral("busctl"), {QStringLiteral("--address=") + fBus.Address(), "set-property", kService, kPath, kPlayer, "Volume", "d", "0.25"});
     ASSERT_TRUE(Await([&] { return !heard.volumes.isEmpty() && heard.volumes.last() == 0.25; }));
     EXPECT_EQ(Property(kPlayer, QStringLiteral("Volume")), QStringLiteral("d 0.25"));
     TSinkMonitor quiet;
     quiet.Start();
-    QTest::qWait(1200);
+    QTest::qWait(2000);
     EXPECT_LT(quiet.Stop(0.3).rms, loudRms * 0.8) << "the lower volume is heard";
 
     Call(kPlayer, QStringLiteral("Stop"));

@@ -695,19 +695,23 @@ TEST_F(PlayerProcess, ADamagedSettingsFileStillStartsKeepsThePlaylistAndStoresSa
     } cases[] = {
         {"garbage", QByteArray("\x00\x01\xFF\xFE\xFD[[Global\r\nVolumeLevel\n=60\n]]\x80\x81", 20), "60", ""},
         {"empty", QByteArray(), "60", ""},
-        {"latin-1 without a mark", "[Global]\r\nVolumeLevel=40\r\nRecPath=/home/Jos\xE9/M\xFA" "sica/\r\n", "40", "/home/José/Música/"},
+        {"latin-1 without a mark", "[Global]\r\nVolumeLevel=40\r\nRecPath=<media>/Jos\xE9/M\xFA" "sica/\r\n", "40", "<media>/José/Música/"},
         {"volume -5", "[Global]\r\nVolumeLevel=-5\r\n", "60", ""},
         {"volume 99999", "[Global]\r\nVolumeLevel=99999\r\n", "60", ""},
         {"volume abc", "[Global]\r\nVolumeLevel=abc\r\n", "60", ""},
     };
     QTemporaryDir media;
+    // The options window keeps a recording folder that exists and puts the music folder in
+    // place of none.
+    ASSERT_TRUE(QDir().mkpath(media.path() + QStringLiteral("/José/Música")));
+    const QString musicFolder = QStandardPaths::writableLocation(QStandardPaths::MusicLocation) + u'/';
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TTempDataHome home;
         WritePlaylist(home.DataFolder(), media.path(), 3);
         QFile file(home.DataFolder() + QStringLiteral("/Options.ini"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(c.settings);
+        file.write(QByteArray(c.settings).replace("<media>", media.path().toLatin1()));
         file.close();
         StartPlayer({});
         ASSERT_FALSE(Window().rect.isEmpty());
@@ -716,7 +720,8 @@ TEST_F(PlayerProcess, ADamagedSettingsFileStillStartsKeepsThePlaylistAndStoresSa
         const TIniFile ini = ReadSettingsFile(home.DataFolder());
         EXPECT_EQ(ini.ReadString(QStringLiteral("Global"), QStringLiteral("VolumeLevel")), QLatin1String(c.volume));
         EXPECT_EQ(ini.ReadString(QStringLiteral("Global"), QStringLiteral("RememberItems")), QStringLiteral("True"));
-        EXPECT_EQ(ini.ReadString(QStringLiteral("Global"), QStringLiteral("RecPath")), QString::fromUtf8(c.recordPath));
+        const QString recordPath = QString::fromUtf8(c.recordPath).replace(QStringLiteral("<media>"), media.path());
+        EXPECT_EQ(ini.ReadString(QStringLiteral("Global"), QStringLiteral("RecPath")), recordPath.isEmpty() ? musicFolder : recordPath);
     }
 }
 
