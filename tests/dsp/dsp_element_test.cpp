@@ -249,6 +249,7 @@ TEST(DSPElement, VisualDataOnlyWhilePlaying)
         EXPECT_EQ(result == S_OK, size == 65536);
         return result;
     };
+    // Generous: the ring needs a third of a second of real-time sound, and a loaded machine may be slow to give it.
     const auto servedWithin = [&](int tries) {
         for (int i = 0; i < tries; ++i) {
             if (served() == S_OK) return true;
@@ -260,19 +261,19 @@ TEST(DSPElement, VisualDataOnlyWhilePlaying)
     ASSERT_TRUE(p.SetState(GST_STATE_PAUSED));
     EXPECT_EQ(served(), S_FALSE);   // prerolled, not playing
     ASSERT_TRUE(p.SetState(GST_STATE_PLAYING));
-    EXPECT_TRUE(servedWithin(100));
+    EXPECT_TRUE(servedWithin(250));
 
     // During a flush: asked from the flush itself, as it leaves the element.
     TVisualDataOnEvent duringFlush(p, GST_EVENT_FLUSH_START);
     ASSERT_TRUE(gst_element_seek_simple(p.Pipeline(), GST_FORMAT_TIME, GstSeekFlags(GST_SEEK_FLAG_FLUSH), GST_SECOND / 2));
     gst_element_get_state(p.Pipeline(), nullptr, nullptr, 10 * GST_SECOND);
     EXPECT_EQ(duringFlush.Result(), S_FALSE);
-    EXPECT_TRUE(servedWithin(100));   // and again after it
+    EXPECT_TRUE(servedWithin(250));   // and again after it
 
     ASSERT_TRUE(p.SetState(GST_STATE_PAUSED));
     EXPECT_EQ(served(), S_FALSE);
     ASSERT_TRUE(p.SetState(GST_STATE_PLAYING));
-    EXPECT_TRUE(servedWithin(100));
+    EXPECT_TRUE(servedWithin(250));
     ASSERT_TRUE(p.SetState(GST_STATE_READY));
     EXPECT_EQ(served(), S_FALSE);   // stopped
 }

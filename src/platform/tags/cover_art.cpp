@@ -1,7 +1,7 @@
 #include "platform/tags/cover_art.h"
 
 #include "platform/tags/taglib_text.h"
-#include "platform/store/local_name.h"
+#include "platform/tags/local_file.h"
 
 #include <taglib/apetag.h>
 #include <taglib/asffile.h>
@@ -70,11 +70,6 @@ int MagicFormat(const QByteArray& data)
     if (data.startsWith("BM")) return Bitmap;
     return 0;
 }
-
-struct TReadOnly {
-    explicit TReadOnly(const QString& path) : stream(LocalNameBytes(path).constData(), true) {}
-    TagLib::FileStream stream;
-};
 
 QImage FirstFlacPicture(const TagLib::List<TagLib::FLAC::Picture*>& pictures, int allowed)
 {
@@ -149,7 +144,7 @@ QImage LoadAPIC(const QString& path)
 
 QImage LoadAPECover(const QString& path)
 {
-    TReadOnly input(path);
+    TTagReadStream input(path);
     if (!input.stream.isOpen()) return {};
     TagLib::MPEG::File file(&input.stream, TagLib::ID3v2::FrameFactory::instance(), false);
     if (!file.isOpen() || !file.hasAPETag()) return {};
@@ -165,7 +160,7 @@ QImage LoadAPECover(const QString& path)
 
 QImage LoadOggCover(const QString& path)
 {
-    TReadOnly input(path);
+    TTagReadStream input(path);
     if (!input.stream.isOpen()) return {};
     std::unique_ptr<TagLib::Ogg::File> file = std::make_unique<TagLib::Ogg::Vorbis::File>(&input.stream, false);
     if (!file->isValid()) file = std::make_unique<TagLib::Ogg::Opus::File>(&input.stream, false);
@@ -175,7 +170,7 @@ QImage LoadOggCover(const QString& path)
 
 QImage LoadFlacCover(const QString& path)
 {
-    TReadOnly input(path);
+    TTagReadStream input(path);
     if (!input.stream.isOpen()) return {};
     TagLib::FLAC::File file(&input.stream, TagLib::ID3v2::FrameFactory::instance(), false);
     return file.isValid() ? FirstFlacPicture(file.pictureList(), Jpeg | Png | Bitmap) : QImage();
@@ -183,7 +178,7 @@ QImage LoadFlacCover(const QString& path)
 
 QImage LoadWMACover(const QString& path)
 {
-    TReadOnly input(path);
+    TTagReadStream input(path);
     if (!input.stream.isOpen()) return {};
     TagLib::ASF::File file(&input.stream, false);
     if (!file.isValid() || !file.tag() || !file.tag()->contains("WM/Picture")) return {};
@@ -195,7 +190,7 @@ QImage LoadWMACover(const QString& path)
 
 QImage LoadMP4Cover(const QString& path)
 {
-    TReadOnly input(path);
+    TTagReadStream input(path);
     if (!input.stream.isOpen()) return {};
     TagLib::MP4::File file(&input.stream, false);
     if (!file.isValid() || !file.tag() || !file.tag()->contains("covr")) return {};
