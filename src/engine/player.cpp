@@ -373,6 +373,14 @@ void TPlayer::CloseMedium()
     fView.ClearMediumDisplay();
     fMenus = {};
     fView.ShowMenus(fMenus);
+    DisableTransport();
+    fControls.videoCommands = false;
+    fControls.frameless = false;
+    fControls.colorControl = false;
+}
+
+void TPlayer::DisableTransport()
+{
     fControls.seekBar = false;
     fControls.playPause = false;
     fControls.playShowsPause = false;
@@ -382,9 +390,6 @@ void TPlayer::CloseMedium()
     fControls.previous = false;
     fControls.next = false;
     fControls.mediaCommands = false;
-    fControls.videoCommands = false;
-    fControls.frameless = false;
-    fControls.colorControl = false;
 }
 
 void TPlayer::CloseClear()

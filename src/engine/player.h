@@ -214,6 +214,8 @@ private:
     void Fail(TTextName title, HResult code, TMessageIcon icon);
     bool Refuse(TTextName title, HResult code, TMessageIcon icon);
     void CloseMedium();
+    // Seek bar, Play/Pause, Stop, Previous, Next and the media commands off (not yet published).
+    void DisableTransport();
     // Closes the medium and keeps the file and position for Play, with one message.
     void AwaitSoundOutput(const QString& fileName, qint64 positionMs);
     void ResumeAwaitedFile();

@@ -192,15 +192,7 @@ void TPlayer::DvdMenuDomain()
 {
     // A disc menu: the transport waits until a title plays again.
     if (fGraph->State() != TGraphState::Running) fGraph->Run();
-    fControls.seekBar = false;
-    fControls.playPause = false;
-    fControls.playShowsPause = false;
-    fControls.playPauseChecked = false;
-    fControls.stop = false;
-    fControls.stopChecked = false;
-    fControls.previous = false;
-    fControls.next = false;
-    fControls.mediaCommands = false;
+    DisableTransport();
     fControls.rates = false;
     Publish();
     fView.ShowTimes(0, 0);
