@@ -851,7 +851,7 @@ TEST_F(PlayerProcess, TheStoredEqualizerShapesTheFirstMediumOfAStart)
     const TGeometry window = Window();
     ASSERT_FALSE(window.rect.isEmpty());
     QTest::qWait(3500);
-    const double on = lowered.Stop(1.5).rms;
+    const double on = lowered.StopLast(1.5).rms;
 
     Key(window, "e");
     const QString eq = QString::fromLatin1(Run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Equalizer$"})).section(u'\n', 0, 0);

@@ -3,6 +3,7 @@
 #include "support/sound_measure.h"
 #include "support/spawned_tool.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -15,9 +16,15 @@ public:
     // Another sink's monitor, where a test has more than one sink.
     explicit TSinkMonitor(const QString& monitor = QStringLiteral("test_sink.monitor")) : fMonitor(monitor) {}
 
+    // Returns once sound is being recorded (at most 5 s). An idle null sink renders two seconds
+    // ahead, so its monitor's first data can come that late; measuring from the start of a
+    // recording that had not begun yet would measure the wrong stretch, or nothing. The small
+    // latency also keeps parecord from holding back the last fragments when it is stopped.
     void Start()
     {
-        fRecorder.Start(QStringLiteral("parecord"), {"--device=" + fMonitor, "--file-format=wav", "--channels=1", fDir.filePath("monitor.wav")});
+        const QString file = fDir.filePath("monitor.wav");
+        if (!fRecorder.Start(QStringLiteral("parecord"), {"--latency-msec=30", "--device=" + fMonitor, "--file-format=wav", "--channels=1", file})) return;
+        for (int waited = 0; QFileInfo(file).size() <= kWavHeaderBytes && waited < 5000; waited += 20) QThread::msleep(20);
     }
 
     struct TMeasure {
@@ -40,7 +47,17 @@ public:
         return {measure.rms, measure.frequency, measure.peak};
     }
 
+    // Stops recording and measures its last `seconds`, whenever what is measured began.
+    TMeasure StopLast(double seconds)
+    {
+        const QString file = StopRecording();
+        const double length = TSoundMeasure::Of(file).seconds;
+        const TSoundMeasure measure = TSoundMeasure::Of(file, std::max(0.0, length - seconds));
+        return {measure.rms, measure.frequency, measure.peak};
+    }
+
 private:
+    static constexpr qint64 kWavHeaderBytes = 44;
     QString fMonitor;
     QTemporaryDir fDir;
     TSpawnedTool fRecorder;
