@@ -47,7 +47,6 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QMimeData>
@@ -276,8 +275,7 @@ void TOndarixMainForm::miaOpenFileExecute()
 
 void TOndarixMainForm::miaOpenFolderExecute()
 {
-    const QString folder =
-        QFileDialog::getExistingDirectory(this, NamedText("SPathFolder"), ReadSetting(kGlobal, QStringLiteral("OpenFolderPath")));
+    const QString folder = ChooseLocalFolder(this, NamedText("SPathFolder"), ReadSetting(kGlobal, QStringLiteral("OpenFolderPath")));
     if (fBridge) OpenChosenFolder(folder, *fBridge);
 }
 

@@ -5,11 +5,11 @@
 #include "app/batch_target.h"
 #include "app/ondarix_main_form.h"
 #include "app/window_modes.h"
+#include "lists/local_file_dialog.h"
 #include "platform/store/settings_store.h"
 #include "platform/texts/named_texts.h"
 
 #include <QAction>
-#include <QFileDialog>
 #include <QWidget>
 
 namespace {
@@ -32,7 +32,7 @@ void ShowOrClose(QWidget* window)
 void OpenDvd(TOndarixMainForm& main, QWidget* playlist)
 {
     const QString global = QStringLiteral("Global");
-    const QString folder = QFileDialog::getExistingDirectory(&main, NamedText("SPathDVD"), ReadSetting(global, QStringLiteral("OpenDVDPath")));
+    const QString folder = ChooseLocalFolder(&main, NamedText("SPathDVD"), ReadSetting(global, QStringLiteral("OpenDVDPath")));
     if (folder.isEmpty()) return;
     WriteSetting(global, QStringLiteral("OpenDVDPath"), folder);
     if (playlist->isVisible()) playlist->close();

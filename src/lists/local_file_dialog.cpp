@@ -24,41 +24,31 @@ bool Matches(const QString& name, const QStringList& patterns)
     return patterns.isEmpty();
 }
 
-// The files of `folder` whose names Qt's dialog leaves out and the filter takes.
-void ListUnreadableNames(QListWidget& list, const QString& folder, const QStringList& patterns)
+// The entries of `folder` whose names Qt's dialog leaves out: files the filter takes, or subfolders.
+void ListUnreadableNames(QListWidget& list, const QString& folder, const QStringList& patterns, bool folders)
 {
     list.clear();
     const auto listing = ListFolder(folder, AnyName);
     if (!listing) return;
-    for (const QString& path : listing->files) {
+    for (const QString& path : folders ? listing->folders : listing->files) {
         const QString name = path.section(u'/', -1);
         if (!HasRawBytes(name)) continue;
         const QString shown = ReadableName(name);
-        if (!Matches(shown, patterns)) continue;
+        if (!folders && !Matches(shown, patterns)) continue;
         auto* item = new QListWidgetItem(shown, &list);
         item->setData(Qt::UserRole, path);
     }
 }
 
-} // namespace
-
-QStringList FilterPatterns(const QString& nameFilter)
+// Runs Qt's own dialog (only it can show the names beneath it) with the list of names it leaves
+// out; what the user activates there is the choice, else what the dialog chose.
+QStringList ChooseWithUnreadableNames(QFileDialog& dialog, bool folders)
 {
-    static const QRegularExpression inParentheses(QStringLiteral("\\(([^()]*)\\)\\s*$"));
-    const auto match = inParentheses.match(nameFilter);
-    return (match.hasMatch() ? match.captured(1) : nameFilter).split(u' ', Qt::SkipEmptyParts);
-}
-
-QStringList ChooseLocalFiles(QWidget* parent, const QString& caption, const QString& folder, const QString& filter)
-{
-    QFileDialog dialog(parent, caption, folder, filter);
-    // Only Qt's own dialog can show the names beneath it.
-    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontResolveSymlinks);
-    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setOptions(dialog.options() | QFileDialog::DontUseNativeDialog | QFileDialog::DontResolveSymlinks);
     auto* label = new QLabel(QCoreApplication::translate("TLocalFileDialog", "Names that are not &UTF-8 (double-click to open):"), &dialog);
     auto* others = new QListWidget(&dialog);
     others->setObjectName(QStringLiteral("lbUnreadableNames"));
-    others->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    others->setSelectionMode(folders ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
     others->setMaximumHeight(120);
     label->setBuddy(others);
     if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
@@ -67,7 +57,7 @@ QStringList ChooseLocalFiles(QWidget* parent, const QString& caption, const QStr
         grid->addWidget(others, row + 1, 0, 1, -1);
     }
     const auto refresh = [&] {
-        ListUnreadableNames(*others, dialog.directory().absolutePath(), FilterPatterns(dialog.selectedNameFilter()));
+        ListUnreadableNames(*others, dialog.directory().absolutePath(), FilterPatterns(dialog.selectedNameFilter()), folders);
         label->setVisible(others->count() > 0);
         others->setVisible(others->count() > 0);
     };
@@ -85,4 +75,29 @@ QStringList ChooseLocalFiles(QWidget* parent, const QString& caption, const QStr
     });
     if (dialog.exec() != QDialog::Accepted) return {};
     return chosen.isEmpty() ? dialog.selectedFiles() : chosen;
+}
+
+} // namespace
+
+QStringList FilterPatterns(const QString& nameFilter)
+{
+    static const QRegularExpression inParentheses(QStringLiteral("\\(([^()]*)\\)\\s*$"));
+    const auto match = inParentheses.match(nameFilter);
+    return (match.hasMatch() ? match.captured(1) : nameFilter).split(u' ', Qt::SkipEmptyParts);
+}
+
+QStringList ChooseLocalFiles(QWidget* parent, const QString& caption, const QString& folder, const QString& filter)
+{
+    QFileDialog dialog(parent, caption, folder, filter);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    return ChooseWithUnreadableNames(dialog, false);
+}
+
+QString ChooseLocalFolder(QWidget* parent, const QString& caption, const QString& folder)
+{
+    QFileDialog dialog(parent, caption, folder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    const QStringList chosen = ChooseWithUnreadableNames(dialog, true);
+    return chosen.isEmpty() ? QString() : chosen.first();
 }

@@ -11,5 +11,9 @@ class QWidget;
 // platform/store/local_name.h); empty when the user cancels.
 QStringList ChooseLocalFiles(QWidget* parent, const QString& caption, const QString& folder, const QString& filter);
 
+// Asks for an existing folder the same way; its subfolders with names that are not UTF-8 are
+// listed beneath. Empty when the user cancels.
+QString ChooseLocalFolder(QWidget* parent, const QString& caption, const QString& folder);
+
 // The wildcard patterns of one name filter: "Media (*.mp3 *.ogg)" gives "*.mp3" and "*.ogg".
 QStringList FilterPatterns(const QString& nameFilter);

@@ -478,7 +478,7 @@ void TPlaylistForm::mipAddFilesClick()
 
 void TPlaylistForm::mipAddFolderClick()
 {
-    AddFolder(QFileDialog::getExistingDirectory(this, NamedText("SPathFolder"), GlobalSetting("AddFolderPath")));
+    AddFolder(ChooseLocalFolder(this, NamedText("SPathFolder"), GlobalSetting("AddFolderPath")));
 }
 
 void TPlaylistForm::mipOpenPLClick()

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -25,16 +26,30 @@ bool MakeFile(const QByteArray& path)
     return true;
 }
 
-// Runs `act` on the dialog once it shows, then returns what ChooseLocalFiles gave.
-QStringList Choose(const QString& folder, const QString& filter, const std::function<void(QFileDialog&)>& act)
+// Runs `act` on the next dialog once it shows.
+void WhenShown(const std::function<void(QFileDialog&)>& act)
 {
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, [act] {
         for (int attempt = 0; attempt < 200; ++attempt) {
-            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) return act(*dialog);
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                act(*dialog);
+                // A dialog the act failed to close would hang the test.
+                QTimer::singleShot(5000, dialog, [dialog] {
+                    ADD_FAILURE() << "the dialog stayed open";
+                    dialog->reject();
+                });
+                return;
+            }
             QTest::qWait(10);
         }
         ADD_FAILURE() << "no dialog showed";
     });
+}
+
+// Runs `act` on the dialog once it shows, then returns what ChooseLocalFiles gave.
+QStringList Choose(const QString& folder, const QString& filter, const std::function<void(QFileDialog&)>& act)
+{
+    WhenShown(act);
     return ChooseLocalFiles(nullptr, QStringLiteral("Add Files"), folder, filter);
 }
 
@@ -82,6 +97,40 @@ TEST(LocalFileDialog, NamesThatAreNotUtf8AreListedBeneathAndChosenAsTheirBytes)
     EXPECT_TRUE(Choose(dir.path(), media, [](QFileDialog& dialog) { dialog.reject(); }).isEmpty());
     // Qt's removal of the folder cannot see these names.
     for (const char* name : {"/caf\xe9.ogg", "/\xff\xfe.mp3", "/notes\xe9.txt"}) ::unlink((folder + name).constData());
+}
+
+TEST(LocalFileDialog, AFolderWhoseNameIsNotUtf8IsChosenAsItsBytes)
+{
+    QTemporaryDir dir;
+    const QByteArray parent = QFile::encodeName(dir.path());
+    ASSERT_EQ(::mkdir((parent + "/M\xfasica").constData(), 0755), 0);
+    ASSERT_EQ(::mkdir((parent + "/Plain").constData(), 0755), 0);
+    ASSERT_TRUE(MakeFile(parent + "/notes\xe9.mp3"));
+
+    QStringList shown;
+    WhenShown([&](QFileDialog& dialog) {
+        auto* others = dialog.findChild<QListWidget*>(QStringLiteral("lbUnreadableNames"));
+        ASSERT_NE(others, nullptr);
+        for (int i = 0; i < others->count(); ++i) shown << others->item(i)->text();
+        if (others->count() == 0) return dialog.reject();
+        others->setFocus();
+        others->setCurrentRow(0);
+        QTest::keyClick(others, Qt::Key_Return);
+    });
+    const QString chosen = ChooseLocalFolder(nullptr, QStringLiteral("Open Folder"), dir.path());
+    EXPECT_EQ(shown, QStringList{QStringLiteral("M\uFFFDsica")}) << "subfolders only: the file is no choice here";
+    EXPECT_EQ(LocalNameBytes(chosen), parent + "/M\xfasica");
+
+    // A folder Qt shows is chosen through its own list; Cancel chooses nothing.
+    WhenShown([](QFileDialog& dialog) {
+        dialog.selectFile(QStringLiteral("Plain"));
+        QMetaObject::invokeMethod(&dialog, "accept");
+    });
+    EXPECT_EQ(ChooseLocalFolder(nullptr, QStringLiteral("Open Folder"), dir.path()), dir.filePath(QStringLiteral("Plain")));
+    WhenShown([](QFileDialog& dialog) { dialog.reject(); });
+    EXPECT_TRUE(ChooseLocalFolder(nullptr, QStringLiteral("Open Folder"), dir.path()).isEmpty());
+    ::rmdir((parent + "/M\xfasica").constData());
+    ::unlink((parent + "/notes\xe9.mp3").constData());
 }
 
 TEST(LocalFileDialog, AFolderWithoutSuchNamesShowsNoExtraList)
