@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <future>
+#include <system_error>
 #include <zimg.h>
 
 namespace {
@@ -95,6 +96,10 @@ struct TFrameScaler::TPart {
     zimg_image_buffer_const inputRing{};
     zimg_image_buffer outputRing{};
     int components = 0;
+    unsigned subsampleW = 0;
+    unsigned subsampleH = 0;
+    unsigned frameWidth = 0;  // the frame as zimg reads it: whole chroma samples
+    unsigned frameHeight = 0;
     // While drawing: the frame read and the pixels written.
     const GstVideoFrame* frame = nullptr;
     std::uint8_t* target = nullptr; // the stripe's first pixel
@@ -103,29 +108,37 @@ struct TFrameScaler::TPart {
     ~TPart() { zimg_filter_graph_free(graph); }
 
     // Copies the rows zimg asks for (one chroma row and the luma rows beside it) into the ring.
+    // zimg takes whole chroma samples only: an odd-sized frame is read one pixel larger, its
+    // last row and column repeated.
     static int Unpack(void* user, unsigned i, unsigned left, unsigned right)
     {
         auto* part = static_cast<TPart*>(user);
         const GstVideoFrame* frame = part->frame;
         const GstVideoInfo* info = &frame->info;
-        const unsigned lumaRows = 1u << GST_VIDEO_FORMAT_INFO_H_SUB(info->finfo, 1);
+        const unsigned lumaRows = 1u << part->subsampleH;
         for (int c = 0; c < part->components; ++c) {
-            const unsigned hSub = GST_VIDEO_FORMAT_INFO_H_SUB(info->finfo, c);
-            const unsigned wSub = GST_VIDEO_FORMAT_INFO_W_SUB(info->finfo, c);
+            const unsigned hSub = c > 0 ? part->subsampleH : 0;
+            const unsigned wSub = c > 0 ? part->subsampleW : 0;
             const unsigned rows = GST_VIDEO_INFO_COMP_HEIGHT(info, c);
             const unsigned columns = GST_VIDEO_INFO_COMP_WIDTH(info, c);
+            const unsigned paddedRows = part->frameHeight >> hSub;
+            const unsigned paddedColumns = part->frameWidth >> wSub;
             const unsigned pixel = GST_VIDEO_INFO_COMP_PSTRIDE(info, c);
-            const unsigned first = std::min(left >> wSub, columns);
-            const unsigned last = std::min((right + (1u << wSub) - 1) >> wSub, columns);
+            const unsigned first = std::min(left >> wSub, paddedColumns);
+            const unsigned last = std::min((right + (1u << wSub) - 1) >> wSub, paddedColumns);
+            const unsigned copied = last > columns ? columns : last;
             const auto* data = static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_COMP_DATA(frame, c));
             const std::ptrdiff_t stride = GST_VIDEO_FRAME_COMP_STRIDE(frame, c);
             auto* ring = static_cast<std::uint8_t*>(const_cast<void*>(part->inputRing.plane[c].data));
             const unsigned mask = part->inputRing.plane[c].mask;
             const std::ptrdiff_t ringStride = part->inputRing.plane[c].stride;
-            const unsigned end = std::min(((i + lumaRows - 1) >> hSub) + 1, rows);
-            for (unsigned row = i >> hSub; row < end; ++row)
-                std::memcpy(ring + std::ptrdiff_t(row & mask) * ringStride + first * pixel, data + std::ptrdiff_t(row) * stride + first * pixel,
-                            (last - first) * pixel);
+            const unsigned end = std::min(((i + lumaRows - 1) >> hSub) + 1, paddedRows);
+            for (unsigned row = i >> hSub; row < end; ++row) {
+                const std::uint8_t* from = data + std::ptrdiff_t(std::min(row, rows - 1)) * stride;
+                std::uint8_t* to = ring + std::ptrdiff_t(row & mask) * ringStride;
+                if (copied > first) std::memcpy(to + first * pixel, from + first * pixel, (copied - first) * pixel);
+                for (unsigned x = std::max(copied, first); x < last; ++x) std::memcpy(to + x * pixel, from + (columns - 1) * pixel, pixel);
+            }
         }
         return 0;
     }
@@ -168,13 +181,16 @@ bool TFrameScaler::Prepare(const GstVideoInfo& in, const QRectF& source, const Q
     const bool grey = GST_VIDEO_INFO_IS_GRAY(&in);
     zimg_image_format from;
     zimg_image_format_default(&from, ZIMG_API_VERSION);
-    from.width = GST_VIDEO_INFO_WIDTH(&in);
-    from.height = GST_VIDEO_INFO_HEIGHT(&in);
+    const unsigned subsampleW = grey ? 0 : GST_VIDEO_FORMAT_INFO_W_SUB(in.finfo, 1);
+    const unsigned subsampleH = grey ? 0 : GST_VIDEO_FORMAT_INFO_H_SUB(in.finfo, 1);
+    const auto whole = [](unsigned size, unsigned sub) { return (size + (1u << sub) - 1) >> sub << sub; };
+    from.width = whole(GST_VIDEO_INFO_WIDTH(&in), subsampleW);
+    from.height = whole(GST_VIDEO_INFO_HEIGHT(&in), subsampleH);
     const unsigned depth = GST_VIDEO_INFO_COMP_DEPTH(&in, 0);
     from.pixel_type = depth > 8 ? ZIMG_PIXEL_WORD : ZIMG_PIXEL_BYTE;
     from.depth = depth;
-    from.subsample_w = grey ? 0 : GST_VIDEO_FORMAT_INFO_W_SUB(in.finfo, 1);
-    from.subsample_h = grey ? 0 : GST_VIDEO_FORMAT_INFO_H_SUB(in.finfo, 1);
+    from.subsample_w = subsampleW;
+    from.subsample_h = subsampleH;
     from.color_family = grey ? ZIMG_COLOR_GREY : GST_VIDEO_INFO_IS_RGB(&in) ? ZIMG_COLOR_RGB : ZIMG_COLOR_YUV;
     from.matrix_coefficients = grey ? ZIMG_MATRIX_UNSPECIFIED : Matrix(in);
     from.pixel_range = Range(in);
@@ -205,6 +221,10 @@ bool TFrameScaler::Prepare(const GstVideoInfo& in, const QRectF& source, const Q
         part->left = size.width() * s / stripes;
         part->width = size.width() * (s + 1) / stripes - part->left;
         part->components = components;
+        part->subsampleW = subsampleW;
+        part->subsampleH = subsampleH;
+        part->frameWidth = from.width;
+        part->frameHeight = from.height;
         to.width = unsigned(part->width);
         from.active_region.left = source.x() + source.width() * part->left / size.width();
         from.active_region.width = source.width() * part->width / size.width();
@@ -224,24 +244,28 @@ bool TFrameScaler::Prepare(const GstVideoInfo& in, const QRectF& source, const Q
             return false;
         }
         part->tmp = AlignedBytes(tmpSize);
+        // A ring of whole-frame rows, or the whole frame when the graph wants it all.
         const unsigned inputMask = zimg_select_buffer_mask(inputLines);
         const unsigned outputMask = zimg_select_buffer_mask(outputLines);
+        const std::size_t inputRows = inputMask == ZIMG_BUFFER_MAX ? from.height : inputMask + 1;
+        const std::size_t outputRows = outputMask == ZIMG_BUFFER_MAX ? to.height : outputMask + 1;
         std::size_t inputStrides[3] = {};
         std::size_t inputBytes = 0;
         for (int c = 0; c < components; ++c) {
-            inputStrides[c] = Aligned(std::size_t(GST_VIDEO_INFO_COMP_WIDTH(&in, c)) * GST_VIDEO_INFO_COMP_PSTRIDE(&in, c));
-            inputBytes += inputStrides[c] * (inputMask + 1);
+            const unsigned columns = c > 0 ? from.width >> subsampleW : from.width;
+            inputStrides[c] = Aligned(std::size_t(columns) * GST_VIDEO_INFO_COMP_PSTRIDE(&in, c));
+            inputBytes += inputStrides[c] * inputRows;
         }
         const std::size_t outputStride = Aligned(std::size_t(part->width));
         part->input = AlignedBytes(inputBytes);
-        part->output = AlignedBytes(outputStride * (outputMask + 1) * std::size_t(components));
+        part->output = AlignedBytes(outputStride * outputRows * std::size_t(components));
         part->inputRing.version = ZIMG_API_VERSION;
         part->outputRing.version = ZIMG_API_VERSION;
         std::uint8_t* input = part->input.get();
         for (int c = 0; c < components; ++c) {
             part->inputRing.plane[c] = {input, std::ptrdiff_t(inputStrides[c]), inputMask};
-            input += inputStrides[c] * (inputMask + 1);
-            part->outputRing.plane[c] = {part->output.get() + outputStride * (outputMask + 1) * std::size_t(c), std::ptrdiff_t(outputStride), outputMask};
+            input += inputStrides[c] * inputRows;
+            part->outputRing.plane[c] = {part->output.get() + outputStride * outputRows * std::size_t(c), std::ptrdiff_t(outputStride), outputMask};
         }
         fParts.push_back(std::move(part));
     }
@@ -273,13 +297,17 @@ bool TFrameScaler::Draw(GstSample* sample, const QRectF& source, const QImage& i
                                          &TPart::Pack, &part) == ZIMG_ERROR_SUCCESS;
     };
     bool drawn = true;
+    std::future<bool> other;
     if (fParts.size() == 2) {
-        auto other = std::async(std::launch::async, run, std::ref(*fParts[1]));
-        drawn = run(*fParts[0]);
-        drawn = other.get() && drawn;
-    } else {
-        drawn = run(*fParts[0]);
+        try {
+            other = std::async(std::launch::async, run, std::ref(*fParts[1]));
+        } catch (const std::system_error&) {
+            // No thread to be had: this one does both halves.
+        }
     }
+    for (std::size_t p = 0; p < fParts.size(); ++p)
+        if (p == 0 || !other.valid()) drawn = run(*fParts[p]) && drawn;
+    if (other.valid()) drawn = other.get() && drawn;
     gst_video_frame_unmap(&mapped);
     return drawn;
 }
