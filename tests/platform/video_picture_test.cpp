@@ -17,16 +17,17 @@
 namespace {
 
 // Encoder arguments for a still picture held for four seconds, in limited range with the
-// matrix named ("bt709" or "bt601"), and the stream tagged with it.
+// matrix named ("bt709" or "bt601") and the chroma sited left (as MPEG-2 and H.264 have it),
+// the stream tagged with both.
 QStringList StillVideo(const QString& png, const char* matrix, const QStringList& extraFilters = {})
 {
     const bool hd = QByteArray(matrix) == "bt709";
     const QString space = hd ? QStringLiteral("bt709") : QStringLiteral("bt470bg");
-    QString filters = QStringLiteral("scale=out_color_matrix=%1:out_range=tv,format=yuv420p").arg(QString::fromLatin1(matrix));
+    QString filters = QStringLiteral("scale=out_color_matrix=%1:out_range=tv:out_h_chr_pos=0:out_v_chr_pos=128,format=yuv420p").arg(QString::fromLatin1(matrix));
     for (const QString& f : extraFilters) filters += u',' + f;
     return {"-loop", "1", "-framerate", "25", "-i", png, "-t", "4", "-vf", filters, "-c:v", "libx264", "-preset", "ultrafast", "-crf", "8",
             "-colorspace", space, "-color_primaries", space, "-color_trc", hd ? QStringLiteral("bt709") : QStringLiteral("gamma28"),
-            "-color_range", "tv"};
+            "-color_range", "tv", "-chroma_sample_location", "left"};
 }
 
 // A still made by an ffmpeg source filter, as a PNG.

@@ -20,10 +20,11 @@ inline double Ssim(const QString& image, const QString& reference)
 }
 
 // The first frame of `video` scaled to `size` by Lanczos into an RGB picture at `png`, read with
-// the matrix the video was made with ("bt709", "bt601") from limited range. True when written.
+// the matrix the video was made with ("bt709", "bt601") from limited range, its chroma sited
+// left. True when written.
 inline bool LanczosReference(const QString& video, const QSize& size, const char* matrix, const QString& png)
 {
-    const QString filter = QStringLiteral("scale=%1:%2:flags=lanczos+accurate_rnd+full_chroma_int:in_color_matrix=%3:in_range=tv:out_range=pc,format=rgb24")
+    const QString filter = QStringLiteral("scale=%1:%2:flags=lanczos+accurate_rnd+full_chroma_int:in_color_matrix=%3:in_range=tv:out_range=pc:in_h_chr_pos=0:in_v_chr_pos=128,format=rgb24")
                                .arg(size.width())
                                .arg(size.height())
                                .arg(QString::fromLatin1(matrix));
