@@ -1,7 +1,8 @@
 // The player process playing 30 s of 1080p30 H.264 to its end, beside mpv on the same file in the
 // same run and X server: `--vo=null` (decoding only) and `--vo=x11` at our picture's size (decoding
 // and drawing without a GPU). CPU seconds of each process, whole life, and our frames painted and
-// dropped as the player logs them when a video ends. Runs itself under xvfb-run without a display.
+// dropped as the player logs them when a video ends. Two screens of its own: on 1920x1080 the
+// picture is 1824x1026, on 1024x594 it is 960x540 (the window fits the screen with its panel).
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -9,10 +10,10 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include "support/virtual_display.h"
 #include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
-#include <unistd.h>
 
 namespace {
 
@@ -56,15 +57,11 @@ TRun Run(const QString& program, const QStringList& arguments, const QProcessEnv
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        execlp("xvfb-run", "xvfb-run", "-a", "-s", "-screen 0 1920x1080x24", argv[0], nullptr);
-        std::printf("video playback: needs a display or xvfb-run; skipped\n");
-        return 0;
-    }
     QCoreApplication app(argc, argv);
     const QString player = QCoreApplication::applicationDirPath() + QStringLiteral("/ondarix");
-    if (!QFile::exists(player) || QStandardPaths::findExecutable(QStringLiteral("mpv")).isEmpty()) {
-        std::printf("video playback: needs bin/ondarix and mpv; skipped\n");
+    if (!QFile::exists(player) || QStandardPaths::findExecutable(QStringLiteral("mpv")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()) {
+        std::printf("video playback: needs bin/ondarix, mpv and Xvfb; skipped\n");
         return 0;
     }
     QTemporaryDir home;
@@ -77,38 +74,51 @@ int main(int argc, char** argv)
                                             "-preset", "veryfast", "-pix_fmt", "yuv420p", film});
     ffmpeg.waitForFinished(600000);
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("run")));
-
-    // Two rounds, alternating, and the lower CPU time of each program: a shared machine adds
-    // seconds to single runs, seldom to both.
-    const QRegularExpression stats(QStringLiteral("frames drawn (\\d+), dropped (\\d+), picture (\\d+)x(\\d+)"));
-    const QStringList mpv = {"--no-config", "--ao=null", "--really-quiet", film};
-    TRun ours;
-    TRun decodeOnly;
-    QRegularExpressionMatch m;
-    int painted = kSeconds * 30;
-    int dropped = 0;
-    for (int round = 0; round < 2; ++round) {
-        const TRun run = Run(player, {film}, env, QStringLiteral("video ended:"));
-        m = stats.match(run.log);
-        if (!m.hasMatch()) {
-            std::printf("video playback: the player did not report the end of the video\n%s\n", qPrintable(run.log));
+    for (const char* screen : {"1920x1080", "1024x594"}) {
+        TVirtualDisplay display{QString::fromLatin1(screen)};
+        if (!display.Valid()) {
+            std::printf("video playback: no virtual display\n");
             return 1;
         }
-        painted = std::min(painted, m.captured(1).toInt());
-        dropped = std::max(dropped, m.captured(2).toInt());
-        if (ours.cpu < 0 || run.cpu < ours.cpu) ours = run;
-        const TRun anchor = Run(QStringLiteral("mpv"), QStringList{"--vo=null"} + mpv, env);
-        if (decodeOnly.cpu < 0 || anchor.cpu < decodeOnly.cpu) decodeOnly = anchor;
-    }
-    const QString geometry = m.captured(3) + QLatin1Char('x') + m.captured(4);
-    const TRun drawing = Run(QStringLiteral("mpv"), QStringList{"--vo=x11", "--geometry=" + geometry} + mpv, env);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display.Name());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("run")));
 
-    std::printf("1080p30 H.264, %d s (%d frames), picture %s; lower CPU time of two runs\n", kSeconds, kSeconds * 30, qPrintable(geometry));
-    std::printf("  ondarix: frames painted %d, dropped %d (the worse of two runs), CPU %.2f s\n", painted, dropped, ours.cpu);
-    std::printf("  mpv --vo=null: CPU %.2f s; ratio %.2f (target <= 1.3 with 0 dropped)\n", decodeOnly.cpu, ours.cpu / decodeOnly.cpu);
-    std::printf("  mpv --vo=x11 --geometry=%s (one run): CPU %.2f s; ratio %.2f\n", qPrintable(geometry), drawing.cpu, ours.cpu / drawing.cpu);
+        // Two rounds, alternating, and the lower CPU time of each program: a shared machine adds
+        // seconds to single runs, seldom to both.
+        const QRegularExpression stats(QStringLiteral("frames drawn (\\d+), dropped (\\d+), picture (\\d+)x(\\d+)"));
+        const QStringList mpv = {"--no-config", "--ao=null", "--really-quiet", film};
+        TRun ours;
+        TRun decodeOnly;
+        TRun drawing;
+        QRegularExpressionMatch m;
+        int painted = kSeconds * 30;
+        int dropped = 0;
+        for (int round = 0; round < 2; ++round) {
+            const TRun run = Run(player, {film}, env, QStringLiteral("video ended:"));
+            m = stats.match(run.log);
+            if (!m.hasMatch()) {
+                std::printf("video playback: the player did not report the end of the video\n%s\n", qPrintable(run.log));
+                return 1;
+            }
+            painted = std::min(painted, m.captured(1).toInt());
+            dropped = std::max(dropped, m.captured(2).toInt());
+            if (ours.cpu < 0 || run.cpu < ours.cpu) ours = run;
+            const QString geometry = m.captured(3) + QLatin1Char('x') + m.captured(4);
+            const TRun anchor = Run(QStringLiteral("mpv"), QStringList{"--vo=x11", "--geometry=" + geometry} + mpv, env);
+            if (drawing.cpu < 0 || anchor.cpu < drawing.cpu) drawing = anchor;
+        }
+        decodeOnly = Run(QStringLiteral("mpv"), QStringList{"--vo=null"} + mpv, env);
+        const QString geometry = m.captured(3) + QLatin1Char('x') + m.captured(4);
+
+        std::printf("1080p30 H.264, %d s (%d frames), screen %s, picture %s; lower CPU time of two runs\n", kSeconds, kSeconds * 30, screen,
+                    qPrintable(geometry));
+        std::printf("  ondarix: frames painted %d, dropped %d (the worse of two runs), CPU %.2f s\n", painted, dropped, ours.cpu);
+        std::printf("  mpv --vo=x11 --geometry=%s: CPU %.2f s; ratio %.2f (target <= 1.0 with 0 dropped)\n", qPrintable(geometry),
+                    drawing.cpu, ours.cpu / drawing.cpu);
+        std::printf("  mpv --vo=null (one run): CPU %.2f s; ratio %.2f\n", decodeOnly.cpu, ours.cpu / decodeOnly.cpu);
+    }
     return 0;
 }

@@ -106,32 +106,27 @@ TEST_F(VideoWindowTest, BrightnessShowsInTheFrameAndOverlayBlackIsTransparent)
     EXPECT_EQ(Pixel(200, 120), underneath) << "black overlay pixels let the video through";
 }
 
-TEST_F(VideoWindowTest, FramesArriveAtTheSizeShownWhileSnapshotsKeepTheDecodedSize)
+TEST_F(VideoWindowTest, FramesArriveAsDecodedAndPaintScaledIntoTheWindowWhileSnapshotsKeepTheDecodedSize)
 {
     TVideoRendererFilter& renderer = fGraph.VideoRenderer();
     fWindow.show();
     struct TCase {
         QSize window;
         QRectF source;
-        QSize frames; // empty: as decoded
         int redEdge;  // the strip's right edge in the window, or 0 when zoomed away
     } cases[] = {
-        {{160, 120}, {0, 0, 1, 1}, {160, 120}, 16},
-        {{160, 120}, {0.1, 0.1, 0.8, 0.8}, {200, 150}, 0},
-        {{640, 480}, {0, 0, 1, 1}, {}, 64},
-        {{320, 240}, {0, 0, 1, 1}, {}, 32},
+        {{160, 120}, {0, 0, 1, 1}, 16},
+        {{160, 120}, {0.1, 0.1, 0.8, 0.8}, 0},
+        {{640, 480}, {0, 0, 1, 1}, 64},
+        {{320, 240}, {0, 0, 1, 1}, 32},
     };
     qint64 position = 40;
     for (const TCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.window.width() << "x" << c.window.height());
         fWindow.resize(c.window);
         fWindow.SetSourceRect(c.source);
-        QElapsedTimer settled;
-        settled.start();
-        while (renderer.FrameSize() != c.frames && settled.elapsed() < 2000) QTest::qWait(10);
-        EXPECT_EQ(renderer.FrameSize(), c.frames);
         ASSERT_TRUE(StepTo(fGraph, position += 40));
-        EXPECT_EQ(renderer.ArrivedFrameSize(), c.frames.isEmpty() ? QSize(320, 240) : c.frames);
+        EXPECT_EQ(renderer.ArrivedFrameSize(), QSize(320, 240));
         EXPECT_EQ(renderer.NativeSize(), QSize(320, 240));
         EXPECT_EQ(renderer.CurrentImage().size(), QSize(320, 240)) << "snapshots stay whole";
         // Painted through a pixmap (grab), and into images the way a window's backing store is
@@ -190,11 +185,8 @@ TEST(VideoWindow, OddSizesAndFullChromaFramesPaintWholeIntoOddWindows)
         TVideoWindow window(renderer);
         window.resize(161, 121);
         window.show();
-        QElapsedTimer timer;
-        timer.start();
-        while (renderer.FrameSize().isEmpty() && timer.elapsed() < 2000) QTest::qWait(10);
         ASSERT_TRUE(StepTo(graph, 40));
-        EXPECT_EQ(renderer.ArrivedFrameSize(), renderer.FrameSize());
+        EXPECT_EQ(renderer.ArrivedFrameSize(), QSize(321, 241));
         QImage store(window.size(), QImage::Format_RGB32);
         store.fill(Qt::green);
         window.render(&store);

@@ -3,12 +3,12 @@
 #include <QProcess>
 #include <QString>
 
-// An X server of its own, on the first free display.
+// An X server of its own, on the first free display, with one screen of `screen` ("WxH").
 class TVirtualDisplay {
 public:
-    TVirtualDisplay()
+    explicit TVirtualDisplay(const QString& screen = QStringLiteral("1280x800"))
     {
-        fServer.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+        fServer.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", screen + QStringLiteral("x24"), "-nolisten", "tcp"});
         if (!fServer.waitForStarted() || !fServer.waitForReadyRead(10000)) return;
         fName = QStringLiteral(":") + QString::fromLatin1(fServer.readAllStandardOutput()).trimmed();
     }

@@ -1,7 +1,7 @@
 #include "platform/graph/video_renderer_filter.h"
 
 #include "platform/graph/filter_class_ids.h"
-#include "platform/graph/frame_converter.h"
+#include "platform/graph/frame_scaler.h"
 
 #include <QMetaObject>
 #include <QPaintEngine>
@@ -20,15 +20,12 @@ TVideoRendererFilter::TVideoRendererFilter()
     GstElement* formats = gst_util::Make("capsfilter");
     GstElement* balance = gst_util::Make("videobalance");
     fProcessor.emplace(balance, formats);
-    // Nearest-neighbour: the reduction to the window's size costs a third of bilinear filtering
-    // at 1080p, and the picture is only ever scaled down here (the painter enlarges).
-    GstElement* scale = gst_util::Make("videoscale");
-    g_object_set(scale, "method", 0, "add-borders", FALSE, nullptr);
-    fScaledCaps = gst_util::Make("capsfilter");
+    // Frames stay at their decoded size: the window scales and converts them to RGB in one pass
+    // as it paints them, straight into its own pixels. The converter in front of the sink passes
+    // the planar formats that pass reads as they are and converts the rare others to one of them.
+    GstElement* planar = gst_util::Make("videoconvert", "planarconvert");
     fSink = gst_util::Make("appsink");
-    // Frames stay as decoded (I420 mostly): the window converts them to RGB as it paints them,
-    // straight into its own pixels.
-    GstCaps* caps = gst_caps_from_string("video/x-raw");
+    GstCaps* caps = TFrameScaler::ReadableCaps();
     // Keep only the newest frame; show every frame rather than let QoS skip decoding.
     g_object_set(fSink, "caps", caps, "sync", TRUE, "max-buffers", 1, "drop", TRUE, "enable-last-sample", FALSE,
                  "qos", FALSE, "emit-signals", TRUE, nullptr);
@@ -36,11 +33,8 @@ TVideoRendererFilter::TVideoRendererFilter()
     g_signal_connect(fSink, "new-sample", G_CALLBACK(&TVideoRendererFilter::NewSample), this);
     // A paused graph shows its frame too: the first one, and the one after each seek.
     g_signal_connect(fSink, "new-preroll", G_CALLBACK(&TVideoRendererFilter::NewPreroll), this);
-    gst_bin_add_many(GST_BIN(Element()), convert, formats, balance, scale, fScaledCaps, fSink, nullptr);
-    gst_element_link_many(convert, formats, balance, scale, fScaledCaps, fSink, nullptr);
-    GstPad* decoded = gst_element_get_static_pad(scale, "sink");
-    gst_pad_add_probe(decoded, GST_PAD_PROBE_TYPE_BUFFER, &TVideoRendererFilter::DecodedFrame, this, nullptr);
-    gst_object_unref(decoded);
+    gst_bin_add_many(GST_BIN(Element()), convert, formats, balance, planar, fSink, nullptr);
+    gst_element_link_many(convert, formats, balance, planar, fSink, nullptr);
     GstPad* target = gst_element_get_static_pad(convert, "sink");
     GstPad* ghost = gst_ghost_pad_new("sink", target);
     gst_object_unref(target);
@@ -83,43 +77,38 @@ GstFlowReturn TVideoRendererFilter::Pull(GstElement* sink, bool playing, gpointe
     return GST_FLOW_OK;
 }
 
-GstPadProbeReturn TVideoRendererFilter::DecodedFrame(GstPad* pad, GstPadProbeInfo* info, gpointer self)
+// The frame's size and display aspect, from the caps of a new format.
+void TVideoRendererFilter::TakeFormat(GstCaps* caps)
 {
-    if (GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info))
-        static_cast<TVideoRendererFilter*>(self)->TakeDecodedFrame(buffer, gst_pad_get_current_caps(pad));
-    return GST_PAD_PROBE_OK;
-}
-
-// Streaming thread: the frame before scaling, with the caps that say its size and aspect.
-void TVideoRendererFilter::TakeDecodedFrame(GstBuffer* buffer, GstCaps* caps)
-{
-    if (!caps) return;
-    GstSample* decoded = gst_sample_new(buffer, caps, nullptr, nullptr);
-    bool sizeChanged = false;
+    GstVideoInfo info;
+    if (!caps || !gst_video_info_from_caps(&info, caps)) return;
+    const QSize size(GST_VIDEO_INFO_WIDTH(&info), GST_VIDEO_INFO_HEIGHT(&info));
+    qint64 ax = qint64(size.width()) * GST_VIDEO_INFO_PAR_N(&info);
+    qint64 ay = qint64(size.height()) * GST_VIDEO_INFO_PAR_D(&info);
+    const qint64 divisor = std::gcd(ax, ay);
+    const QSize aspect = divisor > 0 ? QSize(int(ax / divisor), int(ay / divisor)) : size;
+    bool changed = false;
     {
         std::lock_guard lock(fMutex);
-        const bool sameCaps = fDecoded && gst_sample_get_caps(fDecoded) == caps;
-        GstVideoInfo info;
-        if (!sameCaps && gst_video_info_from_caps(&info, caps)) {
-            const QSize size(GST_VIDEO_INFO_WIDTH(&info), GST_VIDEO_INFO_HEIGHT(&info));
-            qint64 ax = qint64(size.width()) * GST_VIDEO_INFO_PAR_N(&info);
-            qint64 ay = qint64(size.height()) * GST_VIDEO_INFO_PAR_D(&info);
-            const qint64 divisor = std::gcd(ax, ay);
-            const QSize aspect = divisor > 0 ? QSize(int(ax / divisor), int(ay / divisor)) : size;
-            sizeChanged = size != fNativeSize || aspect != fAspect;
-            fNativeSize = size;
-            fAspect = aspect;
-        }
-        if (fDecoded) gst_sample_unref(fDecoded);
-        fDecoded = decoded;
+        changed = size != fNativeSize || aspect != fAspect;
+        fNativeSize = size;
+        fAspect = aspect;
     }
-    gst_caps_unref(caps);
-    if (sizeChanged) QMetaObject::invokeMethod(this, &TVideoRendererFilter::videoSizeChanged, Qt::QueuedConnection);
+    if (changed) QMetaObject::invokeMethod(this, &TVideoRendererFilter::videoSizeChanged, Qt::QueuedConnection);
 }
 
 void TVideoRendererFilter::TakeSample(GstSample* sample, bool playing, std::chrono::nanoseconds lateness)
 {
     const auto due = std::chrono::steady_clock::now() - lateness;
+    GstCaps* caps = gst_sample_get_caps(sample);
+    {
+        std::lock_guard lock(fMutex);
+        caps = caps && (!fSample || gst_sample_get_caps(fSample) != caps) ? gst_caps_ref(caps) : nullptr;
+    }
+    if (caps) {
+        TakeFormat(caps);
+        gst_caps_unref(caps);
+    }
     {
         std::unique_lock lock(fMutex);
         // While the window keeps painting, a frame it has not painted yet is not replaced at once:
@@ -142,19 +131,6 @@ void TVideoRendererFilter::TakeSample(GstSample* sample, bool playing, std::chro
             fPaintPending = false;
             emit frameReady();
         }, Qt::QueuedConnection);
-}
-
-void TVideoRendererFilter::SetFrameSize(const QSize& size)
-{
-    const QSize wanted = size.isEmpty() ? QSize() : size;
-    if (wanted == fFrameSize) return;
-    fFrameSize = wanted;
-    // A new size renegotiates the scaler at its next frame; playback goes on meanwhile.
-    GstCaps* caps = wanted.isEmpty() ? gst_caps_new_any()
-                                     : gst_caps_new_simple("video/x-raw", "width", G_TYPE_INT, wanted.width(), "height",
-                                                           G_TYPE_INT, wanted.height(), nullptr);
-    g_object_set(fScaledCaps, "caps", caps, nullptr);
-    gst_caps_unref(caps);
 }
 
 QSize TVideoRendererFilter::NativeSize() const
@@ -215,23 +191,19 @@ quint64 TVideoRendererFilter::DrawFrame(QPainter& painter, const QRectF& target,
     GstVideoInfo info;
     bool drawn = false;
     if (gst_video_info_from_caps(&info, gst_sample_get_caps(sample))) {
-        const QSize frame(GST_VIDEO_INFO_WIDTH(&info), GST_VIDEO_INFO_HEIGHT(&info));
+        const QSizeF frame(GST_VIDEO_INFO_WIDTH(&info), GST_VIDEO_INFO_HEIGHT(&info));
         const QRectF pixels(source.x() * frame.width(), source.y() * frame.height(), source.width() * frame.width(),
                             source.height() * frame.height());
-        // A frame already scaled to the window is converted straight into the window's pixels.
         const QRect at = target.toRect();
         QRect onImage;
-        if (std::abs(pixels.width() - at.width()) <= 1 && std::abs(pixels.height() - at.height()) <= 1) {
-            const QPoint origin(std::clamp(qRound(pixels.x()), 0, std::max(frame.width() - at.width(), 0)),
-                                std::clamp(qRound(pixels.y()), 0, std::max(frame.height() - at.height(), 0)));
-            if (const QImage* image = PaintedImage(painter, at, onImage))
-                drawn = fWindowConverter.Convert(sample, origin, *image, onImage);
-        }
-        // Otherwise the painter scales a converted copy.
+        if (const QImage* image = PaintedImage(painter, at, onImage)) drawn = fWindowScaler.Draw(sample, pixels, *image, onImage);
+        // Otherwise into a picture of the target's size in device pixels, which the painter
+        // places (and clips) without scaling it again.
         if (!drawn) {
-            if (fConverted.size() != frame) fConverted = QImage(frame, QImage::Format_RGB32);
-            drawn = fCopyConverter.Convert(sample, {}, fConverted, fConverted.rect());
-            if (drawn) painter.drawImage(target, fConverted, pixels);
+            const QSize device = painter.deviceTransform().mapRect(QRectF(at)).size().toSize();
+            if (fScaled.size() != device) fScaled = QImage(device, QImage::Format_RGB32);
+            drawn = !fScaled.isNull() && fCopyScaler.Draw(sample, pixels, fScaled, fScaled.rect());
+            if (drawn) painter.drawImage(QRectF(at), fScaled);
         }
     }
     gst_sample_unref(sample);
@@ -250,10 +222,10 @@ QImage TVideoRendererFilter::CurrentImage() const
     GstSample* sample = nullptr;
     {
         std::lock_guard lock(fMutex);
-        if (fDecoded) sample = gst_sample_ref(fDecoded);
+        if (fSample) sample = gst_sample_ref(fSample);
     }
     if (!sample) return {};
-    QImage image = TFrameConverter::Whole(sample);
+    QImage image = TFrameScaler::Whole(sample);
     gst_sample_unref(sample);
     return image;
 }
@@ -263,8 +235,6 @@ void TVideoRendererFilter::Reset()
     std::lock_guard lock(fMutex);
     if (fSample) gst_sample_unref(fSample);
     fSample = nullptr;
-    if (fDecoded) gst_sample_unref(fDecoded);
-    fDecoded = nullptr;
     fNativeSize = {};
     fAspect = {};
 }

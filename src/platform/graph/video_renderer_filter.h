@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/graph/frame_converter.h"
+#include "platform/graph/frame_scaler.h"
 #include "platform/graph/graph_filter.h"
 #include "platform/graph/video_processor.h"
 
@@ -19,9 +19,9 @@ class QPainter;
 // input means the open medium has video. Frames arrive on a streaming thread and only the
 // newest is kept; the UI thread is told once per new frame (never queued more than once). A
 // frame not painted yet is replaced only when the painting is late by over half a frame.
-// Frames are scaled down to the size the window shows them at, and converted to RGB only as
-// they are painted, straight into the window's pixels where it can be: that is where the cost
-// of drawing video lies. The newest decoded frame is kept too, at its own size, for snapshots.
+// Frames arrive as decoded and are scaled and converted to RGB in one pass only as they are
+// painted, straight into the window's pixels where it can be: that is where the cost of drawing
+// video lies. Snapshots take the newest frame at its own size.
 class TVideoRendererFilter : public QObject, public TGraphFilter {
     Q_OBJECT
 public:
@@ -34,13 +34,10 @@ public:
     QSize AspectRatio() const;
     // The newest frame at its decoded size, or a null image before the first one.
     QImage CurrentImage() const;
-    // Asks for frames of `size` pixels from the next frame on; an empty size asks for the
-    // decoded size. UI thread.
-    void SetFrameSize(const QSize& size);
-    QSize FrameSize() const { return fFrameSize; }
     // The size of the newest frame as it arrived for painting.
     QSize ArrivedFrameSize() const;
-    // Draws the part `source` (normalised to the frame) of the newest frame into `target`.
+    // Draws the part `source` (normalised to the frame) of the newest frame into `target`,
+    // scaled smoothly to it.
     // Returns the frame's number (its count among the frames rendered), 0 when nothing was drawn;
     // `due` receives the moment the frame was due on the screen by the graph's clock.
     quint64 DrawFrame(QPainter& painter, const QRectF& target, const QRectF& source,
@@ -61,14 +58,11 @@ private:
     static GstFlowReturn NewPreroll(GstElement* sink, gpointer self);
     // `playing`: a sample of a running graph, not the frame a paused one shows.
     static GstFlowReturn Pull(GstElement* sink, bool playing, gpointer self);
-    static GstPadProbeReturn DecodedFrame(GstPad* pad, GstPadProbeInfo* info, gpointer self);
     // `lateness`: how far the graph's clock had passed the frame's time when it arrived.
     void TakeSample(GstSample* sample, bool playing, std::chrono::nanoseconds lateness);
-    void TakeDecodedFrame(GstBuffer* buffer, GstCaps* caps);
+    void TakeFormat(GstCaps* caps);
 
     GstElement* fSink = nullptr;
-    GstElement* fScaledCaps = nullptr;
-    QSize fFrameSize;
     std::optional<TVideoProcessor> fProcessor;
     mutable std::mutex fMutex;
     GstSample* fSample = nullptr;  // guarded by fMutex
@@ -77,11 +71,10 @@ private:
     mutable quint64 fPaintedNumber = 0;                          // guarded by fMutex
     mutable std::chrono::steady_clock::time_point fLastPaint;    // guarded by fMutex
     mutable std::condition_variable fPainted;
-    GstSample* fDecoded = nullptr; // guarded by fMutex
     // Painting, on the UI thread.
-    mutable TFrameConverter fWindowConverter;
-    mutable TFrameConverter fCopyConverter;
-    mutable QImage fConverted;
+    mutable TFrameScaler fWindowScaler;
+    mutable TFrameScaler fCopyScaler;
+    mutable QImage fScaled;
     QSize fNativeSize;             // guarded by fMutex
     QSize fAspect;                 // guarded by fMutex
     std::atomic<bool> fPaintPending{false};

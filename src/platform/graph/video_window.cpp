@@ -15,16 +15,9 @@ TVideoWindow::TVideoWindow(TVideoRendererFilter& renderer, QWidget* parent) : QW
     // replace it first.
     connect(&fRenderer, &TVideoRendererFilter::frameReady, this, qOverload<>(&QWidget::repaint));
     connect(&fRenderer, &TVideoRendererFilter::videoSizeChanged, this, &TVideoWindow::PictureChanged);
-    fFrameSizeTimer.setSingleShot(true);
-    fFrameSizeTimer.setInterval(150);
-    connect(&fFrameSizeTimer, &QTimer::timeout, this, [this] { fRenderer.SetFrameSize(WantedFrameSize()); });
 }
 
-void TVideoWindow::PictureChanged()
-{
-    fFrameSizeTimer.start();
-    update();
-}
+void TVideoWindow::PictureChanged() { update(); }
 
 void TVideoWindow::resizeEvent(QResizeEvent* event)
 {
@@ -75,17 +68,6 @@ QRectF TVideoWindow::PictureRect() const
                   fOutput.height() * area.height());
 }
 
-QSize TVideoWindow::WantedFrameSize() const
-{
-    const QSize native = fRenderer.NativeSize();
-    const QRectF picture = PictureRect();
-    const qreal ratio = devicePixelRatioF();
-    const QSize wanted(qRound(picture.width() * ratio / fSource.width()), qRound(picture.height() * ratio / fSource.height()));
-    if (native.isEmpty() || wanted.width() < 2 || wanted.height() < 2) return {};
-    if (wanted.width() >= native.width() || wanted.height() >= native.height()) return {};
-    return wanted;
-}
-
 quint64 TVideoWindow::FramesDropped() const
 {
     const quint64 arrived = fRenderer.FramesRendered() - fFramesAtFirstDraw;
@@ -95,7 +77,6 @@ quint64 TVideoWindow::FramesDropped() const
 void TVideoWindow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     // Whole pixels, so the bars meet the picture exactly.
     const QRect picture = PictureRect().toRect();
     std::chrono::steady_clock::time_point due;

@@ -4,7 +4,6 @@
 
 #include <QImage>
 #include <QRectF>
-#include <QTimer>
 #include <QWidget>
 #include <chrono>
 
@@ -15,7 +14,6 @@ class TVideoRendererFilter;
 // (normalised to the picture area) places it, for aspect correction. With keep-aspect on, the
 // picture area is the largest rectangle of the video's display aspect that fits, centred; the
 // rest is black. An overlay (black is transparent) is drawn over the whole video area.
-// Shortly after the picture's size settles, the renderer is asked for frames of that size.
 class TVideoWindow : public QWidget {
     Q_OBJECT
 public:
@@ -34,9 +32,6 @@ public:
 
     // Where the picture lands in the window, in widget pixels.
     QRectF PictureRect() const;
-    // The size of whole frames whose source rectangle covers the picture pixel for pixel;
-    // empty when that is no smaller than the decoded size (enlarging is left to the painter).
-    QSize WantedFrameSize() const;
 
     // Rendering statistics: frames painted, and frames that arrived but were replaced by a
     // newer one before they could be painted.
@@ -61,8 +56,6 @@ private:
     bool fKeepAspect = true;
     bool fFullScreen = false;
     QImage fOverlay;
-    // Resizing by hand passes through many sizes; the renderer is asked for the one it stops at.
-    QTimer fFrameSizeTimer;
     quint64 fFramesDrawn = 0;
     quint64 fFramesAtFirstDraw = 0;
     quint64 fLastFrameDrawn = 0;
