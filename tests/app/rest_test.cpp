@@ -85,7 +85,9 @@ TEST(AtRest, PausedNothingOfThePlayingWindowRepaintsAndMinimisedThePullsAndMotio
 {
     if (!TSinkMonitor::Available()) GTEST_SKIP() << "no test sound server";
     TRestingPlayer app;
-    const QString song = TMediaFixtures::Instance().Tone("rest_song.mp3", 440, 20.0, {"-c:a", "libmp3lame"});
+    // A tone that swells and fades twice a second: the spectrum keeps moving.
+    const QString song = TMediaFixtures::Instance().Make(
+        "rest_song.mp3", {"-f", "lavfi", "-i", "aevalsrc=0.5*sin(2*PI*440*t)*(0.6+0.4*sin(2*PI*2*t)):s=44100:d=20", "-c:a", "libmp3lame"});
     app.Visual().SetMode(TVisualType::Spectrum);
     app.running.Open({song}, 0);
     ASSERT_TRUE(app.running.Player().MediaLoaded());
