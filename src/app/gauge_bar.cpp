@@ -17,16 +17,18 @@ void TGaugeBar::SetMaximum(int maximum)
     const int before = fMaximum;
     fMaximum = qMax(maximum, 1);
     fPosition = qMin(fPosition, fMaximum);
+    // The display sets both on every tick: only a change repaints.
+    if (fMaximum == before) return;
     update();
-    if (fMaximum != before) emit changed();
+    emit changed();
 }
 
 void TGaugeBar::SetPosition(int position)
 {
     const int before = fPosition;
     fPosition = qBound(0, position, fMaximum);
-    update();
     if (fPosition == before) return;
+    update();
     emit changed();
     if (QAccessible::isActive()) {
         QAccessibleValueChangeEvent event(this, fPosition);

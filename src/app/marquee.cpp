@@ -51,7 +51,7 @@ void TMarquee::SetActive(bool active)
 
 void TMarquee::UpdateTimer()
 {
-    const bool run = fActive && isEnabled() && isVisible() && !fText.isEmpty();
+    const bool run = fActive && isEnabled() && fShown && !fText.isEmpty();
     if (run == fTimer.isActive()) return;
     if (run) {
         fTimer.start(fScrollDelay);
@@ -189,12 +189,15 @@ void TMarquee::changeEvent(QEvent* event)
 void TMarquee::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    fShown = true;
     UpdateTimer();
 }
 
 void TMarquee::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
+    // Also when the window is minimised, which leaves isVisible() true.
+    fShown = false;
     UpdateTimer();
 }
 

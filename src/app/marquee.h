@@ -7,8 +7,8 @@
 #include <QWidget>
 
 // A one-line text that scrolls, bounces or blinks, driven by its own timer. The timer runs only
-// while the control is active, enabled and visible and has a text; otherwise the line is drawn
-// still, centred.
+// while the control is active, enabled and shown (not in a minimised window) and has a text;
+// otherwise the line is drawn still, centred.
 class TMarquee : public QWidget {
     Q_OBJECT
 public:
@@ -84,4 +84,6 @@ private:
     // Whether the running animation has taken its initial state.
     bool fStarted = false;
     bool fInTick = false;
+    // The last show or hide event was a show.
+    bool fShown = false;
 };

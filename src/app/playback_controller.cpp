@@ -49,6 +49,8 @@ namespace {
 const QString kGlobal = QStringLiteral("Global");
 constexpr int kDisplayIntervalMs = 200;
 constexpr int kStreamTimerMs = 1000;
+// Ticks after a pause, stop or seek: a flushing seek reports its new position a moment later.
+constexpr int kSettleTicks = 2;
 constexpr int kVolumeStep = 5;
 // Close File gives the window its designed client area: 353 pixels high with the title bar and
 // borders it was designed with.
@@ -85,6 +87,8 @@ TPlaybackController::TPlaybackController(QWidget& window, TMainCommands& command
         fStreamMs += kStreamTimerMs;
         fPanel.sPanel4->lbTimeCurrLed->SetValue(TLedLabel::ValueOfMilliseconds(quint32(fStreamMs)));
     });
+    connect(&fPlayer->Graph(), &TMediaGraph::stateChanged, this, &TPlaybackController::SettleDisplay);
+    connect(&fPlayer->Graph(), &TMediaGraph::positionSet, this, &TPlaybackController::SettleDisplay);
     connect(fPanel.TrackBar, &TGaugeBar::changed, this, [this] { fTaskbar.SetProgress(fPanel.TrackBar->Position(), fPanel.TrackBar->Maximum()); });
     fPanel.TrackBar->installEventFilter(this);
     fPanel.TrackBar->setMouseTracking(true);
@@ -110,7 +114,9 @@ TPlaybackController::TPlaybackController(QWidget& window, TMainCommands& command
 
 TPlaybackController::~TPlaybackController()
 {
-    // The graph goes before the widgets that show it.
+    // The graph goes before the widgets that show it, and tells nobody.
+    QObject::disconnect(&fPlayer->Graph(), nullptr, this, nullptr);
+    QObject::disconnect(&fPlayer->Graph(), nullptr, fVisualisation, nullptr);
     fTimer.stop();
     fTimerUrl.stop();
     // A stream's worker reads the source until it is let go.
@@ -219,12 +225,14 @@ void TPlaybackController::ApplyControls(const TPlayerControls& c)
         fPanel.sPanel4->lbTimeCurrLed->SetValue(0);
     }
     if (!c.streamPlaying) fTimerUrl.stop();
-    if (c.displayTimer && !fTimer.isActive()) {
-        fTimer.start();
-        // The duration shows at once, not a tick later.
+    const bool displayStarts = c.displayTimer && !fDisplayOn;
+    fDisplayOn = c.displayTimer;
+    // The duration shows at once, not a tick later.
+    if (displayStarts) {
+        fSettleTicks = kSettleTicks;
         TimerTimer();
     }
-    if (!c.displayTimer) fTimer.stop();
+    UpdateDisplayTimer();
     // Shown when playback starts and hidden when the medium closes, as the display timer is.
     fTaskbar.SetVisible(c.displayTimer);
     emit displayChanged();
@@ -500,6 +508,20 @@ void TPlaybackController::TimerTimer()
     if (duration > 0) fPanel.TrackBar->SetPosition(int((position * range + duration / 2) / duration));
     ShowTimes(position, duration);
     fPlayer->FollowPosition(position);
+    if (fSettleTicks > 0 && --fSettleTicks == 0) UpdateDisplayTimer();
+}
+
+void TPlaybackController::SettleDisplay()
+{
+    fSettleTicks = kSettleTicks;
+    UpdateDisplayTimer();
+}
+
+void TPlaybackController::UpdateDisplayTimer()
+{
+    const bool run = fDisplayOn && (fPlayer->Graph().State() == TGraphState::Running || fSettleTicks > 0);
+    if (run && !fTimer.isActive()) fTimer.start();
+    if (!run) fTimer.stop();
 }
 
 qint64 TPlaybackController::TimeAtTrackBar(int x) const
@@ -510,6 +532,8 @@ qint64 TPlaybackController::TimeAtTrackBar(int x) const
 
 bool TPlaybackController::eventFilter(QObject* watched, QEvent* event)
 {
+    // The bar's scale is its width: a new width while the position stands shows at once.
+    if (watched == fPanel.TrackBar && event->type() == QEvent::Resize && fDisplayOn && !fTimer.isActive()) SettleDisplay();
     if (watched == fPanel.TrackBar) return TrackBarMouse(event);
     if (watched == fPanel.SoundLevel) return SoundLevelMouse(event);
     if (watched == &fWindow && event->type() == QEvent::Wheel) {

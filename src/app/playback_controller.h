@@ -104,6 +104,10 @@ private:
     void Connect(TCommandId id, void (TPlayer::*operation)());
     void ConnectRate(TCommandId id, void (TPlayer::*operation)());
     void SetFullLayout(bool full);
+    // The position display ticks while the position moves, and a few ticks after the graph
+    // stopped moving it or a seek set it, until the graph has settled there.
+    void UpdateDisplayTimer();
+    void SettleDisplay();
     // Gives the window the video's client size, centred and fitted with its frame.
     void PlaceVideoWindow(QSize client, int placement, int frameWaits);
     void SetRepeat(TCommandId mode, const QString& hint);
@@ -126,6 +130,9 @@ private:
     TVisualisation* fVisualisation;
     TVideoOverlays* fOverlays;
     QTimer fTimer;
+    // The player publishes a position to show (a medium is open).
+    bool fDisplayOn = false;
+    int fSettleTicks = 0;
     // The stream timer: the playing time of a stream, counted in its own steps.
     QTimer fTimerUrl;
     qint64 fStreamMs = 0;

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -53,11 +54,44 @@ void DrawBorder(QImage& image)
     painter.drawRect(image.rect().adjusted(0, 0, -1, -1));
 }
 
+// The same outline as DrawBorder, written directly: it runs for every frame.
+void SetBorderPixels(QImage& image)
+{
+    const int w = image.width();
+    const int h = image.height();
+    if (w < 1 || h < 1) return;
+    const auto set = [&](int x, int y) {
+        uchar* p = image.scanLine(y) + 3 * x;
+        p[0] = uchar(kBorder.red());
+        p[1] = uchar(kBorder.green());
+        p[2] = uchar(kBorder.blue());
+    };
+    for (int x = 0; x < w; ++x) {
+        set(x, 0);
+        set(x, h - 1);
+    }
+    for (int y = 1; y < h - 1; ++y) {
+        set(0, y);
+        set(w - 1, y);
+    }
+}
+
+// Rows `top` to `bottom` (excluded) of the six lit columns of a bar, at the bar's place; what
+// lies past the right edge is cut.
+void CopyBar(const QImage& from, QImage& to, int x, int top, int bottom)
+{
+    top = std::max(top, 0);
+    bottom = std::min(bottom, to.height());
+    const int columns = std::min(6, to.width() - x);
+    if (columns <= 0) return;
+    for (int y = top; y < bottom; ++y) std::memcpy(to.scanLine(y) + 3 * x, from.constScanLine(y) + 3 * 2, std::size_t(3 * columns));
+}
+
 } // namespace
 
 TSpectrumPainter::TSpectrumPainter(QSize size)
-    : fBar(BarBitmap(size, kBarStart, kBarEnd)), fBackBuffer(BarBitmap(size, kBackStart, kBackEnd)), fFade(fBackBuffer),
-      fFrame(fBackBuffer)
+    : fBar(BarBitmap(size, kBarStart, kBarEnd)), fBackBuffer(BarBitmap(size, kBackStart, kBackEnd)), fFade(fBackBuffer.copy()),
+      fFrames{fBackBuffer.copy(), fBackBuffer.copy()}
 {
 }
 
@@ -70,9 +104,11 @@ QImage TSpectrumPainter::Unlit() const
 
 const QImage& TSpectrumPainter::Frame(const std::int32_t* bins, int count)
 {
-    const int h = fFrame.height();
-    fFrame = fFade.copy();
-    QPainter painter(&fFrame);
+    fCurrent ^= 1;
+    QImage& frame = fFrames[fCurrent];
+    const int h = frame.height();
+    // bits() copies only while the box still holds this image, which it gave up a frame ago.
+    std::memcpy(frame.bits(), fFade.constBits(), std::size_t(frame.sizeInBytes()));
     for (int i = 0; i < kBars; ++i) {
         int value = 0;
         for (int bin = kBands[std::size_t(i)]; bin < kBands[std::size_t(i) + 1] && bin < count; ++bin) value = std::max(value, bins[bin]);
@@ -83,7 +119,7 @@ const QImage& TSpectrumPainter::Frame(const std::int32_t* bins, int count)
         fall -= kFallStep;
         if (float(level) > fall) fall = float(level);
         else level = int(std::lround(fall));
-        painter.drawImage(QPoint(8 * i + 2, h - level - 2), fBar, QRect(2, h - level - 2, 6, h));
+        CopyBar(fBar, frame, 8 * i + 2, h - level - 2, h);
         wait += kWaitStep;
         if (wait > kWaitLimit) peak -= kPeakStep;
         const int cap = std::clamp(int(std::lround(peak)), 0, std::max(0, h - 4));
@@ -91,11 +127,10 @@ const QImage& TSpectrumPainter::Frame(const std::int32_t* bins, int count)
             peak = fall;
             wait = 0;
         } else {
-            painter.drawImage(QPoint(8 * i + 2, h - cap - 2), fBar, QRect(2, h - cap - 2, 6, 2));
+            CopyBar(fBar, frame, 8 * i + 2, h - cap - 2, h - cap);
         }
     }
-    painter.end();
-    Blend(fFrame.constBits(), fBackBuffer.constBits(), fFade.bits(), std::size_t(fFrame.sizeInBytes()), kFadeWeight);
-    DrawBorder(fFrame);
-    return fFrame;
+    Blend(frame.constBits(), fBackBuffer.constBits(), fFade.bits(), std::size_t(frame.sizeInBytes()), kFadeWeight);
+    SetBorderPixels(frame);
+    return frame;
 }

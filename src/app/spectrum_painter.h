@@ -8,7 +8,8 @@
 // The spectrum's pictures: 38 gradient bars over a grid of unlit ones, each bar falling slowly
 // with a peak cap that holds before it falls, and the last frames fading into the background.
 // Bars and caps are block copies from the prepared lit bitmap; nothing is computed per pixel
-// but the fade.
+// but the fade. Frames alternate between two images, so a frame composed while the box still
+// shows the previous one allocates nothing.
 class TSpectrumPainter {
 public:
     static constexpr int kBars = 38;
@@ -22,7 +23,7 @@ public:
     // The unlit bars, bordered: what shows while nothing plays.
     QImage Unlit() const;
 
-    QSize Size() const { return fFrame.size(); }
+    QSize Size() const { return fFade.size(); }
     float FallOff(int bar) const { return fFallOffs[std::size_t(bar)]; }
     float Peak(int bar) const { return fPeaks[std::size_t(bar)]; }
 
@@ -30,7 +31,8 @@ private:
     QImage fBar;        // lit bars
     QImage fBackBuffer; // unlit bars
     QImage fFade;       // the last frame faded towards the unlit bars
-    QImage fFrame;      // the frame being composed
+    std::array<QImage, 2> fFrames; // the frame composed last and the one before it
+    std::size_t fCurrent = 0;
     std::array<float, kBars> fFallOffs{};
     std::array<float, kBars> fPeaks{};
     std::array<float, kBars> fPeaksWait{};

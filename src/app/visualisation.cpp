@@ -1,6 +1,7 @@
 #include "app/visualisation.h"
 
 #include "app/spectrum_painter.h"
+#include "app/waveform_painter.h"
 #include "app/visual_box.h"
 #include "dsp/element/iqx_dsp_filter_visual_interface.h"
 #include "dsp/spectrum.h"
@@ -10,25 +11,13 @@
 #include "platform/store/options.h"
 #include "platform/store/settings_store.h"
 
-#include <QPainter>
+#include <QEvent>
 
 namespace {
 
 constexpr int kIntervalMs = 25;
 constexpr int kMaxY = 71;
-const QColor kWaveLine(40, 125, 219);
-const QColor kBorder(10, 43, 66);
 const QString kGlobal = QStringLiteral("Global");
-
-QImage BorderedBlack(QSize size)
-{
-    QImage image(size, QImage::Format_RGB888);
-    image.fill(Qt::black);
-    QPainter painter(&image);
-    painter.setPen(kBorder);
-    painter.drawRect(image.rect().adjusted(0, 0, -1, -1));
-    return image;
-}
 
 TVisualType StoredMode()
 {
@@ -63,17 +52,15 @@ TVisualisation::TVisualisation(TVisualBox& box, TPlayer& player, QObject* parent
     fWaveform->MixChannels = true;
     fWaveform->SetSampleSkip(4);
     fWaveform->OnWaveformData = [this](void*, const TVisualBuffer& data, int, int, int points, int) {
-        QImage frame = BorderedBlack(fBox.size());
-        QPainter painter(&frame);
-        painter.setPen(kWaveLine);
-        const int last = std::min(points, frame.width()) - 1;
-        for (int x = 0; x < last; ++x) painter.drawLine(x, data[0][std::size_t(x)], x + 1, data[0][std::size_t(x) + 1]);
-        painter.end();
-        fBox.SetFrame(frame);
+        if (!fWavePainter || fWavePainter->Size() != fBox.size()) fWavePainter = std::make_unique<TWaveformPainter>(fBox.size());
+        fBox.SetFrame(fWavePainter->Frame(data[0].data(), points));
     };
     fTimer.setInterval(kIntervalMs);
     connect(&fTimer, &QTimer::timeout, this, &TVisualisation::Tick);
     connect(&fBox, &TVisualBox::clicked, this, &TVisualisation::Click);
+    connect(&fPlayer.Graph(), &TMediaGraph::stateChanged, this, &TVisualisation::GraphStateChanged);
+    fShown = fBox.isVisible();
+    fBox.installEventFilter(this);
     ShowIdle();
 }
 
@@ -94,8 +81,26 @@ void TVisualisation::SetActive(bool active)
 
 void TVisualisation::UpdateTimer()
 {
-    if (fActive && fMode != TVisualType::None) fTimer.start();
-    else fTimer.stop();
+    const bool run = fActive && fShown && fMode != TVisualType::None && fPlayer.Graph().State() == TGraphState::Running;
+    if (run && !fTimer.isActive()) fTimer.start();
+    if (!run) fTimer.stop();
+}
+
+void TVisualisation::GraphStateChanged()
+{
+    // Paused or stopped, a medium shows the idle picture; the last frame stays once it is gone.
+    if (fPlayer.Visual() && fPlayer.Graph().State() != TGraphState::Running) ShowIdle();
+    UpdateTimer();
+}
+
+bool TVisualisation::eventFilter(QObject* watched, QEvent* event)
+{
+    // A minimised window hides its widgets with spontaneous events and keeps them "visible".
+    if (watched == &fBox && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+        fShown = event->type() == QEvent::Show;
+        UpdateTimer();
+    }
+    return false;
 }
 
 void TVisualisation::StoreMode() const
@@ -118,14 +123,9 @@ void TVisualisation::ShowIdle()
     case TVisualType::Spectrum:
         if (!fPainter || fPainter->Size() != fBox.size()) fPainter = std::make_unique<TSpectrumPainter>(fBox.size());
         return fBox.SetFrame(fPainter->Unlit());
-    case TVisualType::Waveform: {
-        QImage frame = BorderedBlack(fBox.size());
-        QPainter painter(&frame);
-        painter.setPen(kWaveLine);
-        painter.drawLine(0, frame.height() / 2, frame.width() - 1, frame.height() / 2);
-        painter.end();
-        return fBox.SetFrame(frame);
-    }
+    case TVisualType::Waveform:
+        if (!fWavePainter || fWavePainter->Size() != fBox.size()) fWavePainter = std::make_unique<TWaveformPainter>(fBox.size());
+        return fBox.SetFrame(fWavePainter->Idle());
     }
 }
 
@@ -133,7 +133,6 @@ void TVisualisation::Tick()
 {
     IQxDSPFilterVisualInterface* visual = fPlayer.Visual();
     if (!visual || fMode == TVisualType::None) return;
-    if (fPlayer.Graph().State() != TGraphState::Running) return ShowIdle();
     const void* buffer = nullptr;
     std::int32_t size = 0;
     const TDSStream* stream = nullptr;

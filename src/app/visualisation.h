@@ -8,6 +8,7 @@ class TPlayer;
 class TQxSpectrum;
 class TQxWaveform;
 class TSpectrumPainter;
+class TWaveformPainter;
 class TVisualBox;
 
 enum class TVisualType { None = 0, Spectrum = 1, Waveform = 2 };
@@ -15,6 +16,8 @@ enum class TVisualType { None = 0, Spectrum = 1, Waveform = 2 };
 // The small visualisation of the information panel: every 25 ms it takes the samples being heard
 // from the playing medium's DSP filter, runs the spectrum or waveform analyser on them and
 // paints the result. A click cycles None, Spectrum, Waveform, but only at the normal rate.
+// The pull runs only while it can show something: a mode on, the panel active, the box shown
+// (not minimised) and the graph running; a graph that stops running shows the idle picture.
 // Runs on the UI thread.
 class TVisualisation : public QObject {
     Q_OBJECT
@@ -24,7 +27,7 @@ public:
 
     TVisualType Mode() const { return fMode; }
     void SetMode(TVisualType mode);
-    // The information panel is shown: the pull runs while it is and a mode is on.
+    // The information panel is shown (no video covers it).
     void SetActive(bool active);
     bool Running() const { return fTimer.isActive(); }
     // One pull of the samples being heard.
@@ -32,8 +35,12 @@ public:
     // The mode for the next run.
     void StoreMode() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Click();
+    void GraphStateChanged();
     void ShowIdle();
     void UpdateTimer();
 
@@ -42,7 +49,10 @@ private:
     QTimer fTimer;
     TVisualType fMode = TVisualType::Spectrum;
     bool fActive = false;
+    // The box was shown last, not hidden (a minimised window hides it without clearing isVisible()).
+    bool fShown = false;
     std::unique_ptr<TQxSpectrum> fSpectrum;
     std::unique_ptr<TQxWaveform> fWaveform;
     std::unique_ptr<TSpectrumPainter> fPainter;
+    std::unique_ptr<TWaveformPainter> fWavePainter;
 };

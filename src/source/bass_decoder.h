@@ -45,6 +45,8 @@ public:
     bool IsShoutcast() const { return FIsShoutcast; }
     QString Extension() const;
     int Bitrate() const { return FBitrate; }
+    // How far a station's pre-buffering is, in percent: 100 once playback may start (the buffer
+    // full, or the station's first burst over with a tenth of the buffer filled).
     int Progress() const { return FProgress; }
     const QString& HttpTag() const { return FHttpTag; }
     const QString& HttpGenreTag() const { return FHttpGenreTag; }
@@ -73,7 +75,7 @@ private:
     TShoutcastBufferCallback FBufferCallback;
     TDSPBufferCallback FDSPBufferCallback;
     int FBuffersizeMS;
-    int FPrebufferMS; // kept for the owner's settings; pre-buffering fills the whole buffer
+    int FPrebufferMS; // kept for the owner's settings; pre-buffering follows the station's burst
     int FTimeOutMS;
     QString FSFPath;
 

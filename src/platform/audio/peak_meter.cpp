@@ -66,4 +66,14 @@ void TPeakMeter::Readable(pa_stream* stream, size_t, void* self)
     }
 }
 
+void TPeakMeter::SetCorked(bool corked)
+{
+    if (!fStream) return;
+    {
+        TPulseConnection::TLock lock(fConnection);
+        if (pa_operation* operation = pa_stream_cork(fStream, corked ? 1 : 0, nullptr, nullptr)) pa_operation_unref(operation);
+    }
+    fPeak = 0.0f;
+}
+
 float TPeakMeter::TakePeak() { return std::min(fPeak.exchange(0.0f), 1.0f); }

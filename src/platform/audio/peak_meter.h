@@ -20,6 +20,8 @@ public:
     TPeakMeter& operator=(const TPeakMeter&) = delete;
 
     bool Active() const { return fStream != nullptr; }
+    // A corked meter takes nothing from the server and wakes nobody; its peak is 0 meanwhile.
+    void SetCorked(bool corked);
     // The highest peak (0.0 to 1.0) since the previous call.
     float TakePeak();
 

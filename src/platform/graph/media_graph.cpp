@@ -124,7 +124,7 @@ HResult TMediaGraph::LoadSource(TGraphFilter* source, const QString& fileName)
     // Streams only show while data flows; they are held at the splitter until the graph runs.
     if (fState == TGraphState::Stopped) {
         if (const HResult result = SetState(GST_STATE_PAUSED); hr::Failed(result)) return result;
-        fState = TGraphState::Paused;
+        SetGraphState(TGraphState::Paused);
     }
     return splitter->Load(fileName);
 }
@@ -264,7 +264,7 @@ HResult TMediaGraph::RenderFile(const QString& fileName)
 void TMediaGraph::ClearGraph()
 {
     gst_element_set_state(fPipeline, GST_STATE_NULL);
-    fState = TGraphState::Stopped;
+    SetGraphState(TGraphState::Stopped);
     fRate = 1.0;
     for (auto it = fFilters.rbegin(); it != fFilters.rend();) {
         TGraphFilter* filter = it->filter.get();
@@ -313,11 +313,18 @@ HResult TMediaGraph::SetState(GstState state)
     return hr::S_OK;
 }
 
+void TMediaGraph::SetGraphState(TGraphState state)
+{
+    if (state == fState) return;
+    fState = state;
+    emit stateChanged();
+}
+
 HResult TMediaGraph::Run()
 {
     for (const TEntry& e : fFilters) e.filter->Starting();
     if (const HResult result = SetState(GST_STATE_PLAYING); hr::Failed(result)) return result;
-    fState = TGraphState::Running;
+    SetGraphState(TGraphState::Running);
     return hr::S_OK;
 }
 
@@ -325,7 +332,7 @@ HResult TMediaGraph::Pause()
 {
     for (const TEntry& e : fFilters) e.filter->Starting();
     if (const HResult result = SetState(GST_STATE_PAUSED); hr::Failed(result)) return result;
-    fState = TGraphState::Paused;
+    SetGraphState(TGraphState::Paused);
     return hr::S_OK;
 }
 
@@ -333,7 +340,7 @@ HResult TMediaGraph::Stop()
 {
     // Stopping keeps the medium open (a reset would forget the streams): the graph pauses.
     if (const HResult result = SetState(GST_STATE_PAUSED); hr::Failed(result)) return result;
-    fState = TGraphState::Stopped;
+    SetGraphState(TGraphState::Stopped);
     return hr::S_OK;
 }
 
@@ -362,7 +369,9 @@ HResult TMediaGraph::SetPositionMs(qint64 position)
 {
     const bool sought = gst_element_seek(fPipeline, fRate, GST_FORMAT_TIME, GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
                                          GST_SEEK_TYPE_SET, std::max<qint64>(position, 0) * GST_MSECOND, GST_SEEK_TYPE_NONE, -1);
-    return sought ? hr::S_OK : hr::E_FAIL;
+    if (!sought) return hr::E_FAIL;
+    emit positionSet();
+    return hr::S_OK;
 }
 
 HResult TMediaGraph::StepFrame()
@@ -370,7 +379,9 @@ HResult TMediaGraph::StepFrame()
     if (!fVideoRenderer->HasConnectedInput()) return hr::S_FALSE;
     // The renderer's sink takes the step; the sound waits for the next run.
     GstEvent* step = gst_event_new_step(GST_FORMAT_BUFFERS, 1, 1.0, TRUE, FALSE);
-    return gst_element_send_event(fVideoRenderer->Element(), step) ? hr::S_OK : hr::E_FAIL;
+    if (!gst_element_send_event(fVideoRenderer->Element(), step)) return hr::E_FAIL;
+    emit positionSet();
+    return hr::S_OK;
 }
 
 HResult TMediaGraph::SetRate(double rate)

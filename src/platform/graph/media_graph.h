@@ -84,6 +84,10 @@ signals:
     void graphComplete();
     void bufferingData(bool buffering, int percent);
     void graphPaused();
+    // Run, Pause, Stop or a clear changed State().
+    void stateChanged();
+    // A seek or a frame step moved the position without the graph running.
+    void positionSet();
     void videoSizeChanged();
     void errorOccurred(HResult code, const QString& text);
     // The sound server or device of the graph's audio renderer failed (it went away); the graph
@@ -111,6 +115,7 @@ private:
     QString UniqueName(const QString& base) const;
     void ShowVideoRenderer(bool inPipeline);
     HResult SetState(GstState state);
+    void SetGraphState(TGraphState state);
     void ApplyVolume();
 
     GstElement* fPipeline;
