@@ -110,8 +110,14 @@ void TPlayer::PrepareJoint()
         fGraph->AddFilter(std::make_unique<TSplitterFilter>(TSplitterFilter::TMode::Parse), kNextSplitterName));
     if (!nextSplitter || hr::Failed(fGraph->LoadSource(nextSplitter, next->path)) || !AudioOnly(*nextSplitter)) return DropJoint();
     const bool ffmpegOnly = decoder->ClassId() == filter_class::kAudioDecoder;
-    TGraphFilter* nextDecoder =
-        fGraph->AddFilter(std::make_unique<TDecoderFilter>(decoder->ClassId(), TFilterRole::AudioDecoder, ffmpegOnly), kNextDecoderName);
+    auto owned = std::make_unique<TDecoderFilter>(decoder->ClassId(), TFilterRole::AudioDecoder, ffmpegOnly);
+    // It negotiates before it is joined: in a format the DSP filter takes, with the mixer's channels.
+    if (const auto* current = dynamic_cast<const TDecoderFilter*>(decoder)) owned->SetOutputChannels(current->OutputChannels());
+    GstPad* chainInput = fGraph->FindFilter(kDSPFilterName)->Pin(TPinDirection::Input, 0);
+    GstCaps* accepted = gst_pad_query_caps(chainInput, nullptr);
+    owned->LimitOutput(accepted);
+    gst_caps_unref(accepted);
+    TGraphFilter* nextDecoder = fGraph->AddFilter(std::move(owned), kNextDecoderName);
     if (!nextDecoder || hr::Failed(fGraph->ConnectPins(nextSplitter, 0, nextDecoder, 0))) return DropJoint();
     fJoint = fGraph->PrepareJoint(decoder, nextDecoder);
     if (!fJoint) return DropJoint();

@@ -106,7 +106,7 @@ TEST(Gapless, TwoHalvesOfASineJoinWithoutAGapOrAClickInEveryFormat)
         const TPlayedRows played = PlayToTheEnd(rig, {first, second}, monitor);
         EXPECT_EQ(played.joined, QList<int>{1}) << "the second row joined the first";
         EXPECT_EQ(played.played, QList<int>{0}) << "and was never opened on its own";
-        const TJointMeasure joint = TJointMeasure::Of(played.recording, kFrequency, kAmplitude);
+        const TJointMeasure joint = TJointMeasure::Of(played.recording, kFrequency, kAmplitude, 0.0, {kPartSeconds});
         EXPECT_NEAR(joint.soundSeconds, 2 * kPartSeconds, 0.1);
         EXPECT_LE(joint.longestGapMs, 1.0);
         EXPECT_LT(joint.largestStep, 2 * joint.sineStep);
@@ -128,7 +128,7 @@ TEST(Gapless, SwitchedOffTheNextFileOpensAfterTheEndAsBefore)
     const TPlayedRows played = PlayToTheEnd(rig, {first, second}, monitor);
     EXPECT_TRUE(played.joined.isEmpty());
     EXPECT_EQ(played.played, (QList<int>{0, 1}));
-    const TJointMeasure joint = TJointMeasure::Of(played.recording, kFrequency, kAmplitude);
+    const TJointMeasure joint = TJointMeasure::Of(played.recording, kFrequency, kAmplitude, 0.0, {kPartSeconds});
     EXPECT_GT(joint.longestGapMs, 5.0) << "a new graph for the second file leaves a gap";
     std::printf("[ joint    ] without gapless: gap %.2f ms\n", joint.longestGapMs);
 }

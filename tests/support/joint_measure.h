@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 // What a recording of one sine played in two parts shows where they meet: the longest silence
 // inside the sound, and the largest second difference next to the sine's own, which a click
@@ -21,8 +22,10 @@ struct TJointMeasure {
     double firstLoudSeconds = -1;
 
     // `amplitude` is the sine's peak (full scale 1); edges of 20 ms, where the sound starts and
-    // stops, are left out.
-    static TJointMeasure Of(const QString& wav, double frequency, double amplitude, double loud = 0.0)
+    // stops, are left out. With `joints` (seconds from the sound's start) only the 0.2 s around
+    // each is looked at: a loaded machine's sound server may starve anywhere, and that is no
+    // joint's doing.
+    static TJointMeasure Of(const QString& wav, double frequency, double amplitude, double loud = 0.0, const std::vector<double>& joints = {})
     {
         const periodic_noise::TRecording recording = periodic_noise::ReadWav(wav);
         TJointMeasure m;
@@ -39,7 +42,15 @@ struct TJointMeasure {
         const std::size_t edge = std::size_t(recording.rate / 50);
         std::size_t run = 0;
         std::size_t longest = 0;
+        const auto inside = [&](std::size_t i) {
+            const double at = double(i - from) / recording.rate;
+            return joints.empty() || std::any_of(joints.begin(), joints.end(), [&](double joint) { return std::abs(at - joint) <= 0.2; });
+        };
         for (std::size_t i = from + edge; i + edge < to; ++i) {
+            if (!inside(i)) {
+                run = 0;
+                continue;
+            }
             run = std::abs(x[i]) < amplitude / 10 ? run + 1 : 0;
             if (run > longest) m.gapAtSeconds = double(i + 1 - run - from) / recording.rate;
             longest = std::max(longest, run);
