@@ -370,9 +370,9 @@ bool TPlayer::Refuse(TTextName title, HResult code, TMessageIcon icon)
 void TPlayer::CloseMedium()
 {
     const bool dvd = fDvdMode;
-    // The joint holds pads of the graph: it goes first.
+    // A joint not made yet is called off; it goes once the graph has stopped the streams it holds.
     fJointTimer.stop();
-    fJoint.reset();
+    if (fJoint) fJoint->Cancel();
     fJoinedFile = {};
     CloseDvd();
     fStreamPlaying = false;
@@ -381,6 +381,7 @@ void TPlayer::CloseMedium()
     fControls.displayTimer = false;
     if (fMediaLoaded && !dvd) fGraph->SetPositionMs(0);
     fGraph->ClearGraph();
+    fJoint.reset();
     fMediaLoaded = false;
     fLastPositionMs = 0;
     fVisual = nullptr;

@@ -134,10 +134,12 @@ void TPlayer::PrepareJoint()
 
 void TPlayer::DropJoint()
 {
-    fJoint.reset();
-    fJoinedFile = {};
+    // The next file's streams stop while it is held (a released buffer would find no way on).
+    if (fJoint) fJoint->Cancel();
     for (const QString& name : {kNextDecoderName, kNextSplitterName})
         if (TGraphFilter* filter = fGraph->FindFilter(name)) fGraph->RemoveFilter(filter);
+    fJoint.reset();
+    fJoinedFile = {};
 }
 
 bool TPlayer::ReopenBeforeJoint(qint64 positionMs, TGraphState state)
