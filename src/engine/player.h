@@ -327,6 +327,8 @@ private:
     TJoinedFile fJoinedFile;
     // The playing file's length, which the display keeps while the joined file is not heard.
     qint64 fJointDurationMs = 0;
+    // The joined file's loudness levelling.
+    double fJointReplayGain = 1.0;
     // The decoder whose output the joint takes over, by name.
     QString fJointDecoderName;
     // A joint was tried for the playing file (made, or found impossible).

@@ -122,6 +122,9 @@ void TPlayer::PrepareJoint()
     fJoint = fGraph->PrepareJoint(decoder, nextDecoder);
     if (!fJoint) return DropJoint();
     connect(fJoint.get(), &TAudioJoint::audible, this, &TPlayer::JointHeard);
+    // Its levelling starts with its first sample.
+    fJointReplayGain = StoredReplayGainFactor(next->path);
+    if (fJointReplayGain != fReplayGain) fJoint->SetJoinAction(AmplifierChange(*fGraph, fView.BoostChecked(), fJointReplayGain));
     fJoinedFile = *next;
     fJointDurationMs = fGraph->DurationMs();
     fJointDecoderName = fGraph->FilterName(decoder);
@@ -173,7 +176,8 @@ void TPlayer::JointHeard()
     fView.StopRecording();
     if (joined.folder) fPlaylist->ReplaceByFile(joined.path);
     else fPlaylist->SetPlayingRow(joined.row);
-    fReplayGain = StoredReplayGainFactor(joined.path);
+    fReplayGain = fJointReplayGain;
+    // Boost may have changed since the joint.
     ApplyBoost(*fGraph, fView.BoostChecked(), fReplayGain);
     fRate = 1.0;
     fLastPositionMs = 0;

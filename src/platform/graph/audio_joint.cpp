@@ -69,6 +69,12 @@ bool TAudioJoint::Joined() const
     return fShared->joined;
 }
 
+void TAudioJoint::SetJoinAction(std::function<void()> action)
+{
+    std::lock_guard lock(fShared->mutex);
+    fShared->action = std::move(action);
+}
+
 bool TAudioJoint::Cancel()
 {
     std::lock_guard lock(fShared->mutex);
@@ -118,6 +124,7 @@ bool TAudioJoint::Join(TShared& shared, GstPad* current)
         return false;
     }
     gst_object_unref(peer);
+    if (shared.action) shared.action();
     // The held buffer goes on, its format and segment ahead of it.
     gst_pad_remove_probe(shared.next, shared.holdProbe);
     shared.holdProbe = 0;

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QTimer>
 #include <gst/gst.h>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -31,6 +32,9 @@ public:
     bool Joined() const;
     // The next file has been heard.
     bool Audible() const { return fAudible; }
+    // Runs on the streaming thread at the join, before the next file's first sample goes on:
+    // what must change exactly there (the next file's loudness levelling).
+    void SetJoinAction(std::function<void()> action);
     // Before the join: the current output keeps the chain and ends it; the next stays held.
     // False when the join has happened already.
     bool Cancel();
@@ -46,6 +50,7 @@ private:
         TAudioJoint* owner = nullptr; // null once the joint is gone
         GstPad* next = nullptr;
         gulong holdProbe = 0;
+        std::function<void()> action;
         bool cancelled = false;
         bool joined = false;
         // Running time just after the current output's newest buffer, and where the next begins.
