@@ -48,6 +48,15 @@ QStringList Parts(const QString& extension, const QStringList& codec, int rate, 
     return files;
 }
 
+// The files as an M3U list beside them: the program takes one name at its start.
+QString ListOf(const QStringList& files)
+{
+    const QString path = QFileInfo(files.first()).absolutePath() + QStringLiteral("/list_%1.m3u").arg(files.size());
+    QFile list(path);
+    if (list.open(QIODevice::WriteOnly)) list.write((files.join(u'\n') + u'\n').toUtf8());
+    return path;
+}
+
 // Plays the files as one list and measures the recording of the sink.
 TJointMeasure Heard(const QString& program, const QStringList& arguments, const QProcessEnvironment& env, double seconds,
                     const std::vector<double>& joints)
@@ -79,6 +88,10 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     QDir().mkpath(home.filePath(QStringLiteral("data/Ondarix")));
     QDir().mkpath(home.filePath(QStringLiteral("run")));
+    // Full volume, as mpv plays.
+    QFile options(home.filePath(QStringLiteral("data/Ondarix/Options.ini")));
+    if (options.open(QIODevice::WriteOnly)) options.write("[Global]\nVolumeLevel=100\n");
+    options.close();
     const QProcessEnvironment env = PlayerEnvironment(home);
     TLowLatencySink busySink;
 
@@ -97,10 +110,11 @@ int main(int argc, char** argv)
     std::printf("longest gap at the joint of two halves of a sine, and the largest second difference beside the sine's own\n");
     for (const auto& f : formats) {
         const QStringList files = Parts(QString::fromLatin1(f.extension), f.codec, f.rate, 2, 2.0);
-        const TJointMeasure ours = Heard(player, files, env, 4.0, {2.0});
+        const TJointMeasure ours = Heard(player, {ListOf(files)}, env, 4.0, {2.0});
         const TJointMeasure mpv = Heard(QStringLiteral("mpv"), QStringList{"--no-config", "--vo=null", "--really-quiet", "--gapless-audio=yes"} + files, env, 4.0, {2.0});
-        std::printf("%-12s ondarix gap %6.2f ms, step %.4f | mpv gap %6.2f ms, step %.4f | the sine's step %.4f\n", f.what, ours.longestGapMs,
-                    ours.largestStep, mpv.longestGapMs, mpv.largestStep, ours.sineStep);
+        std::printf("%-12s ondarix gap %6.2f ms, step %.4f, sound %.2f s | mpv gap %6.2f ms, step %.4f, sound %.2f s | the sine's step %.4f\n",
+                    f.what, ours.longestGapMs, ours.largestStep, ours.soundSeconds, mpv.longestGapMs, mpv.largestStep, mpv.soundSeconds,
+                    ours.sineStep);
     }
 
     // Twenty joints while two processes keep both cores busy, as a parallel build does.
@@ -113,7 +127,7 @@ int main(int argc, char** argv)
     }
     std::vector<double> at;
     for (int joint = 1; joint <= joints; ++joint) at.push_back(joint);
-    const TJointMeasure ours = Heard(player, files, env, joints + 1.0, at);
+    const TJointMeasure ours = Heard(player, {ListOf(files)}, env, joints + 1.0, at);
     const TJointMeasure mpv = Heard(QStringLiteral("mpv"), QStringList{"--no-config", "--vo=null", "--really-quiet", "--gapless-audio=yes"} + files, env, joints + 1.0, at);
     for (auto& p : load) {
         p->kill();
