@@ -523,6 +523,14 @@ Supported types: idx, smi, sub, srt, psb, ssa, ass, usf, ssf</source>
         <translation>Воспроизводить файлы текущей папки после последнего элемента плейлиста</translation>
     </message>
     <message>
+        <source>Gapless playback of audio files</source>
+        <translation>Воспроизведение аудиофайлов без пауз</translation>
+    </message>
+    <message>
+        <source>The next audio file begins with the last sample of the current one, without a pause</source>
+        <translation>Следующий аудиофайл начинается сразу после последнего сэмпла текущего, без паузы</translation>
+    </message>
+    <message>
         <source>Start playback when dragging files</source>
         <translation>Начинать воспроизведение при перетаскивании файлов</translation>
     </message>

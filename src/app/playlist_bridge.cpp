@@ -57,6 +57,12 @@ int TPlaylistBridge::PlayingIndex() const { return fPlaylist.PlayingIndex(); }
 QString TPlaylistBridge::FullPath(int row) const { return fPlaylist.Model().FullPath(row); }
 void TPlaylistBridge::SetDuration(int row, const QString& duration) { fPlaylist.SetDuration(row, duration); }
 void TPlaylistBridge::PlayRow(int row) { fPlaylist.PlayRow(row); }
+
+void TPlaylistBridge::SetPlayingRow(int row)
+{
+    fPlaylist.SelectRow(row);
+    fPlaylist.SetPlayingIndex(row);
+}
 void TPlaylistBridge::ReplaceByFile(const QString& fullPath) { fPlaylist.ReplaceByFile(fullPath); }
 
 void TPlaylistBridge::ClearPlayingRow()

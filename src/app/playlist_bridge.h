@@ -41,6 +41,7 @@ public:
     QString FullPath(int row) const override;
     void SetDuration(int row, const QString& duration) override;
     void PlayRow(int row) override;
+    void SetPlayingRow(int row) override;
     void ReplaceByFile(const QString& fullPath) override;
     void ClearPlayingRow() override;
     void RefreshPreviousNext() override;

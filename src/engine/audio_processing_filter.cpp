@@ -89,6 +89,13 @@ bool ApplyBoost(TMediaGraph& graph, bool boost, double replayGain)
     return true;
 }
 
+std::function<void()> AmplifierChange(TMediaGraph& graph, bool boost, double replayGain)
+{
+    IQxDSPFilterInterface* control = FindControl(graph);
+    if (!control) return {};
+    return [control, boost, replayGain] { SetAmplifier(*control, boost, replayGain); };
+}
+
 bool ApplyEqualizerBands(TMediaGraph& graph, const TEqualizerAmps& amps)
 {
     const auto equalizer = Equalizer(graph);

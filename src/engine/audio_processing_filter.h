@@ -3,6 +3,7 @@
 #include "engine/equalizer_bands.h"
 
 #include <QUuid>
+#include <functional>
 #include <memory>
 
 class IQxDSPFilterVisualInterface;
@@ -33,6 +34,11 @@ IQxDSPFilterVisualInterface* ConfigureAudioChain(TMediaGraph& graph, bool boost,
 // Sets the amplifier of the graph's DSP filter for Boost (gain doubled) and the medium's
 // levelling; it is off when both leave the level as it is. False without one.
 bool ApplyBoost(TMediaGraph& graph, bool boost, double replayGain = 1.0);
+
+// The same amplifier setting as a call for another thread to make later (the streaming thread at a
+// gapless joint); it holds the DSP filter's interface, so it must not outlive the graph's medium.
+// Empty without a DSP filter.
+std::function<void()> AmplifierChange(TMediaGraph& graph, bool boost, double replayGain);
 
 // Sets the bins of every band on channel 0 of `equalizer`.
 void SetEqualizerBands(IQxEqualizer& equalizer, const TEqualizerAmps& amps);

@@ -12,6 +12,7 @@
 #include "engine/replay_gain.h"
 #include "engine/player_playlist.h"
 #include "engine/player_view.h"
+#include "platform/graph/audio_joint.h"
 #include "platform/graph/decoder_filter.h"
 #include "platform/graph/element_filter.h"
 #include "platform/graph/error_description.h"
@@ -96,6 +97,7 @@ public:
     QString FullPath(int) const override { return {}; }
     void SetDuration(int, const QString&) override {}
     void PlayRow(int) override {}
+    void SetPlayingRow(int) override {}
     void ReplaceByFile(const QString&) override {}
     void ClearPlayingRow() override {}
     void RefreshPreviousNext() override {}
@@ -114,6 +116,8 @@ TPlayer::TPlayer(IPlayerView& view, QObject* parent)
     connect(fGraph.get(), &TMediaGraph::bufferingData, this, [this](bool buffering, int) {
         if (buffering && fPlayUrlThread) fView.ShowStreamCaption("SBuffering");
     });
+    fJointTimer.setInterval(250);
+    connect(&fJointTimer, &QTimer::timeout, this, &TPlayer::JointTick);
 }
 
 TPlayer::~TPlayer() { ReleaseUrlWorker(); }
@@ -311,6 +315,11 @@ void TPlayer::StartPlayback(const QString& fileName)
     if (hr::Failed(result)) return Fail("SRenderFailed", result, TMessageIcon::Information);
     // The picture's size and the sound card's format are known once the first buffers arrived.
     fView.ShowMediumLayout(video);
+    MediumBegan(fileName, video, colorControl);
+}
+
+void TPlayer::MediumBegan(const QString& fileName, bool video, bool colorControl)
+{
     AddSourceAudioItem(fileName);
     fView.ShowAudioDecoderHint(BuildAudioDecoderHint(*fGraph, fMenus.audio.isEmpty() ? QString() : fMenus.audio.first().caption));
     fMediaLoaded = true;
@@ -320,7 +329,7 @@ void TPlayer::StartPlayback(const QString& fileName)
     fControls.displayTimer = true;
     fControls.seekBar = true;
     fControls.playPause = true;
-    fControls.playShowsPause = !fStartPaused;
+    fControls.playShowsPause = fGraph->State() == TGraphState::Running;
     fControls.playPauseChecked = true;
     fControls.stop = true;
     fControls.stopChecked = false;
@@ -338,6 +347,8 @@ void TPlayer::StartPlayback(const QString& fileName)
     fView.MediumStarted(fileName);
     fView.ShowNowPlaying(fileName, video);
     WriteSetting(kGlobal, QStringLiteral("RecentFile"), StorableLocalName(fileName));
+    fJointTried = false;
+    fJointTimer.start();
 }
 
 void TPlayer::Fail(TTextName title, HResult code, TMessageIcon icon)
@@ -359,6 +370,10 @@ bool TPlayer::Refuse(TTextName title, HResult code, TMessageIcon icon)
 void TPlayer::CloseMedium()
 {
     const bool dvd = fDvdMode;
+    // A joint not made yet is called off; it goes once the graph has stopped the streams it holds.
+    fJointTimer.stop();
+    if (fJoint) fJoint->Cancel();
+    fJoinedFile = {};
     CloseDvd();
     fStreamPlaying = false;
     fControls.streamPlaying = false;
@@ -366,6 +381,7 @@ void TPlayer::CloseMedium()
     fControls.displayTimer = false;
     if (fMediaLoaded && !dvd) fGraph->SetPositionMs(0);
     fGraph->ClearGraph();
+    fJoint.reset();
     fMediaLoaded = false;
     fLastPositionMs = 0;
     fVisual = nullptr;
@@ -520,6 +536,7 @@ void TPlayer::PlayClick()
 void TPlayer::Stop()
 {
     if (!fMediaLoaded || fGraph->State() == TGraphState::Stopped) return;
+    if (ReopenBeforeJoint(0, TGraphState::Stopped)) return;
     fGraph->Stop();
     if (fDvdMode) {
         fControls.seekBar = false;
@@ -574,12 +591,15 @@ qint64 TPlayer::PositionMs() const
 {
     if (!fMediaLoaded) return 0;
     if (fDvdMode) return fNavigator && fDvdSelection.title > 0 ? fNavigator->Location().timeMs : 0;
+    // The joined file is not heard yet: this one stands at its end.
+    if (JointInFlight()) return fJointDurationMs;
     fLastPositionMs = fGraph->PositionMs();
     return fLastPositionMs;
 }
 qint64 TPlayer::DurationMs() const
 {
     if (fDvdMode) return fNavigator && fDvdSelection.title > 0 ? fNavigator->Location().totalMs : 0;
+    if (JointInFlight()) return fJointDurationMs;
     return fMediaLoaded ? fGraph->DurationMs() : 0;
 }
 
@@ -590,15 +610,18 @@ void TPlayer::SeekTo(qint64 positionMs)
         if (fNavigator && fDvdSelection.title > 0) fNavigator->PlayAtTime(std::clamp<qint64>(positionMs, 0, DurationMs()));
         return;
     }
-    fGraph->SetPositionMs(std::clamp<qint64>(positionMs, 0, fGraph->DurationMs()));
+    const qint64 target = std::clamp<qint64>(positionMs, 0, DurationMs());
+    if (ReopenBeforeJoint(target, fGraph->State())) return;
+    fGraph->SetPositionMs(target);
 }
 
 void TPlayer::JumpLeft()
 {
     if (!fMediaLoaded) return;
     if (fDvdMode) return SeekTo(PositionMs() - JumpSize());
-    const qint64 position = fGraph->PositionMs();
+    const qint64 position = PositionMs();
     const qint64 jump = JumpSize();
+    if (ReopenBeforeJoint(jump < position ? position - jump : 0, jump < position ? fGraph->State() : TGraphState::Paused)) return;
     if (jump < position) return void(fGraph->SetPositionMs(position - jump));
     fGraph->SetPositionMs(0);
     fControls.playShowsPause = true;
@@ -609,6 +632,7 @@ void TPlayer::JumpRight()
 {
     if (!fMediaLoaded) return;
     if (fDvdMode) return SeekTo(PositionMs() + JumpSize());
+    if (ReopenBeforeJoint(DurationMs(), TGraphState::Paused)) return;
     const qint64 position = fGraph->PositionMs();
     const qint64 duration = fGraph->DurationMs();
     if (position + JumpSize() < duration) return void(fGraph->SetPositionMs(position + JumpSize()));

@@ -21,6 +21,7 @@ class IPlayerPlaylist;
 class IPlayerView;
 class IQxBassSource;
 class IQxDSPFilterVisualInterface;
+class TAudioJoint;
 class TElementFilter;
 class TGraphFilter;
 class TMediaGraph;
@@ -209,6 +210,8 @@ private:
     // Our own decoding layer: tracker modules, MIDI with a SoundFont, and files the splitter refused.
     void PlayThroughBassSource(std::unique_ptr<TElementFilter> dsp, const QString& fileName, const QString& ext);
     void StartPlayback(const QString& fileName);
+    // What follows a file's start once it is heard: controls, menus, row, times, Recent Files.
+    void MediumBegan(const QString& fileName, bool video, bool colorControl);
     void RemoveUnconnectedFilters();
     // A failure ends in the idle state and one message; Refuse does so and answers false.
     void Fail(TTextName title, HResult code, TMessageIcon icon);
@@ -251,6 +254,26 @@ private:
     void PublishDvdMenus();
     void ApplyPendingDvdState();
     void CloseDvd();
+    // Gapless playback (player_gapless.cpp): near the end of a local audio file, the file to play
+    // next is opened and joined to the running chain, and becomes the playing one once heard.
+    struct TJoinedFile {
+        int row = -1;
+        QString path;
+        bool folder = false; // the folder's next file, which replaces the playlist
+    };
+    // The audio file the repeat mode and folder play would open at the end of this one.
+    std::optional<TJoinedFile> FileToJoin() const;
+    void JointTick();
+    void PrepareJoint();
+    void JointHeard();
+    // The next file's filters go and the chain ends as it would without them.
+    void DropJoint();
+    // A transport call while the next file is joined but not heard yet: the current file opens
+    // again at `positionMs` as `state`, so the call acts on it as it would without the joint.
+    // Before the join the next file is dropped. True when the file was opened again.
+    bool ReopenBeforeJoint(qint64 positionMs, TGraphState state);
+    // The next file has taken the chain over and is not heard yet.
+    bool JointInFlight() const;
 
     IPlayerView& fView;
     IPlayerPlaylist* fPlaylist;
@@ -299,4 +322,16 @@ private:
     bool fPlaylistPrevious = false;
     bool fPlaylistNext = false;
     QString fStreamAddress;
+
+    std::unique_ptr<TAudioJoint> fJoint;
+    TJoinedFile fJoinedFile;
+    // The playing file's length, which the display keeps while the joined file is not heard.
+    qint64 fJointDurationMs = 0;
+    // The joined file's loudness levelling.
+    double fJointReplayGain = 1.0;
+    // The decoder whose output the joint takes over, by name.
+    QString fJointDecoderName;
+    // A joint was tried for the playing file (made, or found impossible).
+    bool fJointTried = false;
+    QTimer fJointTimer;
 };

@@ -15,6 +15,9 @@ public:
     virtual void SetDuration(int row, const QString& duration) = 0;
     // Selects the row, makes it the now-playing one and has the player play its file.
     virtual void PlayRow(int row) = 0;
+    // Selects the row and makes it the now-playing one without opening it: its file already
+    // plays, joined to the one before.
+    virtual void SetPlayingRow(int row) = 0;
     // One row for the file, selected and now-playing, not started.
     virtual void ReplaceByFile(const QString& fullPath) = 0;
     // No row is current any more and none selected.

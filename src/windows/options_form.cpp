@@ -257,6 +257,8 @@ QWidget* TOptionsForm::BuildPlaybackPage()
     chbPlayFolder = check("chbPlayFolder", QT_TR_NOOP("Play files in the folder"),
                           QT_TR_NOOP("Play files in the current folder after playback the last item in playlist"));
     chbDrag = check("chbDrag", QT_TR_NOOP("Start playback when dragging files"), QT_TR_NOOP("Start playback when dragging files to the main window of the player"));
+    chbGapless = check("chbGapless", QT_TR_NOOP("Gapless playback of audio files"),
+                       QT_TR_NOOP("The next audio file begins with the last sample of the current one, without a pause"));
     auto* jump = Captioned(new QGroupBox(page), QT_TR_NOOP("Jump Distance (msec)"));
     auto* jumpLayout = new QHBoxLayout(jump);
     edJump = Named(new QLineEdit(jump), "edJump");
@@ -271,6 +273,7 @@ QWidget* TOptionsForm::BuildPlaybackPage()
     layout->addWidget(jump);
     layout->addStretch();
     connect(chbPlayFolder, &QCheckBox::clicked, this, &TOptionsForm::chbPlayFolderClick);
+    connect(chbGapless, &QCheckBox::clicked, this, &TOptionsForm::chbGaplessClick);
     connect(edJump, &QLineEdit::editingFinished, this, &TOptionsForm::edJumpExit);
     connect(bJumpDef, &QPushButton::clicked, this, [this] { edJump->setText(QStringLiteral("5000")); });
     return page;
@@ -585,6 +588,7 @@ void TOptionsForm::LoadSettings()
     chbExtSubtitles->setChecked(Switch(option::ExtSubtitles, "1", "0"));
     chbPlayFolder->setChecked(Switch(option::PlayFolder, "True", "False"));
     chbDrag->setChecked(Switch(option::DragMain, "True", "False"));
+    chbGapless->setChecked(Switch(option::Gapless, "1", "0"));
     edJump->setText(ReadOption(option::Jump));
     chbSplitRecInet->setChecked(Switch(option::SplitRecInet, "1", "0"));
     chbMouseLeft->setChecked(Switch(option::MouseLeft, "1", "0"));
@@ -868,6 +872,9 @@ void TOptionsForm::chbPlayFolderClick()
     WriteOption(option::PlayFolder, BoolText(chbPlayFolder->isChecked(), "True", "False"));
     if (fHost) fHost->PlayFolderChanged();
 }
+
+// Stored at once: the player reads it near the end of every audio file.
+void TOptionsForm::chbGaplessClick() { WriteOption(option::Gapless, BoolText(chbGapless->isChecked(), "1", "0")); }
 
 void TOptionsForm::chbPriorityClick() { ApplyPriority(chbPriority->isChecked(), true); }
 

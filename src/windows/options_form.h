@@ -65,7 +65,7 @@ public:
     QComboBox *cbSkin, *cbLang;
     QPushButton* bbAss;
     // Playback
-    QCheckBox *chbExtAudio, *chbSubtitles, *chbExtSubtitles, *chbPlayFolder, *chbDrag;
+    QCheckBox *chbExtAudio, *chbSubtitles, *chbExtSubtitles, *chbPlayFolder, *chbDrag, *chbGapless;
     QLineEdit* edJump;
     QPushButton* bJumpDef;
     // Filters
@@ -145,6 +145,7 @@ private:
     void sbProxyClick();
     void chbSplitRecInetClick();
     void chbPlayFolderClick();
+    void chbGaplessClick();
     void chbPriorityClick();
     void chbDisableOpenDiscClick();
     void chbHistoryClick();

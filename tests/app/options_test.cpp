@@ -358,6 +358,12 @@ TEST(Options, ChecksAndRadioButtonsActOnTheMainWindowAtOnce)
     options.chbPlayFolder->click();
     EXPECT_EQ(Stored("PlayFolder"), QStringLiteral("True")) << "Previous and Next read it at once";
 
+    EXPECT_TRUE(options.chbGapless->isChecked()) << "on by default";
+    options.chbGapless->click();
+    EXPECT_EQ(Stored("Gapless"), QStringLiteral("0")) << "the player reads it near the end of every file";
+    options.chbGapless->click();
+    EXPECT_EQ(Stored("Gapless"), QStringLiteral("1"));
+
     main.RecentFiles().Add(QStringLiteral("/music/a.mp3"));
     ASSERT_EQ(main.RecentFiles().Paths().size(), 1);
     options.chbHistory->click();

@@ -82,6 +82,7 @@ public:
     int playing = -1;
     TPlayer* player = nullptr;
     QList<int> playedRows;
+    QList<int> joinedRows; // rows whose files were joined to the one before
 
     void SetRows(const QStringList& paths)
     {
@@ -97,6 +98,11 @@ public:
         playing = row;
         playedRows << row;
         player->PlayFile(rows[row]);
+    }
+    void SetPlayingRow(int row) override
+    {
+        playing = row;
+        joinedRows << row;
     }
     void ReplaceByFile(const QString& fullPath) override
     {

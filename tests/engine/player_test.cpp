@@ -486,6 +486,8 @@ TEST(Player, EndOfMediaFollowsTheRepeatMode)
     };
     for (const auto& c : cases) {
         TPlayerRig rig;
+        // Each end is a completion here; joined files are the gapless tests'.
+        WriteSetting("Global", "Gapless", "0");
         rig.view.repeat = c.mode;
         rig.playlist.SetRows(rows.mid(0, c.playlistCount));
         rig.playlist.PlayRow(c.startRow);
@@ -509,6 +511,7 @@ TEST(Player, RepeatOffAfterTheLastRowGoesOnInTheFolderWhenAskedAndPausesAtItsEnd
 {
     TPlayerRig rig;
     WriteSetting("Global", "PlayFolder", "True");
+    WriteSetting("Global", "Gapless", "0");
     QTemporaryDir folder;
     const QString first = folder.filePath("a.mp3");
     const QString second = folder.filePath("b.mp3");

@@ -37,6 +37,7 @@ inline void ExpectOptionsDefaults(const TIniFile& ini)
         {"SaveImagePath", pictures}, {"ImageFileType", "0"},  {"MouseLeft", "1"},       {"MouseDouble", "0"},       {"DirectVobSub", "1"},
         {"ExtSubtitles", "0"},     {"ExtAudio", "1"},         {"PlayFolder", "False"},  {"DragMain", "True"},       {"TimeOut", "5000"},
         {"Jump", "5000"},          {"LAVVideoDecoder", "1"},  {"LAVAudioDecoder", "1"}, {"RecentFiles", "1"},       {"OpenDisc", "0"},
+        {"Gapless", "1"},
     };
     for (const auto& d : defaults) EXPECT_EQ(ini.ReadString(QStringLiteral("Global"), QLatin1String(d.key)), d.value) << d.key;
     // Set only when the user sets them.

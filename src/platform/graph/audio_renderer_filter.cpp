@@ -52,11 +52,12 @@ TAudioRendererFilter::TAudioRendererFilter()
 {
     GstElement* convert = gst_util::Make("audioconvert");
     GstElement* resample = gst_util::Make("audioresample");
+    fFormat = gst_util::Make("capsfilter");
     fVolumeElement = gst_util::Make("volume");
     GstElement* sink = MakeSink();
     fHasOutput = sink != nullptr;
-    gst_bin_add_many(GST_BIN(Element()), convert, resample, fVolumeElement, nullptr);
-    gst_element_link_many(convert, resample, fVolumeElement, nullptr);
+    gst_bin_add_many(GST_BIN(Element()), convert, resample, fFormat, fVolumeElement, nullptr);
+    gst_element_link_many(convert, resample, fFormat, fVolumeElement, nullptr);
     if (sink) {
         gst_bin_add(GST_BIN(Element()), sink);
         gst_object_unref(sink);
@@ -73,4 +74,21 @@ void TAudioRendererFilter::SetVolume(int volume)
 {
     fVolume = std::clamp(volume, 0, 10000);
     g_object_set(fVolumeElement, "volume", fVolume / 10000.0, nullptr);
+}
+
+void TAudioRendererFilter::HoldFormat()
+{
+    GstPad* pad = gst_element_get_static_pad(fVolumeElement, "sink");
+    GstCaps* caps = gst_pad_get_current_caps(pad);
+    gst_object_unref(pad);
+    if (!caps) return;
+    GstCaps* held = gst_caps_new_empty_simple("audio/x-raw");
+    GstStructure* now = gst_caps_get_structure(caps, 0);
+    GstStructure* kept = gst_caps_get_structure(held, 0);
+    // The sample format too: the stream is made for it.
+    for (const char* field : {"format", "rate", "channels", "layout", "channel-mask"})
+        if (const GValue* value = gst_structure_get_value(now, field)) gst_structure_set_value(kept, field, value);
+    g_object_set(fFormat, "caps", held, nullptr);
+    gst_caps_unref(held);
+    gst_caps_unref(caps);
 }

@@ -14,8 +14,12 @@ public:
     int Volume() const { return fVolume; }
     // False when no sound server or device could be opened.
     bool HasOutput() const { return fHasOutput; }
+    // The sound server's stream keeps the rate and channels it plays now: a file joined to the
+    // chain later in another format is converted to them instead of reopening the stream.
+    void HoldFormat();
 
 private:
+    GstElement* fFormat = nullptr;
     GstElement* fVolumeElement = nullptr;
     int fVolume = 10000;
     bool fHasOutput = false;

@@ -139,10 +139,22 @@ QString TDecoderFilter::DecoderName() const
     return QString::fromUtf8(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(gst_element_get_factory(fDecoder))));
 }
 
+bool TDecoderFilter::LimitOutput(const GstCaps* accepted)
+{
+    if (!fMix || !accepted) return false;
+    fLimit = std::shared_ptr<GstCaps>(gst_caps_copy(accepted), gst_caps_unref);
+    return SetOutputChannels(fOutputChannels);
+}
+
 bool TDecoderFilter::SetOutputChannels(int channels)
 {
     if (!fMix || channels < 0 || channels > 2) return false;
     GstCaps* caps = channels == 0 ? gst_caps_new_any() : gst_caps_new_simple("audio/x-raw", "channels", G_TYPE_INT, channels, nullptr);
+    if (fLimit) {
+        GstCaps* limited = gst_caps_intersect(caps, fLimit.get());
+        gst_caps_unref(caps);
+        caps = limited;
+    }
     // The new caps ask upstream to negotiate again: the running stream changes at its next buffer.
     g_object_set(fMix, "caps", caps, nullptr);
     gst_caps_unref(caps);

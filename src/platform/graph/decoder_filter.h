@@ -3,6 +3,7 @@
 #include "platform/graph/graph_filter.h"
 
 #include <QString>
+#include <memory>
 #include <mutex>
 
 // A video or audio decoder. The inner decoder element is chosen from the upstream format: with
@@ -22,6 +23,9 @@ public:
     // (mixed down or up by the converter). False for a video decoder or another count.
     bool SetOutputChannels(int channels);
     int OutputChannels() const { return fOutputChannels; }
+    // An audio decoder whose output is joined to a chain later: it leaves only in the formats
+    // `accepted` lists (the chain's), as it would had it negotiated with the chain itself.
+    bool LimitOutput(const GstCaps* accepted);
 
 private:
     // The best decoder factory for the format (caller owns it), or null.
@@ -37,6 +41,7 @@ private:
     GstElement* fMix = nullptr;     // audio: the output channels' caps filter after the converter
     GstElement* fExit = nullptr;    // the converter or the caps filter: the output
     int fOutputChannels = 0;
+    std::shared_ptr<GstCaps> fLimit; // null: any format
     mutable std::mutex fDecoderMutex; // guards fDecoder against the swap on the streaming thread
     GstElement* fDecoder = nullptr;
     GstPad* fSrcGhost = nullptr;

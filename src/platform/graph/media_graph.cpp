@@ -1,5 +1,6 @@
 #include "platform/graph/media_graph.h"
 
+#include "platform/graph/audio_joint.h"
 #include "platform/graph/audio_renderer_filter.h"
 #include "platform/graph/decoder_filter.h"
 #include "platform/graph/filter_class_ids.h"
@@ -108,6 +109,25 @@ QString TMediaGraph::FilterName(const TGraphFilter* filter) const
     for (const TEntry& e : fFilters)
         if (e.filter.get() == filter) return e.name;
     return {};
+}
+
+bool TMediaGraph::RenameFilter(TGraphFilter* filter, const QString& name)
+{
+    if (const TGraphFilter* holder = FindFilter(name)) return holder == filter;
+    for (TEntry& e : fFilters) {
+        if (e.filter.get() != filter) continue;
+        e.name = name;
+        return true;
+    }
+    return false;
+}
+
+std::unique_ptr<TAudioJoint> TMediaGraph::PrepareJoint(TGraphFilter* current, TGraphFilter* next)
+{
+    GstPad* from = current ? current->Pin(TPinDirection::Output, 0) : nullptr;
+    GstPad* to = next ? next->Pin(TPinDirection::Output, 0) : nullptr;
+    if (!from || !to || !gst_pad_is_linked(from) || gst_pad_is_linked(to)) return nullptr;
+    return std::make_unique<TAudioJoint>(fPipeline, from, to);
 }
 
 QString TMediaGraph::UniqueName(const QString& base) const

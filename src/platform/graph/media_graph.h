@@ -10,6 +10,7 @@
 #include <mutex>
 #include <vector>
 
+class TAudioJoint;
 class TSplitterFilter;
 class TVideoRendererFilter;
 
@@ -44,6 +45,8 @@ public:
     TGraphFilter* FindFilter(const QString& name) const;
     TGraphFilter* FindFilter(const QUuid& classId) const;
     QString FilterName(const TGraphFilter* filter) const;
+    // The name enumeration reports from now on; false when another filter has it.
+    bool RenameFilter(TGraphFilter* filter, const QString& name);
 
     // Opens a file in a source filter of the graph; the pins exist when it returns.
     HResult LoadSource(TGraphFilter* source, const QString& fileName);
@@ -56,6 +59,11 @@ public:
     // Connects output `output` of `from` to input `input` of `to` directly; VFW_E_CANNOT_CONNECT
     // when they cannot be.
     HResult ConnectPins(TGraphFilter* from, int output, TGraphFilter* to, int input);
+
+    // Joins output 0 of `next` (unconnected, its data not begun) to the input that output 0 of
+    // `current` feeds, at the end of `current`'s data; null when `current` feeds nothing or
+    // `next` is connected.
+    std::unique_ptr<TAudioJoint> PrepareJoint(TGraphFilter* current, TGraphFilter* next);
 
     // Stops and removes every filter except the video renderer.
     void ClearGraph();

@@ -14,7 +14,7 @@ constexpr const TOption* kOptions[] = {
     &option::ReplayGain,  &option::ReplayGainPreamp,
     &option::Marquee,     &option::Priority,      &option::RecInetPath, &option::RecInetFileType, &option::SplitRecInet,
     &option::SaveImagePath, &option::ImageFileType, &option::MouseLeft, &option::MouseDouble, &option::DirectVobSub,
-    &option::ExtSubtitles, &option::ExtAudio,     &option::PlayFolder, &option::DragMain,     &option::TimeOut,
+    &option::ExtSubtitles, &option::ExtAudio,     &option::PlayFolder, &option::Gapless,      &option::DragMain,     &option::TimeOut,
     &option::Jump,        &option::SoundFontPath, &option::SoundFontName, &option::SoundFontCopyright,
     &option::SoundFontComment, &option::LangID,
 };

@@ -61,6 +61,8 @@ inline constexpr TOption DirectVobSub{"Global", "DirectVobSub", "1", OptionsWind
 inline constexpr TOption ExtSubtitles{"Global", "ExtSubtitles", "0", OptionsWindowCreation};
 inline constexpr TOption ExtAudio{"Global", "ExtAudio", "1", OptionsWindowCreation};
 inline constexpr TOption PlayFolder{"Global", "PlayFolder", "False", OptionsWindowCreation};
+// "1": an audio file that follows another in the playlist or folder joins it without a gap.
+inline constexpr TOption Gapless{"Global", "Gapless", "1", OptionsWindowCreation};
 inline constexpr TOption DragMain{"Global", "DragMain", "True", OptionsWindowCreation};
 // 1000 to 10000 in steps of 1000; any other stored value is replaced by the default.
 inline constexpr TOption TimeOut{"Global", "TimeOut", "5000", OptionsWindowCreation};
