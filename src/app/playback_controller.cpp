@@ -353,8 +353,10 @@ void TPlaybackController::ShowVolume(int level, bool muted)
 
 void TPlaybackController::ShowMessage(TTextName title, const QString& text, TMessageIcon icon)
 {
-    ShowOndarixTaskDialog(&fWindow, QMessageBox::Ok, text, NamedText(title),
-                          icon == TMessageIcon::Error ? TTaskDialogIcon::Error : TTaskDialogIcon::Information);
+    const TTaskDialogIcon shown = icon == TMessageIcon::Error     ? TTaskDialogIcon::Error
+                                  : icon == TMessageIcon::Warning ? TTaskDialogIcon::Warning
+                                                                  : TTaskDialogIcon::Information;
+    ShowOndarixTaskDialog(&fWindow, QMessageBox::Ok, text, NamedText(title), shown);
 }
 
 void TPlaybackController::MediumStarted(const QString& fileName)

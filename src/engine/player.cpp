@@ -523,6 +523,7 @@ void TPlayer::PlayClick()
         fControls.stop = true;
         fControls.playShowsPause = true;
     } else {
+        if (fDvdMode) DvdScan(0);
         fGraph->Pause();
         // Silent at once: the sink may still hold a moment of sound.
         fGraph->SetVolume(0);
@@ -537,6 +538,7 @@ void TPlayer::Stop()
 {
     if (!fMediaLoaded || fGraph->State() == TGraphState::Stopped) return;
     if (ReopenBeforeJoint(0, TGraphState::Stopped)) return;
+    if (fDvdMode) DvdScan(0);
     fGraph->Stop();
     if (fDvdMode) {
         fControls.seekBar = false;
@@ -556,6 +558,7 @@ void TPlayer::Stop()
 void TPlayer::Previous()
 {
     if (fDvdMode) {
+        DvdScan(0);
         if (fNavigator) fNavigator->PreviousChapter();
         return;
     }
@@ -573,6 +576,7 @@ void TPlayer::Previous()
 void TPlayer::Next()
 {
     if (fDvdMode) {
+        DvdScan(0);
         if (fNavigator) fNavigator->NextChapter();
         return;
     }
@@ -607,6 +611,7 @@ void TPlayer::SeekTo(qint64 positionMs)
 {
     if (!fMediaLoaded) return;
     if (fDvdMode) {
+        DvdScan(0);
         if (fNavigator && fDvdSelection.title > 0) fNavigator->PlayAtTime(std::clamp<qint64>(positionMs, 0, DurationMs()));
         return;
     }
@@ -703,8 +708,7 @@ void TPlayer::ToggleMute()
 
 void TPlayer::IncreaseRate()
 {
-    // The navigator plays at normal speed only.
-    if (fDvdMode) return;
+    if (fDvdMode) return DvdScan(kDvdScanSpeed);
     const TRateStep step = IncreasedRate(fRate);
     fRate = step.stored;
     if (step.appliesToGraph && fMediaLoaded) fGraph->SetRate(fRate);
@@ -712,7 +716,7 @@ void TPlayer::IncreaseRate()
 
 void TPlayer::DecreaseRate()
 {
-    if (fDvdMode) return;
+    if (fDvdMode) return DvdScan(-kDvdScanSpeed);
     const TRateStep step = DecreasedRate(fRate);
     fRate = step.stored;
     if (step.appliesToGraph && fMediaLoaded) fGraph->SetRate(fRate);
@@ -720,6 +724,7 @@ void TPlayer::DecreaseRate()
 
 void TPlayer::ResetRate()
 {
+    if (fDvdMode) return DvdScan(0);
     fRate = 1.0;
     if (fMediaLoaded) fGraph->SetRate(fRate);
 }

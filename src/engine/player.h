@@ -10,6 +10,7 @@
 #include "platform/graph/result_codes.h"
 #include "platform/texts/named_text_table.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointF>
 #include <QString>
@@ -151,9 +152,11 @@ public:
     void StepVolume(int delta);
     void ToggleMute();
 
+    // On a DVD: fast forward, fast backward, normal speed.
     void IncreaseRate();
     void DecreaseRate();
     void ResetRate();
+    static constexpr double kDvdScanSpeed = 8.0;
     void SetBoost(bool on);
     // The equalizer window's bands, and with them its switch, applied at once to the medium that
     // plays; every new medium asks the view for them.
@@ -250,6 +253,19 @@ private:
     // Follows the navigator: title changes, menus, chapters (the DVD events).
     void DvdTimerTick();
     void DvdTitleChange();
+    // Fast forward (speed > 0) and backward (< 0) through the DVD title; 0 ends the scan.
+    void DvdScan(double speed);
+    void DvdScanTick();
+    // A failure of the playing DVD's graph.
+    void DvdGraphError(HResult code, const QString& text);
+    void DvdVideoSizeChanged();
+    // Warns when the title's current audio stream has a format no decoder takes.
+    void WarnOfAudioFormat();
+    // A new title or a menu: the streams are the disc's own again.
+    void FollowDiscStreams();
+    // Takes the subpictures the navigator shows into the selection unless the user chose them;
+    // whether they changed.
+    bool FollowDiscSubpictures();
     void DvdMenuDomain();
     void PublishDvdMenus();
     void ApplyPendingDvdState();
@@ -315,6 +331,12 @@ private:
     TDvdSelection fDvdSelection;
     TDvdMenus fDvdMenus;
     QTimer fDvdTimer;
+    // The DVD scan: the navigator plays at normal speed only, so the scan steps through the
+    // title by seeks, `fDvdScanSpeed` times as far as the time passed since it began.
+    QTimer fDvdScanTimer;
+    QElapsedTimer fDvdScanClock;
+    double fDvdScanSpeed = 0;
+    qint64 fDvdScanFromMs = 0;
     std::optional<TDvdBookmarkState> fPendingDvdState;
     bool fPendingTimeSought = false;
     TMediumMenus fMenus;

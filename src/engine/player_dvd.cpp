@@ -29,6 +29,12 @@ const QString kAudioRendererName = QStringLiteral("DirectSound Audio Renderer");
 constexpr int kDvdEventMs = 200;
 // How long the start waits for the first menu or title picture.
 constexpr int kDvdStartWaitMs = 5000;
+constexpr int kAllRegions = 0xff;
+// Audio formats no decoder of the graph takes: SDDS and the ones without a name.
+constexpr int kSddsAudio = 7;
+constexpr int kOtherAudio = 8;
+// How often a fast forward or backward moves on.
+constexpr int kDvdScanStepMs = 250;
 
 QString HexText(HResult code) { return QStringLiteral("0x%1").arg(std::uint32_t(code), 0, 16); }
 
@@ -55,6 +61,8 @@ void TPlayer::PlayDVD(const QString& folder)
         fView.ShowMediumLayout(true);
         fView.DvdPlaybackStarted();
         DvdMenuDomain();
+        connect(fGraph.get(), &TMediaGraph::errorOccurred, this, &TPlayer::DvdGraphError, Qt::UniqueConnection);
+        connect(fGraph.get(), &TMediaGraph::videoSizeChanged, this, &TPlayer::DvdVideoSizeChanged, Qt::UniqueConnection);
         if (!fDvdTimer.isActive()) {
             connect(&fDvdTimer, &QTimer::timeout, this, &TPlayer::DvdTimerTick, Qt::UniqueConnection);
             fDvdTimer.start(kDvdEventMs);
@@ -76,6 +84,13 @@ bool TPlayer::BuildDvdGraph(const QString& folder)
         if (IsLocalFolder(volumeFolder)) volume = ReadDvdVolume(volumeFolder);
     }
     if (!volume) return DvdFailCode(hr::VFW_E_DVD_INVALID_DISC), false;
+    // A disc for no region at all is not played; the navigator itself plays every region.
+    if ((volume->prohibitedRegions & kAllRegions) == kAllRegions) {
+        qCWarning(lcDvd) << "the DVD" << folder << "is authored for no region";
+        CloseClearNotCenter();
+        fView.ShowMessage("SDVDErrorInvalidDiscRegion", QString(), TMessageIcon::Error);
+        return false;
+    }
     fDvdVolume = std::move(*volume);
 
     fNavigator = static_cast<TDvdNavigatorFilter*>(fGraph->AddFilter(TDvdNavigatorFilter::Make(volumeFolder), kNavigatorName));
@@ -127,9 +142,39 @@ void TPlayer::DvdFailCode(HResult code, TMessageIcon icon)
     fView.ShowMessage("SRenderDVDFailed", ErrorDescription(code), icon);
 }
 
+void TPlayer::DvdGraphError(HResult, const QString& text)
+{
+    // The navigator stops at a block it cannot read or an element that fails: the disc is
+    // closed, once, whatever else the failing pipeline reports after it.
+    if (!fDvdMode) return;
+    qCWarning(lcDvd) << "the DVD" << fDvdPath << "failed while playing:" << text;
+    CloseClearNotCenter();
+    fView.ShowMessage("SDVDErrorUnexpected", QString(), TMessageIcon::Error);
+}
+
+void TPlayer::DvdVideoSizeChanged()
+{
+    // A menu and a title may differ in size: the window follows the picture.
+    if (fDvdMode) fView.ShowMediumLayout(true);
+}
+
+void TPlayer::WarnOfAudioFormat()
+{
+    const int title = fDvdSelection.title;
+    if (title < 1 || size_t(title) > fDvdVolume.titles.size()) return;
+    const std::vector<TDvdAudioAttributes>& audio = fDvdVolume.titles[size_t(title - 1)].audio;
+    const int stream = fDvdSelection.audio;
+    if (stream < 0 || size_t(stream) >= audio.size()) return;
+    const int format = audio[size_t(stream)].format;
+    if (format != kSddsAudio && format != kOtherAudio) return;
+    qCWarning(lcDvd) << "audio stream" << stream << "of title" << title << "has format" << format << ", which no decoder takes";
+    fView.ShowMessage("SDVDWarningFormatNotSupported", QString(), TMessageIcon::Warning);
+}
+
 void TPlayer::CloseDvd()
 {
     fDvdTimer.stop();
+    DvdScan(0);
     fDvdMode = false;
     fNavigator = nullptr;
     fDvdVolume = {};
@@ -156,18 +201,39 @@ void TPlayer::DvdTimerTick()
     if (location.title != fDvdSelection.title) {
         fDvdSelection.title = location.title;
         fDvdSelection.chapter = location.chapter;
-        // A new title starts with the disc's own streams.
-        fNavigator->FollowDiscAudio();
-        fDvdSelection.audio = 0;
-        fDvdSelection.angle = 1;
+        // A new title starts with the disc's own streams, at normal speed.
+        DvdScan(0);
+        FollowDiscStreams();
         if (location.title == 0) DvdMenuDomain();
         else DvdTitleChange();
     } else if (location.title > 0 && location.chapter > 0 && location.chapter != fDvdSelection.chapter) {
         // Chapter start: its item takes the mark.
         fDvdSelection.chapter = location.chapter;
         PublishDvdMenus();
+    } else if (location.title > 0 && FollowDiscSubpictures()) {
+        PublishDvdMenus();
     }
     ApplyPendingDvdState();
+}
+
+void TPlayer::FollowDiscStreams()
+{
+    fNavigator->FollowDiscAudio();
+    fNavigator->FollowDiscSubpictures();
+    fDvdSelection.audio = 0;
+    fDvdSelection.angle = 1;
+    FollowDiscSubpictures();
+}
+
+bool TPlayer::FollowDiscSubpictures()
+{
+    // Until one is chosen the menus show the subpictures the disc chose.
+    if (fNavigator->SubpictureChosen()) return false;
+    const auto shown = fNavigator->ShownSubpicture();
+    if (!shown || (shown->first == fDvdSelection.subpicture && shown->second == fDvdSelection.subpicturesOn)) return false;
+    fDvdSelection.subpicture = shown->first;
+    fDvdSelection.subpicturesOn = shown->second;
+    return true;
 }
 
 void TPlayer::DvdTitleChange()
@@ -186,6 +252,7 @@ void TPlayer::DvdTitleChange()
     fControls.rates = true;
     Publish();
     PublishDvdMenus();
+    WarnOfAudioFormat();
 }
 
 void TPlayer::DvdMenuDomain()
@@ -205,6 +272,44 @@ void TPlayer::PublishDvdMenus()
     fView.ShowDvdMenus(fDvdMenus);
 }
 
+// ---- fast forward and backward -------------------------------------------------------------
+
+void TPlayer::DvdScan(double speed)
+{
+    const bool scanning = speed != 0 && fDvdMode && fNavigator && fDvdSelection.title > 0;
+    const bool wasScanning = fDvdScanSpeed != 0;
+    fDvdScanSpeed = scanning ? speed : 0;
+    fRate = scanning ? speed : 1.0;
+    if (!scanning) {
+        fDvdScanTimer.stop();
+        // The sound comes back with the normal speed.
+        if (wasScanning && fMediaLoaded) ApplyVolume();
+        return;
+    }
+    if (fGraph->State() == TGraphState::Paused) PlayClick();
+    fDvdScanFromMs = PositionMs();
+    fDvdScanClock.start();
+    // Scraps of sound at every step would only crackle.
+    fGraph->SetVolume(0);
+    connect(&fDvdScanTimer, &QTimer::timeout, this, &TPlayer::DvdScanTick, Qt::UniqueConnection);
+    fDvdScanTimer.start(kDvdScanStepMs);
+}
+
+void TPlayer::DvdScanTick()
+{
+    if (fDvdScanSpeed == 0 || !fNavigator) return DvdScan(0);
+    const qint64 target = fDvdScanFromMs + qint64(fDvdScanSpeed * double(fDvdScanClock.elapsed()));
+    const qint64 total = DurationMs();
+    // At the start of the title the scan ends and the title plays on; at its end the title
+    // ends as it would.
+    if (target <= 0) {
+        fNavigator->PlayAtTime(0);
+        return DvdScan(0);
+    }
+    if (total > 0 && target >= total) return DvdScan(0);
+    fNavigator->PlayAtTime(target);
+}
+
 // ---- the DVD menus' handlers ------------------------------------------------------------------
 
 void TPlayer::DvdTitleClick(int position)
@@ -216,15 +321,14 @@ void TPlayer::DvdTitleClick(int position)
     }
     fDvdSelection.title = position + 1;
     fDvdSelection.chapter = 1;
-    fNavigator->FollowDiscAudio();
-    fDvdSelection.audio = 0;
-    fDvdSelection.angle = 1;
+    FollowDiscStreams();
     DvdTitleChange();
 }
 
 void TPlayer::DvdChapterClick(int position)
 {
     if (!fDvdMode || !fNavigator || fDvdSelection.title < 1) return;
+    DvdScan(0);
     if (hr::Succeeded(fNavigator->PlayChapter(position + 1))) {
         fDvdSelection.chapter = position + 1;
         PublishDvdMenus();
@@ -236,27 +340,31 @@ void TPlayer::DvdAudioClick(int position)
     if (!fDvdMode || !fNavigator || fDvdSelection.title < 1) return;
     if (hr::Succeeded(fNavigator->SelectAudio(position))) fDvdSelection.audio = position;
     PublishDvdMenus();
+    WarnOfAudioFormat();
 }
 
 void TPlayer::DvdSubtitleClick(int stream)
 {
-    if (!fDvdMode || fDvdSelection.title < 1) return;
-    fDvdSelection.subpicture = stream;
-    fDvdSelection.subpicturesOn = true;
+    if (!fDvdMode || !fNavigator || fDvdSelection.title < 1) return;
+    if (hr::Succeeded(fNavigator->SelectSubpicture(stream, true))) {
+        fDvdSelection.subpicture = stream;
+        fDvdSelection.subpicturesOn = true;
+    }
     PublishDvdMenus();
 }
 
 void TPlayer::DvdSubtitlesEnabledClick()
 {
-    if (!fDvdMode || fDvdSelection.title < 1) return;
-    fDvdSelection.subpicturesOn = !fDvdSelection.subpicturesOn;
+    if (!fDvdMode || !fNavigator || fDvdSelection.title < 1) return;
+    if (hr::Succeeded(fNavigator->SelectSubpicture(fDvdSelection.subpicture, !fDvdSelection.subpicturesOn)))
+        fDvdSelection.subpicturesOn = !fDvdSelection.subpicturesOn;
     PublishDvdMenus();
 }
 
 void TPlayer::DvdAngleClick(int position)
 {
-    if (!fDvdMode || fDvdSelection.title < 1) return;
-    fDvdSelection.angle = position + 1;
+    if (!fDvdMode || !fNavigator || fDvdSelection.title < 1) return;
+    if (hr::Succeeded(fNavigator->SelectAngle(position + 1))) fDvdSelection.angle = position + 1;
     PublishDvdMenus();
 }
 
@@ -319,8 +427,10 @@ void TPlayer::ApplyPendingDvdState()
     fPendingDvdState.reset();
     if (state.audio > 0) fNavigator->SelectAudio(state.audio);
     fDvdSelection.audio = state.audio;
-    fDvdSelection.subpicture = state.subpicture;
-    fDvdSelection.subpicturesOn = state.subpicturesOn;
-    fDvdSelection.angle = state.angle;
+    if (hr::Succeeded(fNavigator->SelectSubpicture(state.subpicture, state.subpicturesOn))) {
+        fDvdSelection.subpicture = state.subpicture;
+        fDvdSelection.subpicturesOn = state.subpicturesOn;
+    }
+    if (state.angle > 1 && hr::Succeeded(fNavigator->SelectAngle(state.angle))) fDvdSelection.angle = state.angle;
     PublishDvdMenus();
 }

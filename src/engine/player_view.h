@@ -10,7 +10,7 @@
 #include <QString>
 #include <QtGlobal>
 
-enum class TMessageIcon { Information, Error };
+enum class TMessageIcon { Information, Warning, Error };
 
 // What the player asks of the main window. The player never touches a widget; the window
 // implements this and shows what it is told. Every call comes on the UI thread.

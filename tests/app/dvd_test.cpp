@@ -1,6 +1,8 @@
 // DVDs with the real player and the main window: the disc menu's buttons under the pointer,
 // the DVD menus of the context menu, the disc menu commands and DVD bookmarks across a restart.
+#include "app/control_panel.h"
 #include "app/main_menu.h"
+#include "app/video_window_geometry.h"
 #include "engine/player.h"
 #include "platform/graph/media_graph.h"
 #include "platform/graph/video_renderer_filter.h"
@@ -17,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -155,4 +158,38 @@ TEST(Dvd, ABookmarkInTitleTwoAtThreeSecondsResumesThereWithItsLanguageAfterARest
         QTest::qWait(1500);
         EXPECT_NEAR(monitor.Stop(0.6).frequency, 1000, 50) << "the French tone is heard";
     }
+}
+
+TEST(Dvd, TheWindowTakesTheSizeOfTheMenuAndOfTheTitleAsThePictureChangesSize)
+{
+    TTempDataHome home;
+    ASSERT_FALSE(TDvdFixture::Instance().Root().isEmpty());
+    TRunningPlayer app;
+    TOndarixMainForm& main = app.ondarix.MainForm();
+    main.BatchTarget().PlayDvdFolder(TDvdFixture::Instance().Root());
+    ASSERT_TRUE(app.Player().DvdMode());
+    const TVideoRendererFilter& renderer = app.Player().Graph().VideoRenderer();
+    // The size the window takes for the picture the renderer has now, the compact panel below it
+    // (never narrower than the window's least width).
+    const auto fitted = [&] {
+        const QScreen* screen = main.screen();
+        const QSize client = VideoClientSize(renderer.NativeSize(), renderer.AspectRatio(), TControlPanel::kCompactHeight);
+        return VideoWindowClient(client, WindowFrame(main), screen->geometry(), screen->availableGeometry()).size().expandedTo(main.minimumSize());
+    };
+    const auto sizes = [&] {
+        return QStringLiteral("window %1x%2, fitted %3x%4").arg(main.width()).arg(main.height()).arg(fitted().width()).arg(fitted().height()).toStdString();
+    };
+    // The menu is 720x576, the titles 352x288.
+    ASSERT_TRUE(WaitFor([&] { return renderer.NativeSize() == QSize(720, 576); }));
+    EXPECT_TRUE(WaitFor([&] { return main.size() == fitted(); }, 5000)) << sizes();
+    const QSize menuSize = main.size();
+
+    Item(Menu(app, "mipDvdTitles"), "Title 1")->trigger();
+    ASSERT_TRUE(WaitFor([&] { return renderer.NativeSize() == QSize(352, 288); }));
+    EXPECT_TRUE(WaitFor([&] { return main.size() == fitted(); }, 5000)) << sizes();
+    EXPECT_LT(main.height(), menuSize.height());
+
+    main.Commands().Action(TCommandId::miaRootMenu)->trigger();
+    ASSERT_TRUE(WaitFor([&] { return renderer.NativeSize() == QSize(720, 576); }));
+    EXPECT_TRUE(WaitFor([&] { return main.size() == menuSize; }, 5000)) << sizes();
 }

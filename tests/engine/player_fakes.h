@@ -31,6 +31,7 @@ public:
     int menuShows = 0;
     QString marquee;
     QStringList nowPlaying; // "<video|audio>: <file>"
+    std::vector<TMessageIcon> icons; // one per message
 
     void ApplyControls(const TPlayerControls& c) override { controls = c; }
     void ShowMediumLayout(bool video) override { layout = video ? QStringLiteral("video") : QStringLiteral("audio"); }
@@ -39,9 +40,10 @@ public:
     void ClearMediumDisplay() override { decoderHint.clear(); }
     void ShowAudioDecoderHint(const QString& hint) override { decoderHint = hint; }
     void ShowVolume(int level, bool m) override { volumeLevel = level; muted = m; }
-    void ShowMessage(TTextName title, const QString& text, TMessageIcon) override
+    void ShowMessage(TTextName title, const QString& text, TMessageIcon icon) override
     {
         messages << Name(title) + QStringLiteral(": ") + text;
+        icons.push_back(icon);
     }
     void MediumStarted(const QString& fileName) override { started << fileName; }
     void StopRecording() override

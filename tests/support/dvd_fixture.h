@@ -40,6 +40,20 @@ public:
         return fDir.filePath(name);
     }
 
+    // Writes `value` at `offset` of the file `name` of the copy at `root` and of its backup (the
+    // .BUP of an .IFO), as a disc authored that way would hold it.
+    static bool Patch(const QString& root, const QString& name, qint64 offset, quint8 value)
+    {
+        QStringList names{name};
+        if (name.endsWith(QLatin1String(".IFO"))) names << name.chopped(4) + QStringLiteral(".BUP");
+        for (const QString& each : names) {
+            QFile f(root + QStringLiteral("/VIDEO_TS/") + each);
+            const char byte = char(value);
+            if (!f.open(QIODevice::ReadWrite) || !f.seek(offset) || f.write(&byte, 1) != 1) return false;
+        }
+        return true;
+    }
+
 private:
     QTemporaryDir fDir;
     bool fMade = false;

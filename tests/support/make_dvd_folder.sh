@@ -3,24 +3,27 @@
 # (button 1 plays title 1, button 2 title 2), title 1 of 15 s with 30 chapters (one every 0.5 s,
 # far enough apart for a DVD's smallest units) and title 2 of 10 s with chapters at 0 and 3 s.
 # Every title has two audio languages, "en" a 440 Hz tone and "fr" a 1000 Hz tone, and two
-# subpicture streams, the first in "en", the second without a language. Pictures are 352x288
-# PAL, so it is made in a second or two.
+# subpicture streams, the first in "en" (a white box low in the picture), the second without a
+# language (a yellow box above it); the disc shows neither until one is chosen. The titles' pictures
+# are 352x288 PAL, so it is made in a second or two; the menu's are 720x576.
 set -euo pipefail
 out=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 size=352x288
-enc=(-target pal-dvd -s $size -g 5 -b:v 400k -ac 2 -ar 48000 -b:a 64k)
+# The menu is full size, so the picture changes size between the menu and a title.
+menusize=720x576
+enc=(-target pal-dvd -g 5 -b:v 400k -ac 2 -ar 48000 -b:a 64k)
 title() { # name seconds
   ffmpeg -v error -y -f lavfi -i "testsrc=size=$size:rate=25:duration=$2" \
     -f lavfi -i "sine=f=440:sample_rate=48000:duration=$2" -f lavfi -i "sine=f=1000:sample_rate=48000:duration=$2" \
-    -map 0:v -map 1:a -map 2:a "${enc[@]}" "$1.raw.mpg"
+    -map 0:v -map 1:a -map 2:a "${enc[@]}" -s $size "$1.raw.mpg"
 }
 title t1 15 &
 title t2 10 &
-ffmpeg -v error -y -f lavfi -i "color=c=navy:size=$size:rate=25:duration=1" -f lavfi -i "anullsrc=r=48000:cl=stereo" -t 1 \
-  "${enc[@]}" menu.raw.mpg &
+ffmpeg -v error -y -f lavfi -i "color=c=navy:size=$menusize:rate=25:duration=1" -f lavfi -i "anullsrc=r=48000:cl=stereo" -t 1 \
+  "${enc[@]}" -s $menusize menu.raw.mpg &
 wait
 # Subpicture pictures: boxes on a transparent ground, at most four colours each.
 convert -size $size xc:none -fill white -draw "rectangle 40,220 200,260" sub0.png
@@ -28,9 +31,15 @@ convert -size $size xc:none -fill yellow -draw "rectangle 40,180 200,210" sub1.p
 for layer in mbg:white mhl:red msel:green; do
   convert -size $size xc:none -fill "${layer#*:}" -draw "rectangle 40,60 160,100" -draw "rectangle 40,160 160,200" "${layer%%:*}.png"
 done
+# A subpicture every second, so a stream chosen during a title shows within a second.
+spus() { # image
+  printf '<subpictures><stream>'
+  for i in $(seq 0 14); do printf '<spu start="00:00:%02d.00" end="00:00:%02d.00" image="%s"/>' $i $((i + 1)) "$1"; done
+  printf '</stream></subpictures>'
+}
+spus sub0.png > s0.xml
+spus sub1.png > s1.xml
 for t in t1 t2; do
-  printf '<subpictures><stream><spu start="0" end="00:00:15.00" image="sub0.png"/></stream></subpictures>' > s0.xml
-  printf '<subpictures><stream><spu start="0" end="00:00:15.00" image="sub1.png"/></stream></subpictures>' > s1.xml
   spumux -P -s 0 s0.xml < $t.raw.mpg > $t.s0.mpg 2>/dev/null
   spumux -P -s 1 s1.xml < $t.s0.mpg > $t.mpg 2>/dev/null
 done

@@ -4,6 +4,7 @@
 #include "platform/store/local_name.h"
 
 #include <QLoggingCategory>
+#include <algorithm>
 #include <gst/video/navigation.h>
 
 namespace {
@@ -30,6 +31,21 @@ GstPad* Ghost(GstElement* bin, const char* name, GstElement* inner, const char* 
 
 GstFormat NamedFormat(const char* nick) { return gst_format_get_by_nick(nick); }
 
+constexpr const char* kDvdEvent = "application/x-gst-dvd";
+constexpr const char* kSubpictureTrack = "dvd-set-subpicture-track";
+
+// The disc's stream numbers `<kind>-N-stream` announced by a "dvd-lang-codes" event.
+template <size_t N>
+void ReadStreamIds(const GstStructure* s, const char* kind, std::atomic<int> (&ids)[N])
+{
+    for (size_t i = 0; i < N; ++i) {
+        gchar* field = g_strdup_printf("%s-%zu-stream", kind, i);
+        int id = -1;
+        ids[i] = gst_structure_get_int(s, field, &id) ? id : -1;
+        g_free(field);
+    }
+}
+
 } // namespace
 
 std::unique_ptr<TDvdNavigatorFilter> TDvdNavigatorFilter::Make(const QString& folder)
@@ -52,6 +68,15 @@ TDvdNavigatorFilter::TDvdNavigatorFilter(GstElement* bin, GstElement* dvd, const
         AddPin(TPinDirection::Output, ghost);
     }
     g_signal_connect(dvd, "pad-added", G_CALLBACK(&TDvdNavigatorFilter::PadAdded), this);
+    g_signal_connect(bin, "deep-element-added", G_CALLBACK(&TDvdNavigatorFilter::ElementAdded), this);
+    for (std::atomic<int>& id : fSubpictureIds) id = -1;
+}
+
+TDvdNavigatorFilter::~TDvdNavigatorFilter()
+{
+    // The graph has stopped the streaming thread before it lets its filters go.
+    if (fSourcePad) gst_pad_remove_probe(fSourcePad.get(), fProbe);
+    if (fDiscSubpicture) gst_structure_free(fDiscSubpicture);
 }
 
 void TDvdNavigatorFilter::PadAdded(GstElement*, GstPad* pad, gpointer self)
@@ -66,22 +91,26 @@ void TDvdNavigatorFilter::PadAdded(GstElement*, GstPad* pad, gpointer self)
     g_free(name);
 }
 
+void TDvdNavigatorFilter::ElementAdded(GstBin*, GstBin*, GstElement* element, gpointer self)
+{
+    // The bin makes its source itself, without a factory, as it gets ready: before any block
+    // is read, so every stream setting passes the probe.
+    if (g_strcmp0(G_OBJECT_TYPE_NAME(element), "resinDvdSrc") != 0) return;
+    auto* filter = static_cast<TDvdNavigatorFilter*>(self);
+    std::lock_guard lock(filter->fSourceMutex);
+    if (filter->fSourcePad) return;
+    filter->fSourcePad = TGstPtr<GstPad>(gst_element_get_static_pad(element, "src"));
+    if (filter->fSourcePad)
+        filter->fProbe = gst_pad_add_probe(filter->fSourcePad.get(), GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, &TDvdNavigatorFilter::KeepStreamChoice, filter, nullptr);
+}
+
 GstPad* TDvdNavigatorFilter::SourcePad() const
 {
-    if (fSourcePad) return fSourcePad.get();
-    GstIterator* elements = gst_bin_iterate_recurse(GST_BIN(fDvd));
-    GValue item = G_VALUE_INIT;
-    while (!fSourcePad && gst_iterator_next(elements, &item) == GST_ITERATOR_OK) {
-        // The bin makes its source itself, without a factory.
-        auto* element = GST_ELEMENT(g_value_get_object(&item));
-        if (g_strcmp0(G_OBJECT_TYPE_NAME(element), "resinDvdSrc") == 0)
-            fSourcePad = TGstPtr<GstPad>(gst_element_get_static_pad(element, "src"));
-        g_value_reset(&item);
+    std::lock_guard lock(fSourceMutex);
+    if (!fSourcePad && !fSourceMissingTold) {
+        fSourceMissingTold = true;
+        qCWarning(lcDvdNavigator) << "the navigator of" << fFolder << "has no source";
     }
-    g_value_unset(&item);
-    gst_iterator_free(elements);
-    if (!fSourcePad) qCWarning(lcDvdNavigator) << "the navigator of" << fFolder << "has no source";
-    else gst_pad_add_probe(fSourcePad.get(), GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, &TDvdNavigatorFilter::KeepAudioChoice, const_cast<TDvdNavigatorFilter*>(this), nullptr);
     return fSourcePad.get();
 }
 
@@ -145,33 +174,100 @@ HResult TDvdNavigatorFilter::PlayAtTime(qint64 timeMs) { return Seek(GST_FORMAT_
 HResult TDvdNavigatorFilter::PreviousChapter() { return Navigate(gst_navigation_event_new_key_press("comma", GST_NAVIGATION_MODIFIER_NONE)); }
 HResult TDvdNavigatorFilter::NextChapter() { return Navigate(gst_navigation_event_new_key_press("period", GST_NAVIGATION_MODIFIER_NONE)); }
 
-GstPadProbeReturn TDvdNavigatorFilter::KeepAudioChoice(GstPad*, GstPadProbeInfo* info, gpointer self)
+bool TDvdNavigatorFilter::InTitle() const { return Query(NamedFormat("title"), false).value_or(0) > 0; }
+
+GstPadProbeReturn TDvdNavigatorFilter::KeepStreamChoice(GstPad*, GstPadProbeInfo* info, gpointer self)
 {
-    auto* filter = static_cast<TDvdNavigatorFilter*>(self);
     GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
-    const GstStructure* s = event ? gst_event_get_structure(event) : nullptr;
-    if (!s || !gst_structure_has_name(s, "application/x-gst-dvd")) return GST_PAD_PROBE_OK;
+    if (!event) return GST_PAD_PROBE_OK;
+    event = static_cast<TDvdNavigatorFilter*>(self)->ChosenStreams(event);
+    GST_PAD_PROBE_INFO_DATA(info) = event;
+    return event ? GST_PAD_PROBE_OK : GST_PAD_PROBE_DROP;
+}
+
+GstEvent* TDvdNavigatorFilter::ChosenStreams(GstEvent* event)
+{
+    const GstStructure* s = gst_event_get_structure(event);
+    if (!s || !gst_structure_has_name(s, kDvdEvent)) return event;
     const gchar* kind = gst_structure_get_string(s, "event");
     if (g_strcmp0(kind, "dvd-lang-codes") == 0) {
-        for (int i = 0; i < 8; ++i) {
-            gchar* field = g_strdup_printf("audio-%d-stream", i);
-            int id = -1;
-            filter->fAudioIds[i] = gst_structure_get_int(s, field, &id) ? id : -1;
-            g_free(field);
-        }
-        return GST_PAD_PROBE_OK;
+        ReadStreamIds(s, "audio", fAudioIds);
+        ReadStreamIds(s, "subpicture", fSubpictureIds);
+        // A menu or a title of its own: its streams are the disc's again.
+        if (fShownSubpicturesOn >= 0 && !InTitle()) ResendSubpicture();
+        return event;
     }
-    const int stream = filter->fAudioStream;
-    if (stream < 0 || g_strcmp0(kind, "dvd-set-audio-track") != 0) return GST_PAD_PROBE_OK;
-    const int known = filter->fAudioIds[stream];
-    const int id = known >= 0 ? known : stream;
-    int current = -1;
-    if (gst_structure_get_int(s, "physical-id", &current) && current == id) return GST_PAD_PROBE_OK;
-    GstStructure* chosen = gst_structure_copy(s);
-    gst_structure_set(chosen, "logical-id", G_TYPE_INT, stream, "physical-id", G_TYPE_INT, id, nullptr);
-    gst_event_unref(event);
-    GST_PAD_PROBE_INFO_DATA(info) = gst_event_new_custom(GST_EVENT_CUSTOM_DOWNSTREAM, chosen);
-    return GST_PAD_PROBE_OK;
+    const bool audio = g_strcmp0(kind, "dvd-set-audio-track") == 0;
+    const bool subpicture = g_strcmp0(kind, kSubpictureTrack) == 0;
+    if (!audio && !subpicture) return event;
+    // Ours carry no stream: they stand for the setting due now.
+    if (subpicture && gst_structure_has_field(s, "physical-id")) {
+        if (fDiscSubpicture) gst_structure_free(fDiscSubpicture);
+        fDiscSubpicture = gst_structure_copy(s);
+    }
+    const int stream = audio ? fAudioStream.load() : fSubpictureStream.load();
+    GstStructure* due = nullptr;
+    if (stream >= 0 && InTitle()) {
+        const int known = audio ? fAudioIds[stream].load() : fSubpictureIds[stream].load();
+        due = gst_structure_copy(s);
+        gst_structure_set(due, "logical-id", G_TYPE_INT, stream, "physical-id", G_TYPE_INT, known >= 0 ? known : stream, nullptr);
+        if (subpicture) gst_structure_set(due, "forced-only", G_TYPE_BOOLEAN, gboolean(!fSubpicturesOn), nullptr);
+    } else if (subpicture) {
+        if (!fDiscSubpicture) {
+            gst_event_unref(event);
+            return nullptr;
+        }
+        due = gst_structure_copy(fDiscSubpicture);
+    }
+    if (due) {
+        gst_event_unref(event);
+        event = gst_event_new_custom(GST_EVENT_CUSTOM_DOWNSTREAM, due);
+    }
+    if (subpicture) {
+        // The navigator's own logical number may carry flags: the stream is found by its id.
+        int physical = 0;
+        gboolean forcedOnly = FALSE;
+        gst_structure_get_int(due, "physical-id", &physical);
+        gst_structure_get_boolean(due, "forced-only", &forcedOnly);
+        const auto known = std::find(std::begin(fSubpictureIds), std::end(fSubpictureIds), physical);
+        fShownSubpicture = known != std::end(fSubpictureIds) ? int(known - std::begin(fSubpictureIds)) : physical;
+        fShownSubpicturesOn = forcedOnly ? 0 : 1;
+    }
+    return event;
+}
+
+HResult TDvdNavigatorFilter::ResendSubpicture()
+{
+    GstPad* pad = SourcePad();
+    GstElement* source = pad ? gst_pad_get_parent_element(pad) : nullptr;
+    if (!source) return hr::VFW_E_WRONG_STATE;
+    // The source sends an event of this kind on its streaming thread before its next block,
+    // through KeepStreamChoice, which fills in the streams.
+    GstStructure* s = gst_structure_new(kDvdEvent, "event", G_TYPE_STRING, kSubpictureTrack, nullptr);
+    const bool sent = gst_element_send_event(source, gst_event_new_custom(GST_EVENT_CUSTOM_DOWNSTREAM, s));
+    gst_object_unref(source);
+    return sent ? hr::S_OK : hr::E_FAIL;
+}
+
+HResult TDvdNavigatorFilter::SelectSubpicture(int stream, bool on)
+{
+    if (stream < 0 || stream > 31) return hr::E_INVALIDARG;
+    fSubpicturesOn = on;
+    fSubpictureStream = stream;
+    return ResendSubpicture();
+}
+
+void TDvdNavigatorFilter::FollowDiscSubpictures()
+{
+    // The navigator repeats nothing it has already said: the disc's setting is sent again.
+    if (fSubpictureStream.exchange(-1) >= 0) ResendSubpicture();
+}
+
+std::optional<std::pair<int, bool>> TDvdNavigatorFilter::ShownSubpicture() const
+{
+    const int on = fShownSubpicturesOn;
+    if (on < 0) return std::nullopt;
+    return std::pair{fShownSubpicture.load(), on == 1};
 }
 
 HResult TDvdNavigatorFilter::SelectAudio(int stream)
@@ -181,6 +277,24 @@ HResult TDvdNavigatorFilter::SelectAudio(int stream)
     // The navigator switches its audio by the stream's digit.
     const char key[2] = {char('1' + stream), '\0'};
     return Navigate(gst_navigation_event_new_key_press(key, GST_NAVIGATION_MODIFIER_NONE));
+}
+
+HResult TDvdNavigatorFilter::SelectAngle(int angle)
+{
+    GstPad* pad = SourcePad();
+    if (!pad) return hr::VFW_E_WRONG_STATE;
+    GstQuery* query = gst_navigation_query_new_angles();
+    guint current = 0, count = 0;
+    const bool known = gst_pad_query(pad, query) && gst_navigation_query_parse_angles(query, &current, &count);
+    gst_query_unref(query);
+    if (!known || current < 1) return hr::VFW_E_WRONG_STATE;
+    if (angle < 1 || guint(angle) > count) return hr::E_INVALIDARG;
+    // The navigator steps through the angles one by one, round from the last to the first.
+    for (guint step = (guint(angle) + count - current) % count; step > 0; --step) {
+        if (const HResult result = Navigate(gst_navigation_event_new_command(GST_NAVIGATION_COMMAND_NEXT_ANGLE)); hr::Failed(result))
+            return result;
+    }
+    return hr::S_OK;
 }
 
 HResult TDvdNavigatorFilter::ShowMenu(TDvdMenu menu)

@@ -87,6 +87,7 @@ std::optional<TDvdVolumeInfo> ReadDvdVolume(const QString& folder)
     const int titleSets = vmg->vmgi_mat->vmg_nr_of_title_sets;
     std::vector<TIfoPtr> sets(titleSets + 1);
     TDvdVolumeInfo info;
+    info.prohibitedRegions = int((vmg->vmgi_mat->vmg_category >> 16) & 0xff);
     for (int i = 0; i < vmg->tt_srpt->nr_of_srpts; ++i) {
         const title_info_t& entry = vmg->tt_srpt->title[i];
         TDvdTitle title;

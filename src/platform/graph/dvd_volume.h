@@ -38,6 +38,8 @@ struct TDvdTitle {
 
 struct TDvdVolumeInfo {
     std::vector<TDvdTitle> titles;
+    // The regions the disc may not be played in, one bit each for regions 1 (bit 0) to 8.
+    int prohibitedRegions = 0;
 };
 
 // Reads the volume at a folder (a mount point, a folder holding VIDEO_TS, or VIDEO_TS itself);
