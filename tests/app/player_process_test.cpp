@@ -331,9 +331,10 @@ TEST_F(PlayerProcess, AnAudioFileIsHeardItsDisplayAndTaskbarMoveAndStopReturnsTo
     EXPECT_FALSE(DockProperty(dock.updates.last(), "progress-visible").toBool()) << "Close File hides the progress";
 }
 
-// The taskbar button counts the playlist's rows, and asks for attention while a file that cannot
-// be played waits on its message in a window the user is not in; answering it ends the request.
-TEST_F(PlayerProcess, TheTaskbarButtonCountsThePlaylistAndAsksForAttentionWhileAFailureWaits)
+// The taskbar button asks for attention while a file that cannot be played waits on its message
+// in a window the user is not in, and answering it ends the request; it counts the playlist's
+// rows, and names a later start enqueues raise the count.
+TEST_F(PlayerProcess, TheTaskbarButtonAsksForAttentionWhileAFailureWaitsAndCountsThePlaylist)
 {
     const QString corrupt = TMediaFixtures::Instance().Path("process_corrupt.mkv");
     {
@@ -349,9 +350,7 @@ TEST_F(PlayerProcess, TheTaskbarButtonCountsThePlaylistAndAsksForAttentionWhileA
     ASSERT_TRUE(bus.Valid());
     TFakeDock dock(bus.Connect(QStringLiteral("dock")));
     const TScopedEnv session("DBUS_SESSION_BUS_ADDRESS", bus.Address().toUtf8());
-    StartPlayer({corrupt, first, second});
-    const TGeometry window = Window();
-    ASSERT_FALSE(window.rect.isEmpty());
+    StartPlayer({corrupt});
     const auto last = [&](const char* name) { return dock.updates.isEmpty() ? QVariant() : DockProperty(dock.updates.last(), name); };
     const auto waitFor = [&](const std::function<bool()>& done) {
         QElapsedTimer waited;
@@ -360,14 +359,21 @@ TEST_F(PlayerProcess, TheTaskbarButtonCountsThePlaylistAndAsksForAttentionWhileA
         return done();
     };
     ASSERT_TRUE(waitFor([&] { return last("urgent").toBool(); })) << "no request for attention; updates heard: " << dock.updates.size();
-    EXPECT_EQ(last("count").toLongLong(), 3);
+    EXPECT_EQ(last("count").toLongLong(), 1);
     EXPECT_TRUE(last("count-visible").toBool());
 
-    const QString box = MessageWindow(window);
+    // The smallest window of that name is the message.
+    const QString box = MessageWindow({});
     ASSERT_FALSE(box.isEmpty());
     Key(TGeometry{box, {}}, "Return");
     EXPECT_TRUE(waitFor([&] { return !last("urgent").toBool(); })) << "answering the message ends the request";
-    EXPECT_EQ(last("count").toLongLong(), 3) << "the rows stay";
+
+    QProcess later;
+    later.setProcessEnvironment(Environment());
+    later.start(QStringLiteral(ONDARIX_EXE), {"--enqueue", first, second});
+    EXPECT_TRUE(later.waitForFinished(30000));
+    EXPECT_TRUE(waitFor([&] { return last("count").toLongLong() == 3; })) << "count " << last("count").toLongLong();
+    EXPECT_FALSE(last("urgent").toBool());
 }
 
 // A screen reader on the desktop's accessibility bus reads every control of the window by name and
@@ -634,6 +640,7 @@ TEST_F(PlayerProcess, A704PixelFourByThreePictureIsDrawnInItsAspectBandAnd720Pix
 TEST_F(PlayerProcess, AVideoWithoutSoundIsHeardWithTheAudioFileBesideItAndOneWithSoundIgnoresIt)
 {
     if (!TSinkMonitor::Available()) GTEST_SKIP() << "no test sound server";
+    WriteSetting("Global", "VolumeLevel", "100");
     QTemporaryDir folder;
     const auto copy = [&](const QString& from, const char* name) { return !from.isEmpty() && QFile::copy(from, folder.filePath(QString::fromLatin1(name))); };
     const QString silent = TMediaFixtures::Instance().Make("process_silent.mkv", {"-f", "lavfi", "-i", "color=black:size=320x240:rate=25:duration=12", "-c:v", "mpeg4"});
