@@ -676,6 +676,57 @@ TEST_F(PlayerProcess, AVideoWithoutSoundIsHeardWithTheAudioFileBesideItAndOneWit
     }
 }
 
+// With external subtitles on, Movie.srt beside Movie.mkv is drawn in the picture on the screen;
+// a movie.srt (another name by its case) beside a Movie.mkv is not.
+TEST_F(PlayerProcess, TheSubtitleFileOfExactlyTheMoviesNameIsDrawnInThePicture)
+{
+    WriteSetting("Global", "ExtSubtitles", "1");
+    const QString black = TMediaFixtures::Instance().Make("process_black.mkv", {"-f", "lavfi", "-i", "color=black:size=320x240:rate=25:duration=20", "-c:v", "mpeg4"});
+    ASSERT_FALSE(black.isEmpty());
+    QByteArray cues;
+    for (int cue = 0; cue < 4; ++cue)
+        cues += QStringLiteral("%1\n00:00:%2,000 --> 00:00:%3,000\nWWWWWWWWWWWWWWWWWW\n\n").arg(cue + 1).arg(cue * 5, 2, 10, QLatin1Char('0')).arg(cue * 5 + 5, 2, 10, QLatin1Char('0')).toLatin1();
+    const struct {
+        const char* subtitle;
+        bool drawn;
+    } cases[] = {{"Movie.srt", true}, {"movie.srt", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.subtitle);
+        QTemporaryDir folder;
+        const QString movie = folder.filePath(QStringLiteral("Movie.mkv"));
+        ASSERT_TRUE(QFile::copy(black, movie));
+        QFile srt(folder.filePath(QString::fromLatin1(c.subtitle)));
+        ASSERT_TRUE(srt.open(QIODevice::WriteOnly));
+        srt.write(cues);
+        srt.close();
+        StartPlayer({movie});
+        // 240 rows at 4:3 are 320 wide; the compact control panel adds 54.
+        TGeometry window;
+        QElapsedTimer waited;
+        waited.start();
+        do {
+            QTest::qWait(100);
+            window = Window();
+        } while (window.rect.size() != QSize(320, 240 + 54) && waited.elapsed() < 20000);
+        ASSERT_EQ(window.rect.size(), QSize(320, 240 + 54));
+        const QRect lowerThird(window.rect.topLeft() + QPoint(0, 160), QSize(320, 80));
+        // The share of bright pixels in the picture's lower third, the largest seen over 3 s.
+        double brightest = 0;
+        waited.restart();
+        while (waited.elapsed() < 3000 && brightest < 0.005) {
+            const QImage shot = Screen();
+            int bright = 0;
+            for (int y = lowerThird.top(); y <= lowerThird.bottom(); ++y)
+                for (int x = lowerThird.left(); x <= lowerThird.right(); ++x) bright += qGray(shot.pixel(x, y)) > 160;
+            brightest = std::max(brightest, double(bright) / (lowerThird.width() * lowerThird.height()));
+            QTest::qWait(200);
+        }
+        if (c.drawn) EXPECT_GT(brightest, 0.005) << "the subtitle's letters brighten the lower third";
+        else EXPECT_LT(brightest, 0.001) << "nothing is drawn over the black picture";
+        ASSERT_TRUE(StopPlayer());
+    }
+}
+
 TEST_F(PlayerProcess, TheFirstFileIsHeardAtTheStoredVolumeFromItsFirstSample)
 {
     if (!TSinkMonitor::Available()) GTEST_SKIP() << "no test sound server";
