@@ -700,29 +700,29 @@ TEST_F(PlayerProcess, TheSubtitleFileOfExactlyTheMoviesNameIsDrawnInThePicture)
         srt.write(cues);
         srt.close();
         StartPlayer({movie});
-        // 240 rows at 4:3 are 320 wide; the compact control panel adds 54.
+        // 240 rows and the compact control panel's 54; the window keeps its designed width.
         TGeometry window;
         QElapsedTimer waited;
         waited.start();
         do {
             QTest::qWait(100);
             window = Window();
-        } while (window.rect.size() != QSize(320, 240 + 54) && waited.elapsed() < 20000);
-        ASSERT_EQ(window.rect.size(), QSize(320, 240 + 54));
-        const QRect lowerThird(window.rect.topLeft() + QPoint(0, 160), QSize(320, 80));
-        // The share of bright pixels in the picture's lower third, the largest seen over 3 s.
-        double brightest = 0;
+        } while (window.rect.height() != 240 + 54 && waited.elapsed() < 20000);
+        ASSERT_EQ(window.rect.height(), 240 + 54);
+        const QRect lowerThird(window.rect.topLeft() + QPoint(0, 160), QSize(window.rect.width(), 80));
+        // The bright pixels in the video's lower third, the most seen over 3 s.
+        int brightest = 0;
         waited.restart();
-        while (waited.elapsed() < 3000 && brightest < 0.005) {
+        while (waited.elapsed() < 3000 && brightest < 200) {
             const QImage shot = Screen();
             int bright = 0;
             for (int y = lowerThird.top(); y <= lowerThird.bottom(); ++y)
                 for (int x = lowerThird.left(); x <= lowerThird.right(); ++x) bright += qGray(shot.pixel(x, y)) > 160;
-            brightest = std::max(brightest, double(bright) / (lowerThird.width() * lowerThird.height()));
+            brightest = std::max(brightest, bright);
             QTest::qWait(200);
         }
-        if (c.drawn) EXPECT_GT(brightest, 0.005) << "the subtitle's letters brighten the lower third";
-        else EXPECT_LT(brightest, 0.001) << "nothing is drawn over the black picture";
+        if (c.drawn) EXPECT_GE(brightest, 200) << "the subtitle's letters brighten the lower third";
+        else EXPECT_LT(brightest, 20) << "nothing is drawn over the black picture";
         ASSERT_TRUE(StopPlayer());
     }
 }
