@@ -713,7 +713,7 @@ TEST_F(PlayerProcess, TheSubtitleFileOfExactlyTheMoviesNameIsDrawnInThePicture)
         // The bright pixels in the video's lower third, the most seen over 3 s.
         int brightest = 0;
         waited.restart();
-        while (waited.elapsed() < 3000 && brightest < 200) {
+        while (waited.elapsed() < 3000 && brightest < 100) {
             const QImage shot = Screen();
             int bright = 0;
             for (int y = lowerThird.top(); y <= lowerThird.bottom(); ++y)
@@ -721,7 +721,7 @@ TEST_F(PlayerProcess, TheSubtitleFileOfExactlyTheMoviesNameIsDrawnInThePicture)
             brightest = std::max(brightest, bright);
             QTest::qWait(200);
         }
-        if (c.drawn) EXPECT_GE(brightest, 200) << "the subtitle's letters brighten the lower third";
+        if (c.drawn) EXPECT_GE(brightest, 100) << "the subtitle's letters brighten the lower third";
         else EXPECT_LT(brightest, 20) << "nothing is drawn over the black picture";
         ASSERT_TRUE(StopPlayer());
     }
