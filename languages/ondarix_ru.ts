@@ -199,6 +199,11 @@
         <translation>Внутренняя ошибка MediaInfo</translation>
     </message>
     <message>
+        <source>Cannot mount the disc</source>
+        <comment>SMountFailed</comment>
+        <translation>Не удалось подключить диск</translation>
+    </message>
+    <message>
         <source>The video decoder doesn't produce line 21 (closed captioning) data</source>
         <comment>SNoLine21In</comment>
         <translation>Видеодекодер не выдаёт данные строки 21 (скрытые субтитры)</translation>
@@ -1892,6 +1897,10 @@ It is kept as it is; changes are not saved.</source>
     <message>
         <source>Output channels</source>
         <translation>Выходные каналы</translation>
+    </message>
+    <message>
+        <source>Normalize the mix (nothing clips)</source>
+        <translation>Нормализовать сведение (без перегрузки)</translation>
     </message>
 </context>
 </TS>

@@ -34,6 +34,8 @@
 #include "lists/local_file_dialog.h"
 #include "lists/open_url_form.h"
 #include "lists/playlist_form.h"
+#include "lists/playlist_model.h"
+#include "platform/desktop/udisks_discs.h"
 #include "lists/url_form.h"
 #include "platform/store/local_name.h"
 #include "platform/store/options.h"
@@ -125,8 +127,15 @@ void TOndarixMainForm::AttachPlaylist(TPlaylistForm& playlist)
     fBridge->OnCueSheetOpened([this](const QString& audio, const QString& sheet) { fPlayback->NowPlaying().RememberCueSheet(audio, sheet); });
     // Desktop controls see the player and its playlist once both exist.
     fMpris = new TMprisBridge(*this, playlist.Model());
+    // The taskbar button counts the playlist's rows.
+    const TPlaylistModel& rows = playlist.Model();
+    const auto countRows = [this, &rows] { fPlayback->Taskbar().SetCount(rows.rowCount()); };
+    connect(&rows, &QAbstractItemModel::rowsInserted, this, countRows);
+    connect(&rows, &QAbstractItemModel::rowsRemoved, this, countRows);
+    connect(&rows, &QAbstractItemModel::modelReset, this, countRows);
+    countRows();
     new TOpenDiscMenu(*fMenu->Submenu(QStringLiteral("mipOpenDisc")), [this](const QString& folder) { fBridge->PlayDvdFolder(folder); },
-                      QStringLiteral("/proc/self/mountinfo"), this);
+                      QStringLiteral("/proc/self/mountinfo"), new TUDisksDiscs(QDBusConnection::systemBus(), this), this);
 }
 
 void TOndarixMainForm::AttachTagEditor(TMP3TagForm& editor, TPlaylistForm& playlist)

@@ -313,7 +313,19 @@ void TPlaybackController::ClearMediumDisplay()
     fPanel.sbAudioMixer->setEnabled(false);
     fOverlays->Hide();
     fNowPlaying->Clear();
+    // The next medium's picture fills its area until it asks for the correction itself.
+    fVideoWindow->SetOutputRect(QRectF(0, 0, 1, 1));
+    fCommands.Action(TCommandId::miaAdjustAspectRatio)->setChecked(false);
     emit displayChanged();
+}
+
+void TPlaybackController::AdjustAspectRatio(bool apply)
+{
+    const TVideoRendererFilter& renderer = fPlayer->Graph().VideoRenderer();
+    if (!renderer.HasConnectedInput()) return;
+    const TAspectAdjustment adjustment = AspectAdjustment(renderer.NativeSize(), renderer.AspectRatio(), apply);
+    fVideoWindow->SetOutputRect(adjustment.output);
+    fCommands.Action(TCommandId::miaAdjustAspectRatio)->setChecked(adjustment.adjusted);
 }
 
 void TPlaybackController::SetMenuView(TMediumMenuView* view)
@@ -353,10 +365,15 @@ void TPlaybackController::ShowVolume(int level, bool muted)
 
 void TPlaybackController::ShowMessage(TTextName title, const QString& text, TMessageIcon icon)
 {
+    // Playback that stops on a message while the user looks elsewhere: the taskbar button asks
+    // for attention until the message is answered.
     const TTaskDialogIcon shown = icon == TMessageIcon::Error     ? TTaskDialogIcon::Error
                                   : icon == TMessageIcon::Warning ? TTaskDialogIcon::Warning
                                                                   : TTaskDialogIcon::Information;
+    const bool away = !fWindow.isActiveWindow();
+    if (away) fTaskbar.SetUrgent(true);
     ShowOndarixTaskDialog(&fWindow, QMessageBox::Ok, text, NamedText(title), shown);
+    if (away) fTaskbar.SetUrgent(false);
 }
 
 void TPlaybackController::MediumStarted(const QString& fileName)

@@ -72,12 +72,16 @@ public:
     void ShowMenus(const TMediumMenus& menus) override;
     void ShowMarqueeText(const QString& text) override;
     void ShowNowPlaying(const QString& fileName, bool video) override;
+    void AdjustAspectRatio(bool apply) override;
 
     // The stream, chapter, track and filter menus: a choice goes to the player, a filter to
     // its property page.
     void SetMenuView(TMediumMenuView* view);
     TMediumMenuView* MenuView() const { return fMenuView; }
     TNowPlaying& NowPlaying() const { return *fNowPlaying; }
+    // The taskbar button: the progress mirrors the seek bar; the count and the request for
+    // attention are set from outside too.
+    TTaskbarProgress& Taskbar() { return fTaskbar; }
 
     // The Audio menu, where a stream's format line shows.
     void SetAudioMenu(QMenu* menu) { fAudioMenu = menu; }

@@ -44,3 +44,12 @@ QMargins WindowFrame(const QWidget& widget)
     const QRect inner = widget.geometry();
     return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(), outer.bottom() - inner.bottom()};
 }
+
+TAspectAdjustment AspectAdjustment(QSize nativeSize, QSize aspect, bool apply)
+{
+    // The aspect arrives reduced (704x576 at 12:11 pixels reads 4:3).
+    const bool fourByThree = aspect.height() > 0 && qint64(aspect.width()) * 3 == qint64(aspect.height()) * 4;
+    if (!apply || !fourByThree || nativeSize.width() != 704) return {};
+    const double t = (1.0 - 299.0 / 405.0) / 2.1;
+    return {QRectF(0.0, t, 1.0, 1.0 - 2.0 * t), true};
+}

@@ -3,6 +3,7 @@
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
+#include <QRectF>
 #include <QSize>
 
 class QWidget;
@@ -29,3 +30,13 @@ QRect VideoWindowClient(QSize client, const QMargins& frame, const QRect& screen
 
 // The frame a window manager put around `widget`'s client area (none before it is shown).
 QMargins WindowFrame(const QWidget& widget);
+
+// The aspect correction of a 4:3 picture 704 pixels wide (a PAL or NTSC frame without its
+// blanking edges): applied, the picture is drawn in the band top t to bottom 1 - t of its area
+// (t = (1 - 299/405) / 2.1), normalised; otherwise, and for every other picture, in the whole
+// area. `adjusted` says whether the band is in force (the command's check mark).
+struct TAspectAdjustment {
+    QRectF output{0, 0, 1, 1};
+    bool adjusted = false;
+};
+TAspectAdjustment AspectAdjustment(QSize nativeSize, QSize aspect, bool apply);

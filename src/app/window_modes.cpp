@@ -85,6 +85,13 @@ void TWindowModes::ConnectCommands()
     commands.Connect(miaKeepAspectRatio, [this] {
         fMain.Playback().VideoWindow().SetKeepAspectRatio(fMain.Commands().Action(TCommandId::miaKeepAspectRatio)->isChecked());
     });
+    commands.Connect(miaAdjustAspectRatio, [this] {
+        // The mark is the correction's own: it changes only when the correction does.
+        QAction* adjust = fMain.Commands().Action(TCommandId::miaAdjustAspectRatio);
+        const bool wasAdjusted = !adjust->isChecked();
+        adjust->setChecked(wasAdjusted);
+        if (!fMain.Playback().Player().DvdMode()) fMain.Playback().AdjustAspectRatio(!wasAdjusted);
+    });
 }
 
 bool TWindowModes::HasVideo() const { return fMain.Playback().Player().Graph().VideoRenderer().HasConnectedInput(); }

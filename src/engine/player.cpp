@@ -28,6 +28,7 @@
 
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <algorithm>
 #include <exception>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -342,6 +343,8 @@ void TPlayer::MediumBegan(const QString& fileName, bool video, bool colorControl
     Publish();
     fMenus.filters = BuildFiltersMenu(*fGraph, false);
     PublishMenus();
+    if (video && std::any_of(fMenus.filters.begin(), fMenus.filters.end(), [](const TMenuEntry& e) { return e.caption == u"LAV Video Decoder"; }))
+        fView.AdjustAspectRatio(true);
     fPlaylist->RefreshPreviousNext();
 
     fView.MediumStarted(fileName);

@@ -60,6 +60,9 @@ public:
     virtual void ShowMarqueeText(const QString&) {}
     // A file has started: its title, cover and cue tracks (which come back by SetTracks).
     virtual void ShowNowPlaying(const QString&, bool) {}
+    // The aspect correction of a 704-pixel 4:3 picture, applied or taken back (the Adjust
+    // Aspect Ratio command); nothing without video.
+    virtual void AdjustAspectRatio(bool) {}
 
     // Choices the window keeps.
     virtual bool BoostChecked() const = 0;

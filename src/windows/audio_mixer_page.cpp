@@ -2,6 +2,7 @@
 
 #include "platform/graph/decoder_filter.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -22,6 +23,11 @@ TAudioMixerPage::TAudioMixerPage(TDecoderFilter& decoder, const QString& caption
     fChannels->setCurrentIndex(fChannels->findData(decoder.OutputChannels()));
     connect(fChannels, &QComboBox::currentIndexChanged, this, [this, &decoder](int) { decoder.SetOutputChannels(fChannels->currentData().toInt()); });
     form->addRow(tr("Output channels"), fChannels);
+    fNormalize = new QCheckBox(tr("Normalize the mix (nothing clips)"), this);
+    fNormalize->setObjectName(QStringLiteral("chbNormalize"));
+    fNormalize->setChecked(decoder.Normalised());
+    connect(fNormalize, &QCheckBox::toggled, this, [&decoder](bool on) { decoder.SetNormalised(on); });
+    form->addRow(QString(), fNormalize);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);

@@ -117,6 +117,43 @@ TEST(Dvd, TheMenuButtonUnderAClickPlaysItsTitleAndTheDvdMenusFollow)
     EXPECT_TRUE(main.windowTitle().isEmpty());
 }
 
+// Each of the six disc menu commands asks the disc for its own menu. From title 2: Title Menu and
+// Root Menu lead back to the first menu; the title set's Subpicture, Audio, Angle and Chapter
+// menus play title 1 from chapter 2, 8, 14 and 20 (3 s apart, so a late look still tells them apart).
+TEST(Dvd, EachDiscMenuCommandCallsItsOwnMenuOfTheDisc)
+{
+    TTempDataHome home;
+    ASSERT_FALSE(TDvdFixture::Instance().Root().isEmpty());
+    TRunningPlayer app;
+    TOndarixMainForm& main = app.ondarix.MainForm();
+    main.BatchTarget().PlayDvdFolder(TDvdFixture::Instance().Root());
+    ASSERT_TRUE(app.Player().DvdMode());
+    using enum TCommandId;
+    const struct {
+        TCommandId command;
+        int title;
+        int chapter;
+    } cases[] = {{miaTitleMenu, 0, 0}, {miaRootMenu, 0, 0}, {miaSubtitleMenu, 1, 2}, {miaAudioMenu, 1, 8}, {miaAngleMenu, 1, 14}, {miaChapterMenu, 1, 20}};
+    for (const auto& c : cases) {
+        app.Player().DvdTitleClick(1);
+        ASSERT_TRUE(WaitFor([&] {
+            const auto location = app.Player().DvdLocation();
+            return location && location->title == 2;
+        })) << "title 2 before command " << int(c.command);
+        QAction* command = main.Commands().Action(c.command);
+        ASSERT_TRUE(command->isEnabled()) << int(c.command);
+        command->trigger();
+        std::optional<TDvdNavigatorLocation> reached;
+        EXPECT_TRUE(WaitFor([&] {
+            reached = app.Player().DvdLocation();
+            return reached && reached->title == c.title;
+        })) << "command " << int(c.command) << " is in title " << (reached ? reached->title : -1);
+        if (c.title == 0 || !reached) continue;
+        EXPECT_GE(reached->chapter, c.chapter) << int(c.command);
+        EXPECT_LT(reached->chapter, c.chapter + 6) << int(c.command);
+    }
+}
+
 TEST(Dvd, ABookmarkInTitleTwoAtThreeSecondsResumesThereWithItsLanguageAfterARestart)
 {
     TTempDataHome home;

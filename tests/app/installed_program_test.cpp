@@ -1,12 +1,13 @@
 // The program as a distribution installs it: `make install` into a staging folder, the desktop's
-// validators on what it put there, the Debian package CPack makes, and the two options that
-// answer without starting a player.
+// validators on what it put there, the Debian package CPack makes (installed by dpkg into a root
+// of its own and removed again), and the two options that answer without starting a player.
 #include "platform/desktop/program_version.h"
 #include "platform/instance/handover_protocol.h"
 #include "support/temp_env.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLocalServer>
 #include <QProcess>
@@ -157,6 +158,35 @@ TEST(InstalledProgram, ThePackageDeclaresWhatThePlayerNeedsAndHoldsTheInstalledF
 
     const QString contents = RunTool(QStringLiteral("dpkg-deb"), {"-c", deb}).output;
     for (const QString& file : ExpectedFiles()) EXPECT_TRUE(contents.contains(QStringLiteral(" ./") + file)) << file.toStdString();
+
+    // dpkg installs the package into a root of its own, with a database of its own (the
+    // dependencies are this machine's, resolved below): the program runs from there, dpkg knows
+    // every file, and removing the package leaves none of them.
+    if (Installed("dpkg")) {
+        QTemporaryDir target;
+        const QString admin = target.filePath(QStringLiteral("var/lib/dpkg"));
+        ASSERT_TRUE(QDir().mkpath(admin + QStringLiteral("/info")) && QDir().mkpath(admin + QStringLiteral("/updates")));
+        for (const char* name : {"status", "available"}) {
+            QFile file(admin + u'/' + QString::fromLatin1(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        const QStringList inTarget{QStringLiteral("--root=") + target.path(), QStringLiteral("--log=") + target.filePath(QStringLiteral("dpkg.log"))};
+        const TRun unpacked = RunTool(QStringLiteral("dpkg"), inTarget + QStringList{"--force-depends", "-i", deb}, QProcessEnvironment::systemEnvironment(), 120000);
+        ASSERT_EQ(unpacked.exitCode, 0) << unpacked.output.toStdString();
+        EXPECT_TRUE(RunTool(QStringLiteral("dpkg"), inTarget + QStringList{"-s", "ondarix"}).output.contains(QStringLiteral("Status: install ok installed")));
+        const QString listed = RunTool(QStringLiteral("dpkg"), inTarget + QStringList{"-L", "ondarix"}).output;
+        for (const QString& file : ExpectedFiles()) {
+            EXPECT_TRUE(listed.contains(u'/' + file + u'\n')) << file.toStdString();
+            EXPECT_TRUE(QFileInfo::exists(target.filePath(file))) << file.toStdString();
+        }
+        const TRun version = RunTool(target.filePath(QStringLiteral("usr/bin/ondarix")), {"--version"});
+        EXPECT_EQ(version.exitCode, 0);
+        EXPECT_EQ(version.output, QStringLiteral("Ondarix ") + ProgramVersion().Text() + u'\n');
+        const TRun removed = RunTool(QStringLiteral("dpkg"), inTarget + QStringList{"-r", "ondarix"}, QProcessEnvironment::systemEnvironment(), 120000);
+        EXPECT_EQ(removed.exitCode, 0) << removed.output.toStdString();
+        for (const QString& file : ExpectedFiles()) EXPECT_FALSE(QFileInfo::exists(target.filePath(file))) << file.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(target.filePath(QStringLiteral("usr/share/ondarix")))) << "the program's folder goes with it";
+    }
 
     // Every dependency resolves against the Debian archive this machine knows (no download).
     if (Installed("apt-get") && !QDir(QStringLiteral("/var/lib/apt/lists")).entryList({QStringLiteral("*_Packages")}, QDir::Files).isEmpty()) {

@@ -22,6 +22,8 @@
 #include "lists/playlist_view.h"
 #include "lists/playlist_model.h"
 #include "platform/graph/media_graph.h"
+#include "platform/graph/video_renderer_filter.h"
+#include "platform/graph/video_window.h"
 #include "platform/store/settings_store.h"
 #include "support/dialog_answer.h"
 #include "support/media_fixtures.h"
@@ -454,6 +456,96 @@ TEST(VideoWindowGeometry, TheWindowTakesThePictureSizeAtItsAspectAndStaysOnTheWo
         {{1920, 1134}, work.marginsRemoved(frame)},
     };
     for (const auto& f : framed) EXPECT_EQ(VideoWindowClient(f.client, frame, screen, work), f.placed) << f.client.height();
+}
+
+TEST(VideoWindowGeometry, OnlyA704PixelFourByThreePictureGetsTheAspectBand)
+{
+    const double t = (1.0 - 299.0 / 405.0) / 2.1;
+    const QRectF band(0.0, t, 1.0, 1.0 - 2.0 * t);
+    const QRectF whole(0, 0, 1, 1);
+    const struct {
+        QSize native;
+        QSize aspect;
+        bool apply;
+        QRectF output;
+        bool adjusted;
+    } cases[] = {
+        {{704, 576}, {4, 3}, true, band, true},
+        {{704, 480}, {4, 3}, true, band, true},
+        {{704, 576}, {4, 3}, false, whole, false},  // taken back
+        {{720, 576}, {4, 3}, true, whole, false},
+        {{704, 576}, {16, 9}, true, whole, false},
+        {{704, 576}, {8, 6}, true, band, true},     // the same shape, not reduced
+        {{704, 576}, {}, true, whole, false},       // no aspect known yet
+        {{}, {}, true, whole, false},
+    };
+    for (const auto& c : cases) {
+        const TAspectAdjustment adjustment = AspectAdjustment(c.native, c.aspect, c.apply);
+        EXPECT_EQ(adjustment.output, c.output) << c.native.width() << "x" << c.native.height() << " " << c.aspect.width() << ":" << c.aspect.height();
+        EXPECT_EQ(adjustment.adjusted, c.adjusted) << c.native.width() << " " << c.apply;
+    }
+    EXPECT_NEAR(t, 0.124633, 1e-6);
+}
+
+// A white picture 704 pixels wide at 4:3 is drawn in the corrected band as soon as it plays; Adjust
+// Aspect Ratio takes the band back and gives it again. 720 pixels never get it.
+TEST(Playback, A704PixelFourByThreeVideoIsDrawnInTheAspectBandAndTheCommandTogglesIt)
+{
+    TPlayerApp app;
+    const auto make = [](const char* name, int width) {
+        return TMediaFixtures::Instance().Make(QString::fromLatin1(name), {"-f", "lavfi", "-i", QStringLiteral("color=c=white:size=%1x576:rate=25:d=20").arg(width),
+                                                                      "-vf", "setdar=4/3", "-c:v", "mpeg2video", "-b:v", "2M"});
+    };
+    const QString narrow = make("aspect_704.mpg", 704);
+    const QString wide = make("aspect_720.mpg", 720);
+    ASSERT_FALSE(narrow.isEmpty());
+    ASSERT_FALSE(wide.isEmpty());
+    TVideoWindow& video = app.Main().Playback().VideoWindow();
+    QAction* adjust = app.Action(miaAdjustAspectRatio);
+    const double t = (1.0 - 299.0 / 405.0) / 2.1;
+    const QRectF band(0.0, t, 1.0, 1.0 - 2.0 * t);
+    // Whether the row a sixteenth of the picture area below its top is lit: inside the band it is not.
+    const auto topRowLit = [&] {
+        QElapsedTimer waited;
+        waited.start();
+        while (video.FramesDrawn() == 0 && waited.elapsed() < 10000) QTest::qWait(50);
+        QTest::qWait(300);
+        const QImage shown = video.grab().toImage();
+        const QRectF picture = video.PictureRect();
+        const QRectF area(picture.left(), picture.top() - picture.height() * video.OutputRect().top() / video.OutputRect().height(),
+                          picture.width(), picture.height() / video.OutputRect().height());
+        const QPoint probe(int(area.center().x()), int(area.top() + area.height() / 16));
+        return qGray(shown.pixel(probe)) > 128;
+    };
+
+    app.Open({narrow});
+    ASSERT_TRUE(app.Player().MediaLoaded());
+    EXPECT_EQ(app.Player().Graph().VideoRenderer().NativeSize(), QSize(704, 576));
+    EXPECT_EQ(video.OutputRect(), band);
+    EXPECT_TRUE(adjust->isChecked());
+    EXPECT_FALSE(topRowLit()) << "the band leaves the top of the area black";
+    adjust->trigger();
+    EXPECT_EQ(video.OutputRect(), QRectF(0, 0, 1, 1));
+    EXPECT_FALSE(adjust->isChecked());
+    EXPECT_TRUE(topRowLit()) << "taken back, the picture fills its area";
+    adjust->trigger();
+    EXPECT_EQ(video.OutputRect(), band);
+    EXPECT_TRUE(adjust->isChecked());
+
+    app.Open({wide});
+    ASSERT_TRUE(app.Player().MediaLoaded());
+    EXPECT_EQ(video.OutputRect(), QRectF(0, 0, 1, 1)) << "the next medium starts without the band";
+    EXPECT_FALSE(adjust->isChecked());
+    adjust->trigger();
+    EXPECT_EQ(video.OutputRect(), QRectF(0, 0, 1, 1)) << "720 pixels are never corrected";
+    EXPECT_FALSE(adjust->isChecked());
+    EXPECT_TRUE(topRowLit());
+
+    // Without video the command changes nothing, its mark included.
+    app.Open({TMediaFixtures::Instance().Tone("aspect_tone.wav", 440, 5)});
+    ASSERT_TRUE(app.Player().MediaLoaded());
+    adjust->trigger();
+    EXPECT_FALSE(adjust->isChecked());
 }
 
 TEST(Snapshot, NamesFollowTheCaptionTheTimeAndTheChosenFormat)

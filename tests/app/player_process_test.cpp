@@ -218,6 +218,31 @@ protected:
         Run("xdotool", {"key", "--window", window.window, QString::fromLatin1(key)});
     }
 
+    // The message over the main window (the smallest other window named "Ondarix"), waited for
+    // up to 3 s; empty when none shows.
+    QString MessageWindow(const TGeometry& main) const
+    {
+        for (int attempt = 0; attempt < 30; ++attempt) {
+            QString box;
+            int smallest = INT_MAX;
+            for (const QString& id : QString::fromLatin1(Run("xdotool", {"search", "--onlyvisible", "--name", "^Ondarix$"})).split(u'\n', Qt::SkipEmptyParts)) {
+                if (id == main.window) continue;
+                const QString info = QString::fromLatin1(Run("xwininfo", {"-id", id}));
+                const auto field = [&](const char* name) {
+                    return QRegularExpression(QString::fromLatin1(name) + QStringLiteral(":\\s*(\\d+)")).match(info).captured(1).toInt();
+                };
+                const int area = field("Width") * field("Height");
+                if (area > 0 && area < smallest) {
+                    smallest = area;
+                    box = id;
+                }
+            }
+            if (!box.isEmpty()) return box;
+            QTest::qWait(100);
+        }
+        return {};
+    }
+
     QTemporaryDir fRuntimeDir;
     TScopedEnv fRuntime;
     TTempDataHome fHome;
@@ -304,6 +329,51 @@ TEST_F(PlayerProcess, AnAudioFileIsHeardItsDisplayAndTaskbarMoveAndStopReturnsTo
     Key(window, "ctrl+c");
     QTest::qWait(600);
     EXPECT_FALSE(DockProperty(dock.updates.last(), "progress-visible").toBool()) << "Close File hides the progress";
+}
+
+// The taskbar button asks for attention while a file that cannot be played waits on its message
+// in a window the user is not in, and answering it ends the request; it counts the playlist's
+// rows, and names a later start enqueues raise the count.
+TEST_F(PlayerProcess, TheTaskbarButtonAsksForAttentionWhileAFailureWaitsAndCountsThePlaylist)
+{
+    const QString corrupt = TMediaFixtures::Instance().Path("process_corrupt.mkv");
+    {
+        QFile file(corrupt);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(8192, '\x11'));
+    }
+    const QString first = TMediaFixtures::Instance().Tone("process_count_1.wav", 440, 3);
+    const QString second = TMediaFixtures::Instance().Tone("process_count_2.wav", 660, 3);
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_FALSE(second.isEmpty());
+    TPrivateBus bus;
+    ASSERT_TRUE(bus.Valid());
+    TFakeDock dock(bus.Connect(QStringLiteral("dock")));
+    const TScopedEnv session("DBUS_SESSION_BUS_ADDRESS", bus.Address().toUtf8());
+    StartPlayer({corrupt});
+    const auto last = [&](const char* name) { return dock.updates.isEmpty() ? QVariant() : DockProperty(dock.updates.last(), name); };
+    const auto waitFor = [&](const std::function<bool()>& done) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!done() && waited.elapsed() < 30000) QTest::qWait(50);
+        return done();
+    };
+    ASSERT_TRUE(waitFor([&] { return last("urgent").toBool(); })) << "no request for attention; updates heard: " << dock.updates.size();
+    EXPECT_EQ(last("count").toLongLong(), 1);
+    EXPECT_TRUE(last("count-visible").toBool());
+
+    // The smallest window of that name is the message.
+    const QString box = MessageWindow({});
+    ASSERT_FALSE(box.isEmpty());
+    Key(TGeometry{box, {}}, "Return");
+    EXPECT_TRUE(waitFor([&] { return !last("urgent").toBool(); })) << "answering the message ends the request";
+
+    QProcess later;
+    later.setProcessEnvironment(Environment());
+    later.start(QStringLiteral(ONDARIX_EXE), {"--enqueue", first, second});
+    EXPECT_TRUE(later.waitForFinished(30000));
+    EXPECT_TRUE(waitFor([&] { return last("count").toLongLong() == 3; })) << "count " << last("count").toLongLong();
+    EXPECT_FALSE(last("urgent").toBool());
 }
 
 // A screen reader on the desktop's accessibility bus reads every control of the window by name and
@@ -517,6 +587,144 @@ TEST_F(PlayerProcess, APalWidescreenVideoTakesItsSizeAndASnapshotIsSaved)
                     .hasMatch())
         << names[0].toStdString();
     EXPECT_EQ(QImage(snapshots.filePath(names[0])).size(), QSize(720, 576)) << "the frame as decoded";
+}
+
+// A white 4:3 picture 704 pixels wide is drawn in the aspect band as it starts: black rows above
+// and below it, an eighth of the video area each. The same picture 720 pixels wide fills the area.
+TEST_F(PlayerProcess, A704PixelFourByThreePictureIsDrawnInItsAspectBandAnd720PixelsFillTheArea)
+{
+    const struct {
+        int width;
+        bool band;
+    } cases[] = {{704, true}, {720, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        const QString video = TMediaFixtures::Instance().Make(QStringLiteral("process_aspect_%1.mpg").arg(c.width),
+                                                              {"-f", "lavfi", "-i", QStringLiteral("color=c=white:size=%1x576:rate=25:d=30").arg(c.width),
+                                                               "-vf", "setdar=4/3", "-c:v", "mpeg2video", "-b:v", "2M"});
+        ASSERT_FALSE(video.isEmpty());
+        StartPlayer({video});
+        // 576 rows at 4:3 are 768 wide; the compact control panel adds 54.
+        TGeometry window;
+        QElapsedTimer waited;
+        waited.start();
+        do {
+            QTest::qWait(100);
+            window = Window();
+        } while (window.rect.size() != QSize(768, 576 + 54) && waited.elapsed() < 20000);
+        ASSERT_EQ(window.rect.size(), QSize(768, 576 + 54));
+        const QRect area(window.rect.topLeft(), QSize(768, 576));
+        const int column = area.center().x();
+        // The picture is drawn once the middle of the area is white.
+        QImage shot;
+        waited.restart();
+        do {
+            QTest::qWait(200);
+            shot = Screen();
+        } while ((shot.isNull() || qGray(shot.pixel(area.center())) < 200) && waited.elapsed() < 20000);
+        ASSERT_GE(qGray(shot.pixel(area.center())), 200) << "no picture";
+        const auto darkRows = [&](int from, int step) {
+            int rows = 0;
+            for (int y = from; rows < area.height() / 2 && qGray(shot.pixel(column, y)) < 64; y += step) ++rows;
+            return rows;
+        };
+        const int expected = c.band ? int(std::lround(576 * (1.0 - 299.0 / 405.0) / 2.1)) : 0;
+        EXPECT_NEAR(darkRows(area.top(), 1), expected, 2) << "rows above the picture";
+        EXPECT_NEAR(darkRows(area.bottom(), -1), expected, 2) << "rows below the picture";
+        ASSERT_TRUE(StopPlayer());
+    }
+}
+
+// A video without sound is heard with the audio file of its name beside it; a video with its own
+// sound ignores the file beside it.
+TEST_F(PlayerProcess, AVideoWithoutSoundIsHeardWithTheAudioFileBesideItAndOneWithSoundIgnoresIt)
+{
+    if (!TSinkMonitor::Available()) GTEST_SKIP() << "no test sound server";
+    WriteSetting("Global", "VolumeLevel", "100");
+    QTemporaryDir folder;
+    const auto copy = [&](const QString& from, const char* name) { return !from.isEmpty() && QFile::copy(from, folder.filePath(QString::fromLatin1(name))); };
+    const QString silent = TMediaFixtures::Instance().Make("process_silent.mkv", {"-f", "lavfi", "-i", "color=black:size=320x240:rate=25:duration=12", "-c:v", "mpeg4"});
+    const QString sounding = TMediaFixtures::Instance().Make("process_sounding.mkv", {"-f", "lavfi", "-i", "color=black:size=320x240:rate=25:duration=12", "-f", "lavfi",
+                                                                                      "-i", "sine=f=440:d=12:sample_rate=44100", "-c:v", "mpeg4", "-c:a", "aac"});
+    const QString ac3 = TMediaFixtures::Instance().Tone("process_companion.ac3", 660, 12, {"-c:a", "ac3"});
+    ASSERT_TRUE(copy(silent, "Clip.mkv") && copy(ac3, "Clip.ac3") && copy(sounding, "Sound.mkv") && copy(ac3, "Sound.ac3"));
+    // The taskbar progress tells from outside how far the player got.
+    TPrivateBus bus;
+    ASSERT_TRUE(bus.Valid());
+    TFakeDock dock(bus.Connect(QStringLiteral("dock")));
+    const TScopedEnv session("DBUS_SESSION_BUS_ADDRESS", bus.Address().toUtf8());
+    const struct {
+        const char* name;
+        double frequency;
+    } cases[] = {{"Clip.mkv", 660}, {"Sound.mkv", 440}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dock.updates.clear();
+        TSinkMonitor monitor;
+        monitor.Start();
+        StartPlayer({folder.filePath(QString::fromLatin1(c.name))});
+        QElapsedTimer waited;
+        waited.start();
+        // A quarter of the 12 s played.
+        while ((dock.updates.isEmpty() || DockProperty(dock.updates.last(), "progress").toDouble() < 0.25) && waited.elapsed() < 30000) QTest::qWait(50);
+        ASSERT_FALSE(dock.updates.isEmpty());
+        ASSERT_GE(DockProperty(dock.updates.last(), "progress").toDouble(), 0.25) << "the video did not play on";
+        const TSinkMonitor::TMeasure heard = monitor.StopLast(1.0);
+        EXPECT_GT(heard.rms, 0.05);
+        EXPECT_NEAR(heard.frequency, c.frequency, 30);
+        ASSERT_TRUE(StopPlayer());
+    }
+}
+
+// With external subtitles on, Movie.srt beside Movie.mkv is drawn in the picture on the screen;
+// a movie.srt (another name by its case) beside a Movie.mkv is not.
+TEST_F(PlayerProcess, TheSubtitleFileOfExactlyTheMoviesNameIsDrawnInThePicture)
+{
+    WriteSetting("Global", "ExtSubtitles", "1");
+    const QString black = TMediaFixtures::Instance().Make("process_black.mkv", {"-f", "lavfi", "-i", "color=black:size=320x240:rate=25:duration=20", "-c:v", "mpeg4"});
+    ASSERT_FALSE(black.isEmpty());
+    QByteArray cues;
+    for (int cue = 0; cue < 4; ++cue)
+        cues += QStringLiteral("%1\n00:00:%2,000 --> 00:00:%3,000\nWWWWWWWWWWWWWWWWWW\n\n").arg(cue + 1).arg(cue * 5, 2, 10, QLatin1Char('0')).arg(cue * 5 + 5, 2, 10, QLatin1Char('0')).toLatin1();
+    const struct {
+        const char* subtitle;
+        bool drawn;
+    } cases[] = {{"Movie.srt", true}, {"movie.srt", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.subtitle);
+        QTemporaryDir folder;
+        const QString movie = folder.filePath(QStringLiteral("Movie.mkv"));
+        ASSERT_TRUE(QFile::copy(black, movie));
+        QFile srt(folder.filePath(QString::fromLatin1(c.subtitle)));
+        ASSERT_TRUE(srt.open(QIODevice::WriteOnly));
+        srt.write(cues);
+        srt.close();
+        StartPlayer({movie});
+        // 240 rows and the compact control panel's 54; the window keeps its designed width.
+        TGeometry window;
+        QElapsedTimer waited;
+        waited.start();
+        do {
+            QTest::qWait(100);
+            window = Window();
+        } while (window.rect.height() != 240 + 54 && waited.elapsed() < 20000);
+        ASSERT_EQ(window.rect.height(), 240 + 54);
+        const QRect lowerThird(window.rect.topLeft() + QPoint(0, 160), QSize(window.rect.width(), 80));
+        // The bright pixels in the video's lower third, the most seen over 3 s.
+        int brightest = 0;
+        waited.restart();
+        while (waited.elapsed() < 3000 && brightest < 100) {
+            const QImage shot = Screen();
+            int bright = 0;
+            for (int y = lowerThird.top(); y <= lowerThird.bottom(); ++y)
+                for (int x = lowerThird.left(); x <= lowerThird.right(); ++x) bright += qGray(shot.pixel(x, y)) > 160;
+            brightest = std::max(brightest, bright);
+            QTest::qWait(200);
+        }
+        if (c.drawn) EXPECT_GE(brightest, 100) << "the subtitle's letters brighten the lower third";
+        else EXPECT_LT(brightest, 20) << "nothing is drawn over the black picture";
+        ASSERT_TRUE(StopPlayer());
+    }
 }
 
 TEST_F(PlayerProcess, TheFirstFileIsHeardAtTheStoredVolumeFromItsFirstSample)
@@ -1237,28 +1445,15 @@ protected:
         Run("xdotool", {"key", "Return"});
     }
 
-    // Answers the message over the main window (the smallest other window named "Ondarix").
+    // Answers the message over the main window.
     void AnswerMessage(const TGeometry& main, const char* key) const
     {
-        for (int attempt = 0; attempt < 30; ++attempt) {
-            QString box;
-            int smallest = INT_MAX;
-            for (const QString& id : QString::fromLatin1(Run("xdotool", {"search", "--onlyvisible", "--name", "^Ondarix$"})).split(u'\n', Qt::SkipEmptyParts)) {
-                if (id == main.window) continue;
-                const QString info = QString::fromLatin1(Run("xwininfo", {"-id", id}));
-                const auto field = [&](const char* name) {
-                    return QRegularExpression(QString::fromLatin1(name) + QStringLiteral(":\\s*(\\d+)")).match(info).captured(1).toInt();
-                };
-                const int area = field("Width") * field("Height");
-                if (area > 0 && area < smallest) {
-                    smallest = area;
-                    box = id;
-                }
-            }
-            if (!box.isEmpty()) return KeyTo(box, key);
-            QTest::qWait(100);
+        const QString box = MessageWindow(main);
+        if (box.isEmpty()) {
+            ADD_FAILURE() << "no message to answer";
+            return;
         }
-        ADD_FAILURE() << "no message to answer";
+        KeyTo(box, key);
     }
 };
 

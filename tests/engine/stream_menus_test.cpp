@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -164,6 +165,42 @@ TEST(StreamMenus, AMovieListsItsStreamsWithTheChosenOnesCheckedAndTheSecondLangu
     EXPECT_EQ(Checked(rig.view.menus.subtitles), 1);
     rig.player.CloseClearNotCenter();
     EXPECT_TRUE(rig.view.menus.audio.isEmpty()) << "Close File empties the menus";
+}
+
+// The mixer's normalization: a stereo tone mixed down to mono is heard at its channels' level with
+// the level-keeping scaling (as designed), and twice as loud without it; the change reaches the
+// playing graph.
+TEST(StreamMenus, AMonoDownmixIsHeardAtTheChannelsLevelNormalizedAndTwiceAsLoudWithout)
+{
+    if (!TSinkMonitor::Available()) GTEST_SKIP() << "no test sound server";
+    const QString stereo = Media().Make(QStringLiteral("stereo-tone.mkv"), {"-f", "lavfi", "-i", "sine=f=440:d=30:sample_rate=44100", "-ac", "2", "-c:a", "aac"});
+    ASSERT_FALSE(stereo.isEmpty());
+    TPlayerRig rig;
+    Play(rig, stereo);
+    ASSERT_TRUE(rig.player.MediaLoaded()) << rig.view.messages.join(u'|').toStdString();
+    auto* decoder = dynamic_cast<TDecoderFilter*>(rig.Graph().FindFilter(QStringLiteral("LAV Audio Decoder")));
+    ASSERT_NE(decoder, nullptr);
+    EXPECT_TRUE(decoder->Normalised()) << "on as designed";
+    ASSERT_TRUE(decoder->SetOutputChannels(1));
+    // Each level measured over a second heard after the change has had half a second to arrive.
+    const auto levelAfter = [&](const std::function<void()>& change) {
+        change();
+        const qint64 from = rig.Graph().PositionMs();
+        WaitUntil([&] { return rig.Graph().PositionMs() > from + 500; });
+        TSinkMonitor monitor;
+        monitor.Start();
+        const qint64 recording = rig.Graph().PositionMs();
+        WaitUntil([&] { return rig.Graph().PositionMs() > recording + 1500; });
+        return monitor.StopLast(1.0);
+    };
+    const TSinkMonitor::TMeasure normalized = levelAfter([] {});
+    const TSinkMonitor::TMeasure loud = levelAfter([&] { EXPECT_TRUE(decoder->SetNormalised(false)); });
+    const TSinkMonitor::TMeasure again = levelAfter([&] { EXPECT_TRUE(decoder->SetNormalised(true)); });
+    EXPECT_NEAR(normalized.frequency, 440, 30);
+    ASSERT_GT(normalized.rms, 0.01);
+    EXPECT_NEAR(loud.rms / normalized.rms, 2.0, 0.3) << normalized.rms << " then " << loud.rms;
+    EXPECT_NEAR(again.rms / normalized.rms, 1.0, 0.15) << "normalized again";
+    EXPECT_TRUE(rig.player.MediaLoaded()) << "the graph plays on";
 }
 
 TEST(StreamMenus, WithEmbeddedSubtitlesOffNoSubtitleItemsAppear)

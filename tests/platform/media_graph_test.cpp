@@ -5,6 +5,7 @@
 #include "platform/graph/element_filter.h"
 #include "platform/graph/error_description.h"
 #include "platform/graph/filter_class_ids.h"
+#include "platform/graph/mix_gain.h"
 #include "platform/graph/splitter_filter.h"
 #include "platform/graph/video_renderer_filter.h"
 #include "support/media_fixtures.h"
@@ -436,4 +437,34 @@ TEST(MediaGraph, ErrorDescriptionFormats)
               QStringLiteral("No combination of intermediate filters could be found to make the connection. (0x80040217)"));
     EXPECT_EQ(ErrorDescription(hr::VFW_E_CODEC_NOT_FOUND), QStringLiteral("Cannot play back the file: the format is not supported. (0x8000402E)"));
     EXPECT_EQ(ErrorDescription(HResult(0x8123ABCDu)), QStringLiteral("0x8123ABCD"));
+}
+
+// The gain that takes back the converter's level-keeping scaling of a mix: a stereo pair mixed to
+// mono was halved, 5.1 mixed to stereo was scaled by more; layouts that are not mixed, and a mono
+// stream spread over two channels, were not scaled at all.
+TEST(MixGain, TheConvertersScalingOfAMixIsTakenBack)
+{
+    gst_init_check(nullptr, nullptr, nullptr);
+    const auto info = [](int channels, guint64 mask) {
+        GstAudioInfo audio;
+        gst_audio_info_init(&audio);
+        GstCaps* caps = gst_caps_new_simple("audio/x-raw", "format", G_TYPE_STRING, "F32LE", "rate", G_TYPE_INT, 48000, "channels", G_TYPE_INT, channels,
+                                            "layout", G_TYPE_STRING, "interleaved", nullptr);
+        // One channel without a mask is mono.
+        if (mask) gst_caps_set_simple(caps, "channel-mask", GST_TYPE_BITMASK, mask, nullptr);
+        EXPECT_TRUE(gst_audio_info_from_caps(&audio, caps)) << channels;
+        gst_caps_unref(caps);
+        return audio;
+    };
+    const guint64 stereo = 0x3;
+    const guint64 surround = 0x3f; // front left and right, centre, LFE, rear left and right
+    EXPECT_NEAR(UnnormalisedMixGain(info(2, stereo), 1), 2.0, 1e-6);
+    EXPECT_NEAR(UnnormalisedMixGain(info(2, stereo), 2), 1.0, 1e-6);
+    EXPECT_NEAR(UnnormalisedMixGain(info(1, 0), 2), 1.0, 1e-6);
+    EXPECT_NEAR(UnnormalisedMixGain(info(1, 0), 1), 1.0, 1e-6);
+    const double fiveOne = UnnormalisedMixGain(info(6, surround), 2);
+    EXPECT_GT(fiveOne, 1.5);
+    EXPECT_LT(fiveOne, 5.0);
+    EXPECT_GT(UnnormalisedMixGain(info(6, surround), 1), fiveOne) << "mono takes every channel";
+    EXPECT_EQ(UnnormalisedMixGain(info(2, stereo), 0), 1.0) << "as decoded: no mix";
 }

@@ -73,6 +73,43 @@ TEST(TaskbarProgress, WhileItMovesDocksHearItAtMostOnceASecond)
     EXPECT_LE(dock.times[moving - 1] - dock.times[moving - 2], 1500) << "the newest value is not held back longer than needed";
 }
 
+// The count badge and the request for attention are heard at once, even while the progress is
+// being held back, each update telling the dock everything it shows.
+TEST(TaskbarProgress, TheCountAndTheRequestForAttentionAreHeardAtOnce)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty()) GTEST_SKIP() << "no dbus-daemon";
+    TPrivateBus bus;
+    ASSERT_TRUE(bus.Valid());
+    TFakeDock dock(bus.Connect(QStringLiteral("dock")));
+    TTaskbarProgress progress(bus.Connect(QStringLiteral("player")), QStringLiteral("ondarix.desktop"), std::chrono::seconds(30));
+    progress.SetVisible(true);
+    progress.SetProgress(1, 4);  // held back for 30 s
+    progress.SetCount(3);
+    progress.SetUrgent(true);
+    progress.SetUrgent(true);    // nothing new
+    progress.SetCount(-2);       // no badge
+    progress.SetUrgent(false);
+    ASSERT_TRUE(dock.Heard(5)) << dock.updates.size();
+
+    const struct {
+        double progress;
+        qint64 count;
+        bool countVisible;
+        bool urgent;
+    } expected[] = {{0.0, 0, false, false}, {0.25, 3, true, false}, {0.25, 3, true, true}, {0.25, 0, false, true}, {0.25, 0, false, false}};
+    for (int i = 0; i < 5; ++i) {
+        const QVariantMap properties = qdbus_cast<QVariantMap>(dock.updates[i].value(1));
+        EXPECT_DOUBLE_EQ(properties.value(QStringLiteral("progress")).toDouble(), expected[i].progress) << i;
+        EXPECT_TRUE(properties.value(QStringLiteral("progress-visible")).toBool()) << i;
+        EXPECT_EQ(properties.value(QStringLiteral("count")).metaType(), QMetaType::fromType<qint64>()) << i;
+        EXPECT_EQ(properties.value(QStringLiteral("count")).toLongLong(), expected[i].count) << i;
+        EXPECT_EQ(properties.value(QStringLiteral("count-visible")).toBool(), expected[i].countVisible) << i;
+        EXPECT_EQ(properties.value(QStringLiteral("urgent")).toBool(), expected[i].urgent) << i;
+    }
+    EXPECT_EQ(progress.SentCount(), 0);
+    EXPECT_FALSE(progress.SentUrgent());
+}
+
 TEST(TaskbarProgress, WithoutASessionBusNothingIsSent)
 {
     TTaskbarProgress progress(QDBusConnection(QStringLiteral("nowhere")));

@@ -4,8 +4,10 @@
 # far enough apart for a DVD's smallest units) and title 2 of 10 s with chapters at 0 and 3 s.
 # Every title has two audio languages, "en" a 440 Hz tone and "fr" a 1000 Hz tone, and two
 # subpicture streams, the first in "en" (a white box low in the picture), the second without a
-# language (a yellow box above it); the disc shows neither until one is chosen. The titles' pictures
-# are 352x288 PAL, so it is made in a second or two; the menu's are 720x576.
+# language (a yellow box above it); the disc shows neither until one is chosen. The title set's
+# menus answer the menu commands: Root goes back to the first menu, and the Subpicture, Audio,
+# Angle and Chapter menus play title 1 from chapter 2, 8, 14 and 20 (3 s apart). The titles'
+# pictures are 352x288 PAL, so it is made in a second or two; the menus' are 720x576.
 set -euo pipefail
 out=$1
 work=$(mktemp -d)
@@ -59,7 +61,9 @@ cat > d.xml <<X
    <vob file="menu.mpg" pause="inf"/></pgc>
  </menus></vmgm>
  <titleset>
-  <menus><video format="pal"/><pgc entry="root"><pre>jump vmgm menu;</pre></pgc></menus>
+  <menus><video format="pal"/><pgc entry="root"><pre>jump vmgm menu;</pre></pgc>
+   <pgc entry="subtitle"><pre>jump title 1 chapter 2;</pre></pgc><pgc entry="audio"><pre>jump title 1 chapter 8;</pre></pgc>
+   <pgc entry="angle"><pre>jump title 1 chapter 14;</pre></pgc><pgc entry="ptt"><pre>jump title 1 chapter 20;</pre></pgc></menus>
   <titles><video format="pal"/><audio lang="en"/><audio lang="fr"/><subpicture lang="en"/><subpicture/>
    <pgc><vob file="t1.mpg" chapters="$chapters"/><post>call vmgm menu;</post></pgc>
    <pgc><vob file="t2.mpg" chapters="0,3"/><post>call vmgm menu;</post></pgc>

@@ -105,7 +105,13 @@ TEST(AudioMixerPage, TheChosenOutputChannelsReachTheDecoder)
         page.Channels()->setCurrentIndex(page.Channels()->findData(channels));
         EXPECT_EQ(decoder.OutputChannels(), channels);
     }
+    EXPECT_TRUE(page.Normalize()->isChecked()) << "normalized as designed";
+    page.Normalize()->setChecked(false);
+    EXPECT_FALSE(decoder.Normalised());
+    page.Normalize()->setChecked(true);
+    EXPECT_TRUE(decoder.Normalised());
     TDecoderFilter video(QUuid(), TFilterRole::VideoDecoder, true);
     EXPECT_FALSE(video.SetOutputChannels(1)) << "a video decoder has no channels";
+    EXPECT_FALSE(video.SetNormalised(false));
     EXPECT_FALSE(decoder.SetOutputChannels(6));
 }

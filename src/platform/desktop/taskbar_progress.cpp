@@ -30,23 +30,42 @@ void TTaskbarProgress::SetVisible(bool visible)
     Send();
 }
 
+void TTaskbarProgress::SetCount(int count)
+{
+    fCount = std::max(count, 0);
+    Send();
+}
+
+void TTaskbarProgress::SetUrgent(bool urgent)
+{
+    fUrgent = urgent;
+    Send();
+}
+
 void TTaskbarProgress::Send()
 {
-    if (fProgress == fSentProgress && fVisible == fSentVisible) {
+    const bool onlyProgress = fVisible == fSentVisible && fCount == fSentCount && fUrgent == fSentUrgent;
+    if (onlyProgress && fProgress == fSentProgress) {
         fPending.stop();
         return;
     }
     if (!fBus.isConnected()) return;
     const qint64 since = fSinceSent.isValid() ? fSinceSent.elapsed() : fInterval.count();
-    if (fVisible == fSentVisible && since < fInterval.count()) {
+    if (onlyProgress && since < fInterval.count()) {
         if (!fPending.isActive()) fPending.start(int(fInterval.count() - since));
         return;
     }
     fPending.stop();
     QDBusMessage update = QDBusMessage::createSignal(kPath, kInterface, QStringLiteral("Update"));
-    update << fApplication << QVariantMap{{QStringLiteral("progress"), fProgress}, {QStringLiteral("progress-visible"), fVisible}};
+    update << fApplication << QVariantMap{{QStringLiteral("progress"), fProgress},
+                                          {QStringLiteral("progress-visible"), fVisible},
+                                          {QStringLiteral("count"), qint64(fCount)},
+                                          {QStringLiteral("count-visible"), fCount > 0},
+                                          {QStringLiteral("urgent"), fUrgent}};
     if (!fBus.send(update)) return;
     fSentProgress = fProgress;
     fSentVisible = fVisible;
+    fSentCount = fCount;
+    fSentUrgent = fUrgent;
     fSinceSent.start();
 }

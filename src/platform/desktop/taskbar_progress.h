@@ -8,12 +8,13 @@
 #include <QTimer>
 #include <chrono>
 
-// The progress shown on the program's taskbar button or dock icon. Docks and panels (KDE
-// Plasma's task manager, Dash to Dock, Ubuntu's dock, Plank) read it from the launcher-entry
-// signal on the session bus; a signal goes out only when what they show changes, and while only
-// the progress moves, at most once per `interval` (the newest value follows when it ends), so a
-// playing file does not wake every dock five times a second. Showing and hiding go out at once.
-// Without a session bus nothing happens. UI thread.
+// What the program's taskbar button or dock icon shows beyond its picture: the progress, a count
+// badge and a request for attention. Docks and panels (KDE Plasma's task manager, Dash to Dock,
+// Ubuntu's dock, Plank) read them from the launcher-entry signal on the session bus; a signal
+// goes out only when what they show changes, and while only the progress moves, at most once per
+// `interval` (the newest value follows when it ends), so a playing file does not wake every dock
+// five times a second. Showing and hiding, the count and the request go out at once. Without a
+// session bus nothing happens. UI thread.
 class TTaskbarProgress {
 public:
     explicit TTaskbarProgress(const QDBusConnection& bus = QDBusConnection::sessionBus(),
@@ -23,10 +24,16 @@ public:
     // The position out of the range, as the seek bar has it.
     void SetProgress(int position, int range);
     void SetVisible(bool visible);
+    // The badge; none below 1.
+    void SetCount(int count);
+    // Asks for the user's attention while set.
+    void SetUrgent(bool urgent);
 
     // What was last sent: the share done (0..1) and whether it shows.
     double SentProgress() const { return fSentProgress; }
     bool SentVisible() const { return fSentVisible; }
+    int SentCount() const { return fSentCount; }
+    bool SentUrgent() const { return fSentUrgent; }
 
 private:
     void Send();
@@ -40,4 +47,8 @@ private:
     bool fVisible = false;
     double fSentProgress = -1.0;
     bool fSentVisible = false;
+    int fCount = 0;
+    int fSentCount = 0;
+    bool fUrgent = false;
+    bool fSentUrgent = false;
 };

@@ -1,5 +1,7 @@
 #include "platform/graph/decoder_filter.h"
 
+#include "platform/graph/mix_gain.h"
+
 #include <QLoggingCategory>
 
 namespace {
@@ -17,9 +19,14 @@ TDecoderFilter::TDecoderFilter(const QUuid& classId, TFilterRole role, bool ffmp
     if (role == TFilterRole::AudioDecoder) {
         // The mixer's choice of channels; the converter mixes down (or up) to it.
         fMix = gst_util::Make("capsfilter");
-        gst_bin_add(GST_BIN(Element()), fMix);
-        gst_element_link(fConvert, fMix);
-        fExit = fMix;
+        // The mix at the level it has before the converter's level-keeping scaling, when chosen.
+        fGain = gst_util::Make("volume");
+        gst_bin_add_many(GST_BIN(Element()), fMix, fGain, nullptr);
+        gst_element_link_many(fConvert, fMix, fGain, nullptr);
+        fExit = fGain;
+        GstPad* convertSink = gst_element_get_static_pad(fConvert, "sink");
+        gst_pad_add_probe(convertSink, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, WatchDecodedFormat, this, nullptr);
+        gst_object_unref(convertSink);
     }
     GstPad* frontSink = gst_element_get_static_pad(fFront, "sink");
     GstPad* sinkGhost = gst_ghost_pad_new("sink", frontSink);
@@ -159,5 +166,38 @@ bool TDecoderFilter::SetOutputChannels(int channels)
     g_object_set(fMix, "caps", caps, nullptr);
     gst_caps_unref(caps);
     fOutputChannels = channels;
+    UpdateGain();
     return true;
+}
+
+bool TDecoderFilter::SetNormalised(bool normalised)
+{
+    if (!fGain) return false;
+    fNormalised = normalised;
+    UpdateGain();
+    return true;
+}
+
+GstPadProbeReturn TDecoderFilter::WatchDecodedFormat(GstPad*, GstPadProbeInfo* info, gpointer self)
+{
+    GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+    if (GST_EVENT_TYPE(event) != GST_EVENT_CAPS) return GST_PAD_PROBE_OK;
+    auto* filter = static_cast<TDecoderFilter*>(self);
+    GstCaps* caps = nullptr;
+    gst_event_parse_caps(event, &caps);
+    {
+        std::lock_guard lock(filter->fGainMutex);
+        filter->fDecodedKnown = gst_audio_info_from_caps(&filter->fDecoded, caps);
+    }
+    filter->UpdateGain();
+    return GST_PAD_PROBE_OK;
+}
+
+void TDecoderFilter::UpdateGain()
+{
+    std::lock_guard lock(fGainMutex);
+    const int channels = fOutputChannels;
+    const double gain = !fNormalised && channels > 0 && fDecodedKnown ? UnnormalisedMixGain(fDecoded, channels) : 1.0;
+    // The volume element takes a new level at its next buffer, from any thread.
+    g_object_set(fGain, "volume", gain, nullptr);
 }

@@ -53,6 +53,7 @@ inline constexpr std::array kNamedTexts{
     TNamedTextEntry{"SMetadataError", "Can't save metadata"},
     TNamedTextEntry{"SMIOpenError1", "File Information not available"},
     TNamedTextEntry{"SMIOpenError2", "Internal error MediaInfo.dll"},
+    TNamedTextEntry{"SMountFailed", "Cannot mount the disc"},
     TNamedTextEntry{"SNoLine21In", "The video decoder doesn't produce line 21 (closed captioning) data"},
     TNamedTextEntry{"SNoLine21Out", "The video decoder can't be shown as closed captioning on video due to a problem with graph building"},
     TNamedTextEntry{"SNoNet", "Unable to connect to the remote server"},
