@@ -17,7 +17,7 @@ TEST(NamedTexts, LookupIgnoresLetterCase)
 
 TEST(NamedTexts, EveryNameOfTheTableResolves)
 {
-    EXPECT_EQ(kNamedTexts.size(), 88u);
+    EXPECT_EQ(kNamedTexts.size(), 89u);
     for (const TNamedTextEntry& entry : kNamedTexts) {
         const auto value = FindNamedText(QString::fromLatin1(entry.name.data(), qsizetype(entry.name.size())));
         ASSERT_TRUE(value.has_value()) << entry.name;
