@@ -112,6 +112,7 @@ bool TBassDecoder::Load(const QString& AFileName, int& AErrorCode)
     FFileName = name;
     if (FIsShoutcast) {
         ReadCurrentMetaData();
+        FOggLinesKnown = {FMetaData, FMetaDataAG, FMetaDataDate};
         FSync = BASS_ChannelSetSync(FStream, bass::kSyncMeta, 0, &TBassDecoder::MetaSync, this);
         FSyncOgg = BASS_ChannelSetSync(FStream, bass::kSyncOggChange, 0, &TBassDecoder::MetaSync, this);
     }
@@ -223,6 +224,10 @@ void TBassDecoder::MetaSync(TBassHandle, TBassHandle channel, std::uint32_t, voi
         self->FMetaDataCallback(stream_metadata::TitleFromStreamTitle(meta), {}, {});
     } else if (const char* comments = BASS_ChannelGetTags(channel, bass::kTagOgg)) {
         const auto lines = stream_metadata::OggLines(comments);
+        // The demuxer also flags the first stream's comments, which the opening read already.
+        const QStringList known{lines.title, lines.album, lines.date};
+        if (known == self->FOggLinesKnown) return;
+        self->FOggLinesKnown = known;
         self->FMetaDataCallback(lines.title, lines.album, lines.date);
     } else {
         self->FMetaDataCallback({}, {}, {});

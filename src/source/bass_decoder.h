@@ -3,6 +3,7 @@
 #include "source/bass/bass_api.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 
@@ -96,5 +97,8 @@ private:
     int FProgress = 0;
     QString FFileName;
     QString FHttpTag, FHttpGenreTag, FWMATag, FWMACodec, FMetaData, FMetaDataAG, FMetaDataDate, FFullTag;
+    // The Ogg comment lines last made known (title, album, date): set by the opening, then only
+    // by the syncs, which run on the channel's decoding thread once they are set.
+    QStringList FOggLinesKnown;
     std::uint32_t floatable = 0;
 };
