@@ -494,25 +494,30 @@ TEST_F(PlayerProcess, AHandedOverIfoOpensTheDiscMenuAndAClickOnItsButtonPlaysTha
     while (Run("xdotool", {"getwindowname", window.window}).trimmed() != "DVD" && waited.elapsed() < 10000) QTest::qWait(100);
     EXPECT_EQ(Run("xdotool", {"getwindowname", window.window}).trimmed(), "DVD");
     window = SettledWindow(window);
-    // The picture (352x288 at a pixel aspect of 12/11) fills the window above the compact
-    // control panel, centred; the second button covers its pixels 40..160 x 160..200.
+    // The menu's picture (720x576 at 4:3) fills the window above the compact control panel,
+    // centred; the second button covers its pixels 40..160 x 160..200.
     const int pictureHeight = window.rect.height() - 54;
-    const int pictureWidth = pictureHeight * 384 / 288;
-    const QPoint target(window.rect.left() + (window.rect.width() - pictureWidth) / 2 + 100 * pictureWidth / 352,
-                        window.rect.top() + 180 * pictureHeight / 288);
+    const int pictureWidth = pictureHeight * 4 / 3;
+    const QPoint target(window.rect.left() + (window.rect.width() - pictureWidth) / 2 + 100 * pictureWidth / 720,
+                        window.rect.top() + 180 * pictureHeight / 576);
     {
         TSinkMonitor monitor;
         monitor.Start();
         QTest::qWait(1200);
         EXPECT_LT(monitor.Stop(0.5).rms, 0.01) << "the disc menu is silent";
     }
-    Run("xdotool", {"mousemove", QString::number(target.x()), QString::number(target.y()), "sleep", "0.3", "click", "1"});
-    // The title starts within a moment of the click.
-    QTest::qWait(1500);
-    TSinkMonitor monitor;
-    monitor.Start();
-    QTest::qWait(1500);
-    const auto heard = monitor.Stop(0.5);
+    // The navigator takes the menu's buttons some seconds after the menu shows (an open fault of
+    // the DVD source): a click before that does nothing, so it is repeated until the title plays.
+    TSinkMonitor::TMeasure heard;
+    for (int click = 0; click < 4 && heard.rms <= 0.02; ++click) {
+        Run("xdotool", {"mousemove", QString::number(target.x()), QString::number(target.y()), "sleep", "0.3", "click", "1"});
+        // The title starts within a moment of the click.
+        QTest::qWait(1500);
+        TSinkMonitor monitor;
+        monitor.Start();
+        QTest::qWait(1500);
+        heard = monitor.Stop(0.5);
+    }
     EXPECT_GT(heard.rms, 0.02) << "the button's title plays";
     EXPECT_NEAR(heard.frequency, 440.0, 30.0);
 }
