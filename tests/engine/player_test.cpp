@@ -625,8 +625,9 @@ TEST(Player, WithoutASoundServerPlayWaitsAndResumesWhereTheSoundStoppedOnceItIsB
     EXPECT_TRUE(rig.view.controls.playShowsPause);
     EXPECT_EQ(rig.playlist.playing, 0);
     EXPECT_NEAR(double(rig.player.PositionMs()), double(stopped), 400.0);
-    QTest::qWait(1500);
-    const TSinkMonitor::TMeasure heard = monitor.Stop(0.5);
+    // A loaded machine may take a while to sound again: measure once the place moves on.
+    EXPECT_TRUE(WaitUntil([&] { return rig.player.PositionMs() > stopped + 1500; }, 10000));
+    const TSinkMonitor::TMeasure heard = monitor.StopLast(1.0);
     EXPECT_NEAR(heard.frequency, 440.0, 40.0);
     EXPECT_EQ(rig.view.messages.size(), 3);
 }
