@@ -126,7 +126,9 @@ TEST(Gapless, TwoHalvesOfASineJoinWithoutAGapOrAClickInEveryFormat)
             }
         }
         EXPECT_LE(best.longestGapMs, 1.0);
-        if (c.clickFree) EXPECT_LT(best.largestStep, 2 * best.sineStep);
+        if (c.clickFree) {
+            EXPECT_LT(best.largestStep, 2 * best.sineStep);
+        }
     }
 }
 
