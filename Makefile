@@ -5,6 +5,7 @@
 #   make test CTEST_ARGS="-L platform"            run one layer
 #   make install [PREFIX=/usr/local] [DESTDIR=]   install the program and its desktop files
 #   make package                                  build a Debian package (.deb) with CPack
+#   make package-check                            install that .deb into a fresh Debian root and run it
 #   make bench                                    build and run the benchmarks
 #   make fuzz [FUZZ_SECONDS=60]                   build the fuzz targets with clang, run each that long
 
@@ -36,7 +37,7 @@ ifeq ($(SANITIZE),thread)
 export TSAN_OPTIONS := second_deadlock_stack=1:die_after_fork=0:suppress_equal_addresses=0:suppressions=$(CURDIR)/scripts/tsan.supp
 endif
 
-.PHONY: all bootstrap configure build run test install package bench fuzz clean
+.PHONY: all bootstrap configure build run test install package package-check bench fuzz clean
 
 all: build
 
@@ -61,6 +62,13 @@ install: build
 # `make package`: a .deb in $(BUILD_DIR) (CPack), installed under /usr.
 package: build
 	@cd $(BUILD_DIR) && cpack -G DEB
+
+# `make package-check`: debootstrap a root of this machine's Debian release, let apt install the
+# .deb with its dependencies there, and check that the player runs, plays and leaves (needs root
+# and the mirror; about 2 minutes and 1.5 GB while it runs).
+package-check: package
+	@scripts/bootstrap package
+	@scripts/with-test-services scripts/check-package-in-clean-root $(BUILD_DIR)
 
 test: TESTS = ON
 test: build
