@@ -1044,9 +1044,7 @@ TEST_F(PlayerProcess, RockFromTheEqualizerWindowShapesTheSpectrumAndUncheckingMa
         measured << QStringLiteral("%1 Hz: %2 dB (slider %3), off %4").arg(std::lround((low + high) / 2)).arg(change, 0, 'f', 2).arg(slider).arg(back, 0, 'f', 3);
         if (band >= 3) EXPECT_NEAR(change, slider, 1.0) << "band " << band;
         else EXPECT_GT(change * slider, 0.0) << "band " << band << " follows in direction: " << change;
-        // Rock moves every band by 2.4 dB or more; 3.5 s of noise through the sound server
-        // measures a flat band within a few tenths.
-        EXPECT_NEAR(back, 0.0, 0.5) << "band " << band;
+        EXPECT_NEAR(back, 0.0, 0.2) << "band " << band;
     }
     std::printf("equalizer Rock, measured per band:\n  %s\n", qPrintable(measured.join(QStringLiteral("\n  "))));
 }

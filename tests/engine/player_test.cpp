@@ -280,15 +280,15 @@ TEST(Player, EveryNewMediumTakesTheEqualizerWindowsStateAndChangesApplyWhilePlay
     }
 
     WaitUntil([&] { return rig.Graph().PositionMs() > 2000; });
-    const double lowered = on.Stop(1.0).rms;
+    const double lowered = on.StopSteadyDb();
     rig.player.SetEqualizer({false, fullTreble});
     TSinkMonitor off;
     off.Start();
     // What the sound server holds already was filtered before the change.
     WaitUntil([&] { return rig.Graph().PositionMs() > 4000; });
-    const double flat = off.Stop(0.6).rms;
-    ASSERT_GT(flat, 0.01);
-    EXPECT_NEAR(20 * std::log10(lowered / flat), -6.0, 0.5) << lowered << " against " << flat;
+    const double flat = off.StopSteadyDb(0.6);
+    ASSERT_GT(flat, -40.0);
+    EXPECT_NEAR(lowered - flat, -6.0, 0.5) << lowered << " dB against " << flat;
 
     // On again, and the bands moved while it plays: +6 dB instead of -6. The kernel is short, so
     // a band's neighbours reach into it: all of them move.
@@ -299,7 +299,7 @@ TEST(Player, EveryNewMediumTakesTheEqualizerWindowsStateAndChangesApplyWhilePlay
     TSinkMonitor raised;
     raised.Start();
     WaitUntil([&] { return rig.Graph().PositionMs() > 6500; });
-    EXPECT_NEAR(20 * std::log10(raised.Stop(0.6).rms / flat), 6.0, 0.5);
+    EXPECT_NEAR(raised.StopSteadyDb(0.6) - flat, 6.0, 0.5);
 }
 
 TEST(Player, VideoWithSubtitlesBuildsTheSubtitleChainOrLeavesThePinUnconnected)

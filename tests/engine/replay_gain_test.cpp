@@ -6,9 +6,6 @@
 #include "platform/store/options.h"
 #include "support/media_fixtures.h"
 #include "support/sink_monitor.h"
-#include "support/spawned_tool.h"
-
-#include <QTemporaryDir>
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -72,11 +69,7 @@ TEST(ReplayGain, ATaggedFilePlaysAtItsGainBesideAnUntaggedOne)
         EXPECT_TRUE(rig.player.MediaLoaded());
         WaitUntil([&] { return rig.Graph().PositionMs() > 2200; }, 5000);
         rig.player.CloseClearNotCenter();
-        // From the first sound on: a slower first start must not put silence into the window.
-        QTemporaryDir dir;
-        const QString heard = dir.filePath(QStringLiteral("heard.wav"));
-        if (!TSpawnedTool::Run(QStringLiteral("sox"), {monitor.StopRecording(), heard, "silence", "1", "0.02", "1%"}, 20000)) return -200.0;
-        return 20.0 * std::log10(TSoundMeasure::Of(heard, 0.3, 1.0).rms);
+        return monitor.StopSteadyDb();
     };
     const double reference = heardDb(plain);
     ASSERT_GT(reference, -20.0) << "the untagged tone is heard";

@@ -96,24 +96,31 @@ inline TRecording ReadWav(const QString& path)
     return {};
 }
 
-// The power of every line, averaged over the whole periods after `skipSeconds`.
+// The power of every line in the whole periods after `skipSeconds`: the median over the periods,
+// so that a period the sound server filled with a dropout on a loaded machine does not count.
 inline std::vector<double> LinePowers(const TRecording& recording, double skipSeconds)
 {
     TQxFFT fft;
     fft.SetFFTSize(TQxFFTSize::fts8192);
     fft.SetReOrder(true);
     fft.SetScale(false);
-    std::vector<double> power(kPeriod / 2, 0.0);
-    int segments = 0;
+    std::vector<std::vector<double>> periods;
     for (std::size_t at = std::size_t(skipSeconds * recording.rate); at + kPeriod <= recording.samples.size(); at += kPeriod) {
         fft.Flush();
         for (int n = 0; n < kPeriod; ++n) fft.Complex()[n].re = recording.samples[at + n];
         fft.FFT();
-        for (int k = 0; k < kPeriod / 2; ++k) power[k] += double(fft.Complex()[k].re) * fft.Complex()[k].re + double(fft.Complex()[k].im) * fft.Complex()[k].im;
-        ++segments;
+        std::vector<double>& power = periods.emplace_back(kPeriod / 2);
+        for (int k = 0; k < kPeriod / 2; ++k) power[k] = double(fft.Complex()[k].re) * fft.Complex()[k].re + double(fft.Complex()[k].im) * fft.Complex()[k].im;
     }
-    for (double& p : power) p /= std::max(segments, 1);
-    return power;
+    std::vector<double> median(kPeriod / 2, 0.0);
+    if (periods.empty()) return median;
+    std::vector<double> line(periods.size());
+    for (int k = 0; k < kPeriod / 2; ++k) {
+        for (std::size_t p = 0; p < periods.size(); ++p) line[p] = periods[p][k];
+        std::nth_element(line.begin(), line.begin() + std::ptrdiff_t(line.size() / 2), line.end());
+        median[k] = line[line.size() / 2];
+    }
+    return median;
 }
 
 // The level in dB of the lines from `lowHz` to `highHz`.

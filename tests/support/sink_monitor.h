@@ -47,6 +47,9 @@ public:
         return {measure.rms, measure.frequency, measure.peak};
     }
 
+    // Stops recording and gives the level of the steady sound it holds (TSoundMeasure::SteadyLevelDb).
+    double StopSteadyDb(double fromSeconds = 0.0) { return TSoundMeasure::SteadyLevelDb(StopRecording(), fromSeconds); }
+
     // Stops recording and measures its last `seconds`, whenever what is measured began.
     TMeasure StopLast(double seconds)
     {

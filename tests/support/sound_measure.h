@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/periodic_noise.h"
 #include "support/spawned_tool.h"
 
 #include <QRegularExpression>
@@ -43,6 +44,25 @@ struct TSoundMeasure {
         const QString decoded = dir.filePath(QStringLiteral("decoded.wav"));
         if (!TSpawnedTool::Run(QStringLiteral("ffmpeg"), {"-v", "error", "-y", "-i", file, decoded}, 60000)) return {};
         return Of(decoded, fromSeconds, forSeconds);
+    }
+
+    // The level of a steady sound in a WAV recording from `fromSeconds` on, in dB full scale: the
+    // median of the RMS of its 50-ms blocks that sound at all. Dropouts of a loaded machine and a
+    // late start or a fade move a whole-file RMS, but not this. Returns -200 when nothing sounds.
+    static double SteadyLevelDb(const QString& wav, double fromSeconds = 0.0)
+    {
+        const periodic_noise::TRecording recording = periodic_noise::ReadWav(wav);
+        const std::size_t block = std::size_t(std::max(recording.rate / 20, 1));
+        std::vector<double> levels;
+        for (std::size_t at = std::size_t(fromSeconds * recording.rate); at + block <= recording.samples.size(); at += block) {
+            double sum = 0.0;
+            for (std::size_t n = at; n < at + block; ++n) sum += double(recording.samples[n]) * recording.samples[n];
+            const double rms = std::sqrt(sum / double(block));
+            if (rms > 1e-3) levels.push_back(20.0 * std::log10(rms));
+        }
+        if (levels.empty()) return -200.0;
+        std::nth_element(levels.begin(), levels.begin() + std::ptrdiff_t(levels.size() / 2), levels.end());
+        return levels[levels.size() / 2];
     }
 
 private:
