@@ -13,10 +13,10 @@
 #include "support/dvd_fixture.h"
 #include "support/sink_monitor.h"
 #include "support/temp_env.h"
+#include "support/wait_until.h"
 #include "windows/book_form.h"
 #include "windows/bookmark_rows.h"
 
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
@@ -24,15 +24,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-template <class TDone>
-bool WaitFor(TDone done, int ms = 10000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < ms) QTest::qWait(20);
-    return done();
-}
 
 QMenu& Menu(TRunningPlayer& app, const char* name) { return *app.ondarix.MainForm().MainMenu().Submenu(QString::fromLatin1(name)); }
 
@@ -82,13 +73,13 @@ TEST(Dvd, TheMenuButtonUnderAClickPlaysItsTitleAndTheDvdMenusFollow)
     EXPECT_EQ(Items(Menu(app, "mipDvdTitles")), (QStringList{"Title 1", "Title 2"}));
     EXPECT_FALSE(main.Commands().Action(TCommandId::miaPlayPause)->isEnabled());
     EXPECT_TRUE(main.Commands().Action(TCommandId::miaRootMenu)->isEnabled());
-    ASSERT_TRUE(WaitFor([&] { return !app.Player().Graph().VideoRenderer().NativeSize().isEmpty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !app.Player().Graph().VideoRenderer().NativeSize().isEmpty(); }));
 
     // The second button (picture pixels 40..160 x 160..200) plays title 2.
     PointAt(app, {100, 180}, false);
     QTest::qWait(300);
     PointAt(app, {100, 180}, true);
-    ASSERT_TRUE(WaitFor([&] { return app.Player().DvdSelection().title == 2; })) << "the click played no title";
+    ASSERT_TRUE(WaitUntil([&] { return app.Player().DvdSelection().title == 2; })) << "the click played no title";
     EXPECT_TRUE(main.Commands().Action(TCommandId::miaPlayPause)->isEnabled());
     EXPECT_TRUE(Item(Menu(app, "mipDvdTitles"), "Title 2")->isChecked());
     EXPECT_EQ(Items(Menu(app, "mipDvdChapters")), (QStringList{"Chapter 1", "Chapter 2"}));
@@ -100,7 +91,7 @@ TEST(Dvd, TheMenuButtonUnderAClickPlaysItsTitleAndTheDvdMenusFollow)
 
     // Title 1 from the Titles menu: its 30 chapters, the second column from chapter 26.
     Item(Menu(app, "mipDvdTitles"), "Title 1")->trigger();
-    ASSERT_TRUE(WaitFor([&] { return app.Player().DvdSelection().title == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return app.Player().DvdSelection().title == 1; }));
     const QStringList chapters = Items(Menu(app, "mipDvdChapters"));
     ASSERT_EQ(chapters.size(), 31);
     EXPECT_EQ(chapters[25], u"-");
@@ -108,7 +99,7 @@ TEST(Dvd, TheMenuButtonUnderAClickPlaysItsTitleAndTheDvdMenusFollow)
 
     // Root Menu: back in the disc menu, the transport waits for a title.
     main.Commands().Action(TCommandId::miaRootMenu)->trigger();
-    ASSERT_TRUE(WaitFor([&] { return app.Player().DvdSelection().title == 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return app.Player().DvdSelection().title == 0; }));
     EXPECT_FALSE(main.Commands().Action(TCommandId::miaPlayPause)->isEnabled());
     EXPECT_FALSE(main.Commands().Action(TCommandId::miaNext)->isEnabled());
     EXPECT_FALSE(Menu(app, "mipDvdChapters").isEnabled());
@@ -136,7 +127,7 @@ TEST(Dvd, EachDiscMenuCommandCallsItsOwnMenuOfTheDisc)
     } cases[] = {{miaTitleMenu, 0, 0}, {miaRootMenu, 0, 0}, {miaSubtitleMenu, 1, 2}, {miaAudioMenu, 1, 8}, {miaAngleMenu, 1, 14}, {miaChapterMenu, 1, 20}};
     for (const auto& c : cases) {
         app.Player().DvdTitleClick(1);
-        ASSERT_TRUE(WaitFor([&] {
+        ASSERT_TRUE(WaitUntil([&] {
             const auto location = app.Player().DvdLocation();
             return location && location->title == 2;
         })) << "title 2 before command " << int(c.command);
@@ -144,7 +135,7 @@ TEST(Dvd, EachDiscMenuCommandCallsItsOwnMenuOfTheDisc)
         ASSERT_TRUE(command->isEnabled()) << int(c.command);
         command->trigger();
         std::optional<TDvdNavigatorLocation> reached;
-        EXPECT_TRUE(WaitFor([&] {
+        EXPECT_TRUE(WaitUntil([&] {
             reached = app.Player().DvdLocation();
             return reached && reached->title == c.title;
         })) << "command " << int(c.command) << " is in title " << (reached ? reached->title : -1);
@@ -165,9 +156,9 @@ TEST(Dvd, ABookmarkInTitleTwoAtThreeSecondsResumesThereWithItsLanguageAfterARest
         app.ondarix.MainForm().BatchTarget().PlayDvdFolder(disc);
         ASSERT_TRUE(app.Player().DvdMode());
         Item(Menu(app, "mipDvdTitles"), "Title 2")->trigger();
-        ASSERT_TRUE(WaitFor([&] { return app.Player().DvdSelection().title == 2; }));
+        ASSERT_TRUE(WaitUntil([&] { return app.Player().DvdSelection().title == 2; }));
         Item(Menu(app, "mipDvdAudio"), "French, AC3, 48000Hz 16bits 2channels")->trigger();
-        ASSERT_TRUE(WaitFor([&] { return app.Player().PositionMs() >= 3000; }));
+        ASSERT_TRUE(WaitUntil([&] { return app.Player().PositionMs() >= 3000; }));
         savedAt = app.Player().PositionMs();
         app.AddBookmark();
         const auto rows = ReadBookmarkFile(DataFilePath(QStringLiteral("booklist")));
@@ -184,7 +175,7 @@ TEST(Dvd, ABookmarkInTitleTwoAtThreeSecondsResumesThereWithItsLanguageAfterARest
     bookmarks.ListBoxDVD->SelectRow(0);
     bookmarks.miDVDPlay->trigger();
     ASSERT_TRUE(app.Player().DvdMode());
-    ASSERT_TRUE(WaitFor([&] { return app.Player().DvdSelection().title == 2 && app.Player().DvdSelection().audio == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return app.Player().DvdSelection().title == 2 && app.Player().DvdSelection().audio == 1; }));
     const qint64 position = app.Player().PositionMs();
     RecordProperty("resumed_at_ms", QString::number(position).toStdString());
     EXPECT_NEAR(double(position), double(savedAt), 1000.0);
@@ -217,16 +208,16 @@ TEST(Dvd, TheWindowTakesTheSizeOfTheMenuAndOfTheTitleAsThePictureChangesSize)
         return QStringLiteral("window %1x%2, fitted %3x%4").arg(main.width()).arg(main.height()).arg(fitted().width()).arg(fitted().height()).toStdString();
     };
     // The menu is 720x576, the titles 352x288.
-    ASSERT_TRUE(WaitFor([&] { return renderer.NativeSize() == QSize(720, 576); }));
-    EXPECT_TRUE(WaitFor([&] { return main.size() == fitted(); }, 5000)) << sizes();
+    ASSERT_TRUE(WaitUntil([&] { return renderer.NativeSize() == QSize(720, 576); }));
+    EXPECT_TRUE(WaitUntil([&] { return main.size() == fitted(); }, 5000)) << sizes();
     const QSize menuSize = main.size();
 
     Item(Menu(app, "mipDvdTitles"), "Title 1")->trigger();
-    ASSERT_TRUE(WaitFor([&] { return renderer.NativeSize() == QSize(352, 288); }));
-    EXPECT_TRUE(WaitFor([&] { return main.size() == fitted(); }, 5000)) << sizes();
+    ASSERT_TRUE(WaitUntil([&] { return renderer.NativeSize() == QSize(352, 288); }));
+    EXPECT_TRUE(WaitUntil([&] { return main.size() == fitted(); }, 5000)) << sizes();
     EXPECT_LT(main.height(), menuSize.height());
 
     main.Commands().Action(TCommandId::miaRootMenu)->trigger();
-    ASSERT_TRUE(WaitFor([&] { return renderer.NativeSize() == QSize(720, 576); }));
-    EXPECT_TRUE(WaitFor([&] { return main.size() == menuSize; }, 5000)) << sizes();
+    ASSERT_TRUE(WaitUntil([&] { return renderer.NativeSize() == QSize(720, 576); }));
+    EXPECT_TRUE(WaitUntil([&] { return main.size() == menuSize; }, 5000)) << sizes();
 }

@@ -7,6 +7,7 @@
 #include "support/spawned_tool.h"
 #include "support/temp_env.h"
 #include "support/virtual_display.h"
+#include "support/wait_until.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -28,15 +29,6 @@ QStringList Xdotool(const QStringList& arguments)
     process.start(QStringLiteral("xdotool"), arguments);
     process.waitForFinished(10000);
     return QString::fromLatin1(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-}
-
-template <typename F>
-bool WaitFor(F done, int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < ms) QTest::qWait(50);
-    return done();
 }
 
 class InstanceProcess : public testing::Test {
@@ -71,11 +63,11 @@ protected:
     bool StartPlayer(const QStringList& arguments)
     {
         if (!fPlayer.Start(QStringLiteral(ONDARIX_EXE), arguments)) return false;
-        return WaitFor([] {
+        return WaitUntil([] {
             QLocalSocket probe;
             probe.connectToServer(handover::SocketPath());
             return probe.waitForConnected(100);
-        }, 15000) && WaitFor([this] { return !Windows().isEmpty(); }, 15000);
+        }, 15000, 50) && WaitUntil([this] { return !Windows().isEmpty(); }, 15000, 50);
     }
 
     static QStringList Windows() { return Xdotool({"search", "--onlyvisible", "--class", "ondarix"}); }
@@ -187,7 +179,7 @@ TEST_F(InstanceProcess, ATerminationRequestEndsItWithinTwoSecondsInEveryState)
         if (state.contains(u"settings")) {
             QTest::qWait(500); // the message is the only window
         } else if (state.contains(u"message") || state.contains(u"dialog")) {
-            ASSERT_TRUE(WaitFor([] { return Windows().size() == 2; }, 15000)) << "it shows";
+            ASSERT_TRUE(WaitUntil([] { return Windows().size() == 2; }, 15000, 50)) << "it shows";
         } else {
             QTest::qWait(1500);
         }
@@ -211,7 +203,7 @@ TEST_F(InstanceProcess, ATerminationRequestEndsItWithinTwoSecondsInEveryState)
         if (sender) {
             EXPECT_TRUE(sender->Finish(3000)) << "the waiting later start ends too";
         }
-        EXPECT_TRUE(WaitFor([] { return Windows().isEmpty(); }, 2000));
+        EXPECT_TRUE(WaitUntil([] { return Windows().isEmpty(); }, 2000, 50));
     }
 }
 
@@ -271,7 +263,7 @@ TEST_F(InstanceProcess, SendersThatMisbehaveLeaveItRunningAndAnsweringTheNextSta
         ASSERT_TRUE(raw.waitForConnected(2000));
         raw.write(handover::EncodeFrame(handover::kActivate, {}) + name);
         raw.waitForBytesWritten(2000);
-        ASSERT_TRUE(WaitFor([] { return Windows().size() == 2; }, 15000)) << "the message shows";
+        ASSERT_TRUE(WaitUntil([] { return Windows().size() == 2; }, 15000, 50)) << "the message shows";
         raw.abort();
     }
     QTest::qWait(300);
@@ -279,7 +271,7 @@ TEST_F(InstanceProcess, SendersThatMisbehaveLeaveItRunningAndAnsweringTheNextSta
     windows.removeAll(mainWindow);
     ASSERT_EQ(windows.size(), 1);
     Key(windows.first(), "Return");
-    ASSERT_TRUE(WaitFor([] { return Windows().size() == 1; }, 5000)) << "OK closes the message";
+    ASSERT_TRUE(WaitUntil([] { return Windows().size() == 1; }, 5000, 50)) << "OK closes the message";
     QTest::qWait(300);
     EXPECT_TRUE(LaterStart({})) << "the player still runs and answers";
     EXPECT_GE(EndWith(SIGTERM), 0);
@@ -292,7 +284,7 @@ TEST_F(InstanceProcess, WithTheSocketPathHeldByAFolderOneInstanceStillHoldsAndTa
     const QString song = Song("held_song.mp3");
     ASSERT_TRUE(StartPlayer({}));
     EXPECT_TRUE(LaterStart({song})) << "a later start hands over instead of becoming a second instance";
-    EXPECT_TRUE(WaitFor([&] { return RecentFile() == song; }, 10000));
+    EXPECT_TRUE(WaitUntil([&] { return RecentFile() == song; }, 10000, 50));
     EXPECT_EQ(Windows().size(), 1);
     ASSERT_GE(EndWith(SIGTERM), 0);
     EXPECT_TRUE(QFileInfo(held).isDir());
@@ -309,7 +301,7 @@ TEST_F(InstanceProcess, ARelativeNameIsStoredAbsolute)
     const bool started = StartPlayer({QStringLiteral("relative.mp3")});
     QDir::setCurrent(cwd);
     ASSERT_TRUE(started);
-    EXPECT_TRUE(WaitFor([&] { return RecentFile() == relative; }, 10000)) << RecentFile().toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return RecentFile() == relative; }, 10000, 50)) << RecentFile().toStdString();
     ASSERT_GE(EndWith(SIGTERM), 0);
     EXPECT_EQ(StoredPlaylist(), QStringList{relative});
 }
@@ -319,7 +311,7 @@ TEST_F(InstanceProcess, AFolderPlaysItsMediaSortedByName)
     const QStringList sorted = Album();
     ASSERT_EQ(sorted.size(), 3);
     ASSERT_TRUE(StartPlayer({fAlbum.path()}));
-    EXPECT_TRUE(WaitFor([&] { return RecentFile() == sorted[0]; }, 10000)) << RecentFile().toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return RecentFile() == sorted[0]; }, 10000, 50)) << RecentFile().toStdString();
     ASSERT_GE(EndWith(SIGTERM), 0);
     EXPECT_EQ(StoredPlaylist(), sorted) << StoredPlaylist().join(u' ').toStdString();
 }
@@ -337,9 +329,9 @@ TEST_F(InstanceProcess, ThreeNamesHandedOverAsOneBatchAreKeptAndNextReachesThem)
         QTest::qWait(700);
     }
     for (TSpawnedTool& start : starts) EXPECT_TRUE(start.Finish(15000));
-    EXPECT_TRUE(WaitFor([&] { return RecentFile() == names[0]; }, 10000));
+    EXPECT_TRUE(WaitUntil([&] { return RecentFile() == names[0]; }, 10000, 50));
     Key(mainWindow, "Page_Down");
-    EXPECT_TRUE(WaitFor([&] { return RecentFile() == names[1]; }, 5000)) << "Next plays the second name";
+    EXPECT_TRUE(WaitUntil([&] { return RecentFile() == names[1]; }, 5000, 50)) << "Next plays the second name";
     ASSERT_GE(EndWith(SIGTERM), 0);
     EXPECT_EQ(StoredPlaylist(), names) << StoredPlaylist().join(u' ').toStdString();
 }

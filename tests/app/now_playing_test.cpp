@@ -9,6 +9,7 @@
 #include "support/sink_monitor.h"
 #include "support/tag_fixtures.h"
 #include "support/temp_env.h"
+#include "support/wait_until.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -28,15 +29,6 @@ namespace {
 using enum TCommandId;
 
 const QColor kCoverColour(20, 120, 200);
-
-template <class TDone>
-bool WaitUntil(TDone done, int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < ms) QTest::qWait(20);
-    return done();
-}
 
 QString ThreeTrackSheet(int tracks = 3)
 {

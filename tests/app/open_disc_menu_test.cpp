@@ -6,10 +6,10 @@
 #include "support/fake_udisks.h"
 #include "support/private_bus.h"
 #include "support/temp_env.h"
+#include "support/wait_until.h"
 
 #include <QAction>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
 #include <QStandardPaths>
@@ -33,13 +33,6 @@ void WriteTable(const QString& path, const QByteArray& text)
     file.write(text);
 }
 
-bool Await(const std::function<bool()>& done)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!done() && waited.elapsed() < 5000) QTest::qWait(50);
-    return done();
-}
 
 } // namespace
 
@@ -74,14 +67,14 @@ TEST(OpenDiscMenu, AMountedDvdVideoVolumeAppearsPlaysAndDisappearsWithTheMountTa
     EXPECT_FALSE(menu.isEnabled());
 
     WriteTable(table, MountLine(30, data, "ext4", "/dev/sda1") + MountLine(41, disc));
-    ASSERT_TRUE(Await([&] { return menu.actions().size() == 1; })) << "a mounted disc appears";
+    ASSERT_TRUE(WaitUntil([&] { return menu.actions().size() == 1; }, 5000)) << "a mounted disc appears";
     EXPECT_TRUE(menu.isEnabled());
     EXPECT_TRUE(menu.actions()[0]->text().startsWith(disc)) << menu.actions()[0]->text().toStdString();
     menu.actions()[0]->trigger();
     EXPECT_EQ(played, QStringList{disc});
 
     WriteTable(table, MountLine(30, data, "ext4", "/dev/sda1"));
-    ASSERT_TRUE(Await([&] { return menu.actions().isEmpty(); })) << "an unmounted disc disappears";
+    ASSERT_TRUE(WaitUntil([&] { return menu.actions().isEmpty(); }, 5000)) << "an unmounted disc disappears";
     EXPECT_FALSE(menu.isEnabled());
 
     WriteSetting("Global", "OpenDisc", "1");
@@ -117,7 +110,7 @@ TEST(OpenDiscMenu, ADiscInAnOpticalDriveIsListedByTheDiskServiceMountedWhenChose
     EXPECT_FALSE(menu.isEnabled());
 
     service.InsertDisc(QStringLiteral("MY & DVD"));
-    ASSERT_TRUE(Await([&] { return menu.actions().size() == 1; })) << "the disc appears";
+    ASSERT_TRUE(WaitUntil([&] { return menu.actions().size() == 1; }, 5000)) << "the disc appears";
     EXPECT_EQ(menu.actions()[0]->text(), QStringLiteral("/dev/sr0 MY && DVD"));
     EXPECT_TRUE(menu.isEnabled());
 
@@ -126,26 +119,26 @@ TEST(OpenDiscMenu, ADiscInAnOpticalDriveIsListedByTheDiskServiceMountedWhenChose
     TDialogAnswer answer;
     answer.Watch();
     menu.actions()[0]->trigger();
-    ASSERT_TRUE(Await([&] { return !answer.title.isEmpty(); })) << "no message for a refused mount";
+    ASSERT_TRUE(WaitUntil([&] { return !answer.title.isEmpty(); }, 5000)) << "no message for a refused mount";
     EXPECT_EQ(answer.title, QStringLiteral("Cannot mount the disc"));
     EXPECT_EQ(answer.text, QStringLiteral("/dev/sr0\nNot authorized to perform operation"));
     EXPECT_TRUE(played.isEmpty());
 
     service.MountAnswer(mounted);
     menu.actions()[0]->trigger();
-    ASSERT_TRUE(Await([&] { return !played.isEmpty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !played.isEmpty(); }, 5000));
     EXPECT_EQ(played, QStringList{mounted});
     EXPECT_EQ(service.mounts, 2);
     // Mounted, the disc is the mount table's: the kernel lists it there.
     ASSERT_TRUE(QDir().mkpath(mounted + QStringLiteral("/VIDEO_TS")));
     QFile(mounted + QStringLiteral("/VIDEO_TS/VIDEO_TS.IFO")).open(QIODevice::WriteOnly);
     WriteTable(table, MountLine(41, mounted));
-    ASSERT_TRUE(Await([&] { return menu.actions().size() == 1 && menu.actions()[0]->text().startsWith(mounted); }))
+    ASSERT_TRUE(WaitUntil([&] { return menu.actions().size() == 1 && menu.actions()[0]->text().startsWith(mounted); }, 5000))
         << "one entry, from the mount table";
 
     WriteTable(table, {});
     service.EjectDisc();
-    ASSERT_TRUE(Await([&] { return menu.actions().isEmpty(); })) << "the ejected disc disappears";
+    ASSERT_TRUE(WaitUntil([&] { return menu.actions().isEmpty(); }, 5000)) << "the ejected disc disappears";
     EXPECT_FALSE(menu.isEnabled());
 }
 
@@ -173,7 +166,7 @@ TEST(OpenDiscMenu, WithoutTheDiskServiceTheMountTableAloneFillsTheMenu)
             EXPECT_TRUE(discs.isEmpty());
             error = why;
         });
-        ASSERT_TRUE(Await([&] { return answered; }));
+        ASSERT_TRUE(WaitUntil([&] { return answered; }, 5000));
         EXPECT_FALSE(error.isEmpty()) << "the listing says why there is nothing";
 
         QMenu menu;

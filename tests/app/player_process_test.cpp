@@ -25,6 +25,7 @@
 #include "support/temp_env.h"
 #include "support/virtual_display.h"
 #include "support/virtual_microphone.h"
+#include "support/wait_until.h"
 #include "windows/bookmark_rows.h"
 
 #include <QDBusArgument>
@@ -150,6 +151,16 @@ protected:
             return QRegularExpression(QString::fromLatin1(name) + QStringLiteral(":\\s*(-?\\d+)")).match(info).captured(1).toInt();
         };
         return {id, QRect(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height"))};
+    }
+
+    // The window once `holds` is true of its client rectangle (asked every 100 ms, at most `ms`),
+    // or as it was last seen.
+    template <class THolds>
+    TGeometry WindowWhen(THolds holds, int ms) const
+    {
+        TGeometry window;
+        WaitUntil([&] { return holds((window = Window()).rect); }, ms, 100);
+        return window;
     }
 
     // The window once it has kept its place and size for 300 ms (at most 10 s).
@@ -531,13 +542,7 @@ TEST_F(PlayerProcess, UnderAWindowManagerAFullHdVideoKeepsItsTitleBarOnScreenAnd
     ASSERT_FALSE(video.isEmpty());
     const QRect screen(0, 0, 1280, 800);
     StartPlayer({video});
-    TGeometry window;
-    QElapsedTimer waited;
-    waited.start();
-    do {
-        QTest::qWait(100);
-        window = Window();
-    } while (window.rect.width() < 1000 && waited.elapsed() < 10000);
+    TGeometry window = WindowWhen([](const QRect& r) { return r.width() >= 1000; }, 10000);
     // The player fits the window to the work area once the frame is known: judge where it settles.
     window = SettledWindow(window);
     const QMargins frame = FrameExtents(window.window);
@@ -547,11 +552,7 @@ TEST_F(PlayerProcess, UnderAWindowManagerAFullHdVideoKeepsItsTitleBarOnScreenAnd
     EXPECT_EQ(framed.size(), screen.size()) << "a picture larger than the screen takes all of it";
 
     Key(window, "ctrl+c");
-    waited.restart();
-    do {
-        QTest::qWait(100);
-        window = Window();
-    } while (window.rect.width() != 462 && waited.elapsed() < 5000);
+    window = WindowWhen([](const QRect& r) { return r.width() == 462; }, 5000);
     window = SettledWindow(window);
     EXPECT_EQ(window.rect.size(), QSize(462, 314)) << "the designed client area";
     const QRect closed = window.rect.marginsAdded(FrameExtents(window.window));
@@ -568,19 +569,14 @@ TEST_F(PlayerProcess, APalWidescreenVideoTakesItsSizeAndASnapshotIsSaved)
     WriteSetting("Global", "SaveImagePath", snapshots.path() + "/");
     WriteSetting("Global", "ImageFileType", "2");
     StartPlayer({video});
-    TGeometry window;
+    TGeometry window = WindowWhen([](const QRect& r) { return r.width() == 1024; }, 10000);
     QElapsedTimer waited;
-    waited.start();
-    do {
-        QTest::qWait(100);
-        window = Window();
-    } while (window.rect.width() != 1024 && waited.elapsed() < 10000);
     // 576 rows at 16:9 are 1024 wide; the compact control panel adds 54.
     EXPECT_EQ(window.rect.size(), QSize(1024, 576 + 54));
 
     Key(window, "F5");
     QStringList names;
-    waited.restart();
+    waited.start();
     while (names.isEmpty() && waited.elapsed() < 5000) {
         QTest::qWait(100);
         names = QDir(snapshots.path()).entryList({QStringLiteral("*.png")}, QDir::Files);
@@ -610,19 +606,14 @@ TEST_F(PlayerProcess, A704PixelFourByThreePictureIsDrawnInItsAspectBandAnd720Pix
         ASSERT_FALSE(video.isEmpty());
         StartPlayer({video});
         // 576 rows at 4:3 are 768 wide; the compact control panel adds 54.
-        TGeometry window;
+        const TGeometry window = WindowWhen([](const QRect& r) { return r.size() == QSize(768, 576 + 54); }, 20000);
         QElapsedTimer waited;
-        waited.start();
-        do {
-            QTest::qWait(100);
-            window = Window();
-        } while (window.rect.size() != QSize(768, 576 + 54) && waited.elapsed() < 20000);
         ASSERT_EQ(window.rect.size(), QSize(768, 576 + 54));
         const QRect area(window.rect.topLeft(), QSize(768, 576));
         const int column = area.center().x();
         // The picture is drawn once the middle of the area is white.
         QImage shot;
-        waited.restart();
+        waited.start();
         do {
             QTest::qWait(200);
             shot = Screen();
@@ -706,18 +697,13 @@ TEST_F(PlayerProcess, TheSubtitleFileOfExactlyTheMoviesNameIsDrawnInThePicture)
         srt.close();
         StartPlayer({movie});
         // 240 rows and the compact control panel's 54; the window keeps its designed width.
-        TGeometry window;
+        const TGeometry window = WindowWhen([](const QRect& r) { return r.height() == 240 + 54; }, 20000);
         QElapsedTimer waited;
-        waited.start();
-        do {
-            QTest::qWait(100);
-            window = Window();
-        } while (window.rect.height() != 240 + 54 && waited.elapsed() < 20000);
         ASSERT_EQ(window.rect.height(), 240 + 54);
         const QRect lowerThird(window.rect.topLeft() + QPoint(0, 160), QSize(window.rect.width(), 80));
         // The bright pixels in the video's lower third, the most seen over 3 s.
         int brightest = 0;
-        waited.restart();
+        waited.start();
         while (waited.elapsed() < 3000 && brightest < 100) {
             const QImage shot = Screen();
             int bright = 0;
@@ -1712,13 +1698,7 @@ TEST_F(PlayerProcess, WindowModesFullScreenSizesZoomPanAndMinimumSizes)
     ASSERT_FALSE(video.isEmpty());
     const QRect screen(0, 0, 1280, 800);
     StartPlayer({video});
-    TGeometry window;
-    QElapsedTimer waited;
-    waited.start();
-    do {
-        QTest::qWait(100);
-        window = Window();
-    } while (window.rect.width() != 1024 && waited.elapsed() < 10000);
+    TGeometry window = WindowWhen([](const QRect& r) { return r.width() == 1024; }, 10000);
     window = SettledWindow(window);
     ASSERT_EQ(window.rect.size(), QSize(1024, 576 + 54));
     const QRect before = window.rect;
@@ -1741,11 +1721,7 @@ TEST_F(PlayerProcess, WindowModesFullScreenSizesZoomPanAndMinimumSizes)
     for (const auto& s : sizes) {
         SCOPED_TRACE(s.key);
         Run("xdotool", {"key", "--window", window.window, s.key});
-        waited.restart();
-        do {
-            QTest::qWait(100);
-            window = Window();
-        } while (window.rect.size() != s.client && waited.elapsed() < 5000);
+        window = WindowWhen([&](const QRect& r) { return r.size() == s.client; }, 5000);
         EXPECT_EQ(window.rect.size(), s.client);
     }
     Run("xdotool", {"key", "--window", window.window, "alt+3"});

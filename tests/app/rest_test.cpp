@@ -16,8 +16,8 @@
 #include "support/media_fixtures.h"
 #include "support/sink_monitor.h"
 #include "support/temp_env.h"
+#include "support/wait_until.h"
 
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
 #include <QProcess>
@@ -61,15 +61,6 @@ private:
     std::map<QObject*, int> fCounts;
 };
 
-template <typename Condition>
-bool WaitFor(Condition condition, int ms)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!condition() && waited.elapsed() < ms) QTest::qWait(50);
-    return condition();
-}
-
 struct TRestingPlayer {
     TTempDataHome home;
     TRunningPlayer running;
@@ -94,7 +85,7 @@ TEST(AtRest, DISABLED_PausedNothingOfThePlayingWindowRepaintsAndMinimisedThePull
     app.running.Open({song}, 0);
     ASSERT_TRUE(app.running.Player().MediaLoaded());
     TInfoPanel& info = *app.Panel().sPanel4;
-    ASSERT_TRUE(WaitFor([&] { return app.running.Player().PositionMs() > 500; }, 20000)) << "the song plays";
+    ASSERT_TRUE(WaitUntil([&] { return app.running.Player().PositionMs() > 500; }, 20000)) << "the song plays";
 
     TPaintCounter paints{info.pbVisual, info.lbTimeCurrLed, app.Panel().TrackBar, app.Panel().lbTime};
     EXPECT_TRUE(app.Visual().Running());
@@ -111,18 +102,18 @@ TEST(AtRest, DISABLED_PausedNothingOfThePlayingWindowRepaintsAndMinimisedThePull
 
     // A seek while paused shows at once, then the display stands again.
     app.running.Player().SeekTo(5000);
-    EXPECT_TRUE(WaitFor([&] { return info.lbTimeCurrLed->Value() == 5; }, 5000)) << info.lbTimeCurrLed->Value();
+    EXPECT_TRUE(WaitUntil([&] { return info.lbTimeCurrLed->Value() == 5; }, 5000)) << info.lbTimeCurrLed->Value();
     QTest::qWait(600);
     EXPECT_EQ(paints.During(1000)["lbTimeCurrLed"], 0);
 
     app.Action(miaPlayPause)->trigger();
-    EXPECT_TRUE(WaitFor([&] { return info.lbTimeCurrLed->Value() >= 6; }, 10000)) << "the display moves again";
+    EXPECT_TRUE(WaitUntil([&] { return info.lbTimeCurrLed->Value() >= 6; }, 10000)) << "the display moves again";
     EXPECT_TRUE(app.Visual().Running());
     EXPECT_GT(paints.During(1000)["pbVisual"], 3);
 
     // Minimised, nothing pulls, scrolls or looks; restored, all run again.
     QWidget& window = app.running.ondarix.MainForm();
-    ASSERT_TRUE(WaitFor([&] { return info.mMarquee->IsScrolling(); }, 5000)) << "the title scrolls";
+    ASSERT_TRUE(WaitUntil([&] { return info.mMarquee->IsScrolling(); }, 5000)) << "the title scrolls";
     window.showMinimized();
     QTest::qWait(100);
     EXPECT_FALSE(app.Visual().Running());
@@ -150,14 +141,14 @@ TEST(AtRest, TheLevelMetersRestAfterSilenceAndWakeOnTheFirstSound)
     EXPECT_TRUE(meters.Running()) << "shown on a sound server";
 
     // Nothing plays into the test sink: the meters rest and paint nothing.
-    ASSERT_TRUE(WaitFor([&] { return meters.Resting(); }, 20000));
+    ASSERT_TRUE(WaitUntil([&] { return meters.Resting(); }, 20000));
     EXPECT_FALSE(meters.Running());
 
     const QString tone = TMediaFixtures::Instance().Tone("rest_meter.wav", 440, 6.0);
     QProcess player;
     player.start(QStringLiteral("paplay"), {tone});
     ASSERT_TRUE(player.waitForStarted());
-    EXPECT_TRUE(WaitFor([&] { return playback->Position() > 5; }, 10000)) << "the first sound wakes the meters";
+    EXPECT_TRUE(WaitUntil([&] { return playback->Position() > 5; }, 10000)) << "the first sound wakes the meters";
     EXPECT_TRUE(meters.Running());
     EXPECT_FALSE(meters.Resting());
 

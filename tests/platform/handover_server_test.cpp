@@ -4,9 +4,9 @@
 #include "platform/instance/handover_server.h"
 #include "platform/instance/single_instance.h"
 #include "support/temp_env.h"
+#include "support/wait_until.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QLocalSocket>
@@ -36,18 +36,9 @@ protected:
     {
         QLocalSocket socket;
         socket.connectToServer(handover::SocketPath());
-        if (!WaitFor([&] { return socket.state() == QLocalSocket::ConnectedState; })) return false;
+        if (!WaitUntil([&] { return socket.state() == QLocalSocket::ConnectedState; }, 3000, 5)) return false;
         socket.write(handover::EncodeFrame(handover::kName, name));
-        return WaitFor([&] { return socket.bytesAvailable() > 0; }) && socket.read(1) == QByteArray(1, handover::kAck);
-    }
-
-    template <typename F>
-    static bool WaitFor(F done, int ms = 3000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done() && timer.elapsed() < ms) QTest::qWait(5);
-        return done();
+        return WaitUntil([&] { return socket.bytesAvailable() > 0; }, 3000, 5) && socket.read(1) == QByteArray(1, handover::kAck);
     }
 
     QTemporaryDir fRuntimeDir;
@@ -89,7 +80,7 @@ TEST_F(HandoverServer, SendersThatMisbehaveLeaveItServingTheNextStart)
         fNames.clear();
         auto raw = std::make_unique<QLocalSocket>();
         raw->connectToServer(handover::SocketPath());
-        ASSERT_TRUE(WaitFor([&] { return raw->state() == QLocalSocket::ConnectedState; }));
+        ASSERT_TRUE(WaitUntil([&] { return raw->state() == QLocalSocket::ConnectedState; }, 3000, 5));
         raw->write(c.bytes);
         raw->flush();
         QTest::qWait(50);
@@ -119,13 +110,13 @@ TEST_F(HandoverServer, ASenderThatVanishesWhileTheNameIsHandledIsNotUsedAfterwar
         keptUnderItsSignal = !serverEnd.isNull();
     };
     sender->connectToServer(handover::SocketPath());
-    ASSERT_TRUE(WaitFor([&] { return sender && sender->state() == QLocalSocket::ConnectedState; }));
+    ASSERT_TRUE(WaitUntil([&] { return sender && sender->state() == QLocalSocket::ConnectedState; }, 3000, 5));
     sender->write(handover::EncodeFrame(handover::kName, QStringLiteral("/m/unplayable.mp3")));
-    ASSERT_TRUE(WaitFor([&] { return fNames.size() == 1; }));
-    ASSERT_TRUE(WaitFor([&] { return sender.isNull(); }));
+    ASSERT_TRUE(WaitUntil([&] { return fNames.size() == 1; }, 3000, 5));
+    ASSERT_TRUE(WaitUntil([&] { return sender.isNull(); }, 3000, 5));
     fDuringName = nullptr;
     EXPECT_TRUE(keptUnderItsSignal);
-    EXPECT_TRUE(WaitFor([&] { return fServer.findChildren<QLocalSocket*>().isEmpty(); })) << "released afterwards";
+    EXPECT_TRUE(WaitUntil([&] { return fServer.findChildren<QLocalSocket*>().isEmpty(); }, 3000, 5)) << "released afterwards";
     QTest::qWait(100);
     fNames.clear();
     EXPECT_TRUE(SendWellBehaved(QStringLiteral("/m/next.mp3")));

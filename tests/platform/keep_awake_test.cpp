@@ -1,9 +1,9 @@
 #include "platform/desktop/keep_awake.h"
 
 #include "support/private_bus.h"
+#include "support/wait_until.h"
 
 #include <QDBusConnection>
-#include <QElapsedTimer>
 #include <QStandardPaths>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -26,15 +26,6 @@ public slots:
     void UnInhibit(quint32 cookie) { calls << QStringLiteral("UnInhibit %1").arg(cookie); }
 };
 
-template <class TDone>
-bool WaitUntil(TDone done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 5000) QTest::qWait(10);
-    return done();
-}
-
 } // namespace
 
 TEST(KeepAwake, HoldsTheScreenSaverOffWhileItLivesAndLetsGoAfter)
@@ -48,11 +39,11 @@ TEST(KeepAwake, HoldsTheScreenSaverOffWhileItLivesAndLetsGoAfter)
     ASSERT_TRUE(service.registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"), &saver, QDBusConnection::ExportAllSlots));
     {
         TKeepAwake awake(bus.Connect(QStringLiteral("player")));
-        ASSERT_TRUE(WaitUntil([&] { return awake.Cookie().has_value(); }));
+        ASSERT_TRUE(WaitUntil([&] { return awake.Cookie().has_value(); }, 5000));
         EXPECT_EQ(*awake.Cookie(), 41u);
         EXPECT_EQ(saver.calls, QStringList{QStringLiteral("Inhibit Ondarix: Playing media")});
     }
-    ASSERT_TRUE(WaitUntil([&] { return saver.calls.size() == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return saver.calls.size() == 2; }, 5000));
     EXPECT_EQ(saver.calls.last(), QStringLiteral("UnInhibit 41"));
 }
 
