@@ -103,6 +103,7 @@ int main(int argc, char** argv)
     } formats[] = {
         {"FLAC", ".flac", {}, 44100},
         {"MP3 (LAME)", ".mp3", {}, 44100},
+        {"MP3 (FFmpeg)", ".lavc.mp3", {"-c:a", "libmp3lame", "-b:a", "192k"}, 44100},
         {"Ogg Vorbis", ".ogg", {"-c:a", "libvorbis"}, 44100},
         {"Opus", ".opus", {"-c:a", "libopus"}, 48000},
         {"M4A (AAC)", ".m4a", {"-c:a", "aac", "-b:a", "192k"}, 44100},

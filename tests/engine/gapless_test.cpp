@@ -43,7 +43,7 @@ QString Half(int rate, bool second)
 }
 
 // A half encoded: by ffmpeg with `codec`, or by the LAME encoder itself for ".mp3" (its header
-// declares the encoder delay and padding).
+// declares the encoder delay and padding under LAME's name).
 QString Encoded(const QString& wav, const QString& extension, const QStringList& codec)
 {
     const QString name = QFileInfo(wav).completeBaseName() + extension;
@@ -91,6 +91,8 @@ TEST(Gapless, TwoHalvesOfASineJoinWithoutAGapOrAClickInEveryFormat)
     } cases[] = {
         {"FLAC", ".flac", {}, 44100, 44100},
         {"MP3 (LAME)", ".mp3", {}, 44100, 44100},
+        // FFmpeg's files declare the delay and padding under its own name.
+        {"MP3 (FFmpeg)", ".lavc.mp3", {"-c:a", "libmp3lame", "-b:a", "192k"}, 44100, 44100},
         {"Ogg Vorbis", ".ogg", {"-c:a", "libvorbis"}, 44100, 44100},
         {"Opus", ".opus", {"-c:a", "libopus"}, 48000, 48000},
         {"M4A (AAC)", ".m4a", {"-c:a", "aac", "-b:a", "192k"}, 44100, 44100, false},

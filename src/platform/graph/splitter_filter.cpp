@@ -1,6 +1,7 @@
 #include "platform/graph/splitter_filter.h"
 
 #include "platform/graph/filter_class_ids.h"
+#include "platform/graph/mp3_encoder_padding.h"
 #include "platform/store/local_name.h"
 
 #include <QLoggingCategory>
@@ -128,8 +129,14 @@ void TSplitterFilter::AddStream(GstPad* pad)
     GstBin* bin = GST_BIN(Element());
     GstCaps* caps = gst_util::CapsOf(pad);
     const QString type = gst_util::MediaTypeOf(caps);
+    // Its format may not be fixed yet: the frame itself tells the layer.
+    int mpegVersion = 0;
+    const bool mpegAudio = type == u"audio/mpeg" && gst_structure_get_int(gst_caps_get_structure(caps, 0), "mpegversion", &mpegVersion) && mpegVersion == 1;
     if (caps) gst_caps_unref(caps);
     const auto kind = KindOf(type);
+    // FFmpeg's MP3 files declare their encoder delay and padding where the parser does not look.
+    if (mpegAudio && fMode == TMode::Parse)
+        if (const auto padding = TMp3EncoderPadding::Read(fFileName)) TrimMp3EncoderPadding(pad, *padding);
     if (!kind) {
         // A stream we cannot use still must not stop the others with "not linked".
         GstElement* sink = gst_util::Make("fakesink");
