@@ -23,7 +23,7 @@ TEST(Mp3EncoderPadding, FFmpegsFieldsAreReadAndLamesAreLeftToTheParser)
         {"FFmpeg, MPEG-1 stereo", media.Make("padding_stereo.mp3", {"-i", wav, "-ac", "2", "-c:a", "libmp3lame", "-b:a", "128k"}), true, 44100, 1152},
         {"FFmpeg, MPEG-1 mono", media.Make("padding_mono.mp3", {"-i", wav, "-c:a", "libmp3lame", "-b:a", "128k"}), true, 44100, 1152},
         {"FFmpeg, MPEG-2 at 22.05 kHz", media.Make("padding_mpeg2.mp3", {"-i", wav, "-ar", "22050", "-c:a", "libmp3lame", "-b:a", "64k"}), true, 22050, 576},
-        {"FFmpeg with a cover in ID3v2", media.Make("padding_tagged.mp3", {"-i", wav, "-c:a", "libmp3lame", "-metadata", "title=a title"}), true, 44100, 1152},
+        {"FFmpeg with a longer ID3v2 tag", media.Make("padding_tagged.mp3", {"-i", wav, "-c:a", "libmp3lame", "-metadata", "title=a title"}), true, 44100, 1152},
         {"FFmpeg without the Info frame", media.Make("padding_bare.mp3", {"-i", wav, "-c:a", "libmp3lame", "-write_xing", "0"}), false, 0, 0},
         {"LAME: the parser reads its own", lame, false, 0, 0},
     };
