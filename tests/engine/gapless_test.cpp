@@ -2,7 +2,9 @@
 
 #include "engine/player_rig.h"
 #include "platform/graph/media_graph.h"
+#include "platform/store/options.h"
 #include "platform/store/settings_store.h"
+#include "support/gain_switch_measure.h"
 #include "support/joint_measure.h"
 #include "support/low_latency_sink.h"
 #include "support/media_fixtures.h"
@@ -14,6 +16,7 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,10 +29,10 @@ constexpr double kAmplitude = 0.5;
 constexpr double kPartSeconds = 1.5;
 
 // The sine at `rate` for `seconds`, as 16-bit WAV.
-QString Sine(int rate, double seconds, double amplitude = kAmplitude)
+QString Sine(int rate, double seconds, double amplitude = kAmplitude, int frequency = kFrequency)
 {
-    return Media().Make(QStringLiteral("sine_%1_%2_%3.wav").arg(rate).arg(seconds).arg(amplitude),
-                        {"-f", "lavfi", "-i", QStringLiteral("aevalsrc=%1*sin(2*PI*%2*t):s=%3:d=%4").arg(amplitude).arg(kFrequency).arg(rate).arg(seconds),
+    return Media().Make(QStringLiteral("sine_%1_%2_%3_%4.wav").arg(rate).arg(seconds).arg(amplitude).arg(frequency),
+                        {"-f", "lavfi", "-i", QStringLiteral("aevalsrc=%1*sin(2*PI*%2*t):s=%3:d=%4").arg(amplitude).arg(frequency).arg(rate).arg(seconds),
                          "-c:a", "pcm_s16le"});
 }
 
@@ -150,6 +153,56 @@ TEST(Gapless, SwitchedOffTheNextFileOpensAfterTheEndAsBefore)
     const TJointMeasure joint = TJointMeasure::Of(played.recording, kFrequency, kAmplitude, 0.0, {kPartSeconds});
     EXPECT_GT(joint.longestGapMs, 5.0) << "a new graph for the second file leaves a gap";
     std::printf("[ joint    ] without gapless: gap %.2f ms\n", joint.longestGapMs);
+}
+
+TEST(Gapless, TheJoinedFilesReplayGainIsHeardFromItsFirstSample)
+{
+    if (!TSinkMonitor::Available()) GTEST_SKIP() << "no test sound server";
+    TLowLatencySink busy;
+    ASSERT_TRUE(busy.Valid());
+    constexpr double kTaggedDb = -10.0;
+    // The second file's sine has another frequency, which marks the joint in the recording; the
+    // first sine ends at a whole period, so the two meet without a step.
+    constexpr int kSecondFrequency = 1500;
+    const auto file = [](const QString& wav, bool tagged) {
+        if (!tagged) return Encoded(wav, ".flac", {});
+        return Media().Make(QFileInfo(wav).completeBaseName() + QStringLiteral("_rg.flac"),
+                            {"-i", wav, "-metadata", "REPLAYGAIN_TRACK_GAIN=-10.00 dB"});
+    };
+    const struct {
+        const char* what;
+        bool firstTagged;
+        bool secondTagged;
+    } cases[] = {
+        {"untagged, then tagged", false, true},
+        {"tagged, then untagged", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList rows{file(Sine(44100, kPartSeconds), c.firstTagged), file(Sine(44100, kPartSeconds, kAmplitude, kSecondFrequency), c.secondTagged)};
+        ASSERT_FALSE(rows[0].isEmpty() || rows[1].isEmpty());
+        const double tagged = std::pow(10.0, kTaggedDb / 20);
+        TGainSwitch change;
+        TJointMeasure heard;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            TPlayerRig rig;
+            rig.player.RestoreVolume(100, false);
+            ASSERT_TRUE(WriteOption(option::ReplayGain, QStringLiteral("Track")));
+            TSinkMonitor monitor;
+            const TPlayedRows played = PlayToTheEnd(rig, rows, monitor);
+            ASSERT_EQ(played.joined, QList<int>{1}) << "the second row joined the first";
+            change = TGainSwitch::Of(played.recording, kFrequency, kSecondFrequency, kAmplitude * (c.firstTagged ? tagged : 1.0), kPartSeconds);
+            heard = TJointMeasure::Of(played.recording, kFrequency, kAmplitude * tagged, 0.0, {kPartSeconds});
+            std::printf("[ joint    ] ReplayGain %s: %.2f dB, %+ld samples from the joint, gap %.2f ms\n", c.what,
+                        20 * std::log10(change.after / change.before), change.offset, heard.longestGapMs);
+            // A loaded sound server may starve at the joint: then it is played again.
+            if (change.valid && heard.longestGapMs <= 1.0) break;
+        }
+        ASSERT_TRUE(change.valid);
+        EXPECT_LE(heard.longestGapMs, 1.0);
+        EXPECT_NEAR(20 * std::log10(change.after / change.before), c.secondTagged ? kTaggedDb : -kTaggedDb, 0.2);
+        EXPECT_LE(std::abs(change.offset), 1) << "the level changes with the joined file's first sample";
+    }
 }
 
 namespace {
