@@ -134,7 +134,7 @@ int main(int argc, char** argv)
         p->kill();
         p->waitForFinished();
     }
-    std::printf("%d joints, two cores busy: worst gap at a joint ondarix %.2f ms (sound %.1f s of %d s), mpv %.2f ms (sound %.1f s)\n",
-                joints, ours.longestGapMs, ours.soundSeconds, joints + 1, mpv.longestGapMs, mpv.soundSeconds);
+    std::printf("%d joints, two cores busy: worst gap at a joint ondarix %.2f ms at %.3f s (sound %.1f s of %d s), mpv %.2f ms (sound %.1f s)\n",
+                joints, ours.longestGapMs, ours.gapAtSeconds, ours.soundSeconds, joints + 1, mpv.longestGapMs, mpv.soundSeconds);
     return 0;
 }
