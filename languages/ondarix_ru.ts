@@ -1895,12 +1895,23 @@ It is kept as it is; changes are not saved.</source>
         <translation>Стерео (сведение)</translation>
     </message>
     <message>
-        <source>Output channels</source>
-        <translation>Выходные каналы</translation>
+        <source>&amp;Output channels</source>
+        <translation>&amp;Выходные каналы</translation>
     </message>
     <message>
-        <source>Normalize the mix (nothing clips)</source>
-        <translation>Нормализовать сведение (без перегрузки)</translation>
+        <source>&amp;Normalize the mix (nothing clips)</source>
+        <translation>&amp;Нормализовать сведение (без перегрузки)</translation>
+    </message>
+</context>
+<context>
+    <name>TPropertyFrame</name>
+    <message>
+        <source>&amp;Properties</source>
+        <translation>&amp;Свойства</translation>
+    </message>
+    <message>
+        <source>&amp;Mixer</source>
+        <translation>&amp;Микшер</translation>
     </message>
 </context>
 </TS>

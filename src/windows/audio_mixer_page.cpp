@@ -4,12 +4,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
-TAudioMixerPage::TAudioMixerPage(TDecoderFilter& decoder, const QString& caption, QWidget* parent) : QDialog(parent)
+TAudioMixerPage::TAudioMixerPage(TDecoderFilter& decoder, const QString& caption, QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(caption);
     setObjectName(QStringLiteral("AudioMixerPage"));
@@ -22,15 +21,13 @@ TAudioMixerPage::TAudioMixerPage(TDecoderFilter& decoder, const QString& caption
     fChannels->addItem(tr("Stereo (mixed down)"), 2);
     fChannels->setCurrentIndex(fChannels->findData(decoder.OutputChannels()));
     connect(fChannels, &QComboBox::currentIndexChanged, this, [this, &decoder](int) { decoder.SetOutputChannels(fChannels->currentData().toInt()); });
-    form->addRow(tr("Output channels"), fChannels);
-    fNormalize = new QCheckBox(tr("Normalize the mix (nothing clips)"), this);
+    form->addRow(tr("&Output channels"), fChannels);
+    fNormalize = new QCheckBox(tr("&Normalize the mix (nothing clips)"), this);
     fNormalize->setObjectName(QStringLiteral("chbNormalize"));
     fNormalize->setChecked(decoder.Normalised());
     connect(fNormalize, &QCheckBox::toggled, this, [&decoder](bool on) { decoder.SetNormalised(on); });
     form->addRow(QString(), fNormalize);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(buttons);
+    layout->addStretch();
 }

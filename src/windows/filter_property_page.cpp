@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -141,7 +140,7 @@ bool TFilterPropertyPage::EditableWhilePlaying(const GParamSpec* spec)
     return !(spec->flags & restricted) || (spec->flags & GST_PARAM_MUTABLE_PLAYING);
 }
 
-TFilterPropertyPage::TFilterPropertyPage(GstElement* element, const QString& caption, QWidget* parent) : QDialog(parent)
+TFilterPropertyPage::TFilterPropertyPage(GstElement* element, const QString& caption, QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(caption);
     setObjectName(QStringLiteral("FilterPropertyPage"));
@@ -183,12 +182,9 @@ TFilterPropertyPage::TFilterPropertyPage(GstElement* element, const QString& cap
     auto* scroll = new QScrollArea;
     scroll->setWidget(content);
     scroll->setWidgetResizable(true);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);
-    layout->addWidget(buttons);
-    resize(460, 520);
 }
 
 TFilterPropertyPage::~TFilterPropertyPage()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include <QWidget>
 #include <QHash>
 
 typedef struct _GstElement GstElement;
@@ -10,8 +10,9 @@ typedef struct _GParamSpec GParamSpec;
 // the elements inside it, one group per element. A property that may change while the graph
 // plays (writable, not fixed at construction, marked mutable while playing or not restricted
 // to a state) gets an editor bounded by its range or offering its enum values, and a change
-// applies to the running element at once; the others are shown as text.
-class TFilterPropertyPage : public QDialog {
+// applies to the running element at once; the others are shown as text. Shown in a
+// `TPropertyFrame`.
+class TFilterPropertyPage : public QWidget {
     Q_OBJECT
 public:
     TFilterPropertyPage(GstElement* element, const QString& caption, QWidget* parent);

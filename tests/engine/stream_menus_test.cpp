@@ -6,6 +6,7 @@
 #include "platform/graph/decoder_filter.h"
 #include "platform/graph/media_graph.h"
 #include "platform/store/settings_store.h"
+#include "support/chapter_fixtures.h"
 #include "support/media_fixtures.h"
 #include "support/sink_monitor.h"
 #include "source/test_media.h"
@@ -47,43 +48,8 @@ QString TwoLanguageMovie()
                          "-metadata:s:s:0", "language=eng", "-metadata:s:s:1", "language=ger"});
 }
 
-// Chapters every minute, the 60th at 3725.6 s, in an hour of quiet sound.
-QString SixtyChapters()
-{
-    static QTemporaryDir dir;
-    QByteArray metadata = ";FFMETADATA1\n";
-    for (int i = 0; i < 60; ++i) {
-        const qint64 start = i < 59 ? qint64(i) * 600 : 37256; // tenths of a second
-        const qint64 end = i < 58 ? qint64(i + 1) * 600 : i == 58 ? 37256 : 37300;
-        metadata += "[CHAPTER]\nTIMEBASE=1/10\nSTART=" + QByteArray::number(start) + "\nEND=" + QByteArray::number(end) +
-                    "\ntitle=" + (i == 59 ? QByteArray("Sixty") : "Chapter " + QByteArray::number(i + 1)) + "\n";
-    }
-    const QString chapters = dir.filePath(QStringLiteral("chapters.txt"));
-    WriteText(chapters, metadata);
-    return Media().Make(QStringLiteral("sixty-chapters.mka"), {"-f", "lavfi", "-i", "anullsrc=r=8000:cl=mono", "-i", chapters, "-map", "0",
-                                                               "-map_metadata", "1", "-map_chapters", "1", "-t", "3730", "-c:a", "flac"});
-}
-
-// Two editions of two and three chapters, by mkvmerge; empty when it is missing.
-QString TwoEditions()
-{
-    if (QStandardPaths::findExecutable(QStringLiteral("mkvmerge")).isEmpty()) return {};
-    const QString target = Media().Path(QStringLiteral("two-editions.mka"));
-    if (QFile::exists(target)) return target;
-    static QTemporaryDir dir;
-    const QString tone = Media().Tone(QStringLiteral("editions-source.mka"), 440, 20, {"-c:a", "flac"});
-    const auto atom = [](int seconds, const char* name) {
-        return QByteArray("<ChapterAtom><ChapterTimeStart>00:00:") + QByteArray::number(seconds).rightJustified(2, '0') +
-               ".000000000</ChapterTimeStart><ChapterDisplay><ChapterString>" + name + "</ChapterString></ChapterDisplay></ChapterAtom>";
-    };
-    const QByteArray xml = "<?xml version=\"1.0\"?><Chapters><EditionEntry>" + atom(0, "One") + atom(10, "Two") + "</EditionEntry><EditionEntry>" +
-                           atom(0, "Alpha") + atom(5, "Beta") + atom(15, "Gamma") + "</EditionEntry></Chapters>";
-    const QString chapters = dir.filePath(QStringLiteral("chapters.xml"));
-    WriteText(chapters, xml);
-    QByteArray errors;
-    if (!TSpawnedTool::Run(QStringLiteral("mkvmerge"), {"-q", "-o", target, "--chapters", chapters, tone}, 60000, &errors)) return {};
-    return target;
-}
+using chapter_fixtures::SixtyChapters;
+using chapter_fixtures::TwoEditions;
 
 QStringList Captions(const QList<TMenuEntry>& entries)
 {

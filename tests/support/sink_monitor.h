@@ -13,8 +13,9 @@ class TSinkMonitor {
 public:
     static bool Available() { return qEnvironmentVariableIsSet("PULSE_SERVER"); }
 
-    // Another sink's monitor, where a test has more than one sink.
-    explicit TSinkMonitor(const QString& monitor = QStringLiteral("test_sink.monitor")) : fMonitor(monitor) {}
+    // Another sink's monitor, where a test has more than one sink; its channels kept apart in
+    // the recording when `channels` is more than one.
+    explicit TSinkMonitor(const QString& monitor = QStringLiteral("test_sink.monitor"), int channels = 1) : fMonitor(monitor), fChannels(channels) {}
 
     // Returns once sound is being recorded (at most 5 s). An idle null sink renders two seconds
     // ahead, so its monitor's first data can come that late; measuring from the start of a
@@ -23,7 +24,7 @@ public:
     void Start()
     {
         const QString file = fDir.filePath("monitor.wav");
-        if (!fRecorder.Start(QStringLiteral("parecord"), {"--latency-msec=30", "--device=" + fMonitor, "--file-format=wav", "--channels=1", file})) return;
+        if (!fRecorder.Start(QStringLiteral("parecord"), {"--latency-msec=30", "--device=" + fMonitor, "--file-format=wav", "--channels=" + QString::number(fChannels), file})) return;
         for (int waited = 0; QFileInfo(file).size() <= kWavHeaderBytes && waited < 5000; waited += 20) QThread::msleep(20);
     }
 
@@ -33,7 +34,7 @@ public:
         double peak = 0.0; // the largest sample, of either sign (full scale is 1)
     };
 
-    // Stops recording; the WAV recorded (mono) stays at the path returned while this object lives.
+    // Stops recording; the WAV recorded stays at the path returned while this object lives.
     QString StopRecording()
     {
         fRecorder.Stop(SIGTERM, 5000);
@@ -62,6 +63,7 @@ public:
 private:
     static constexpr qint64 kWavHeaderBytes = 44;
     QString fMonitor;
+    int fChannels;
     QTemporaryDir fDir;
     TSpawnedTool fRecorder;
 };

@@ -22,19 +22,13 @@ struct TSoundMeasure {
 
     static TSoundMeasure Of(const QString& file, double fromSeconds = 0.0, double forSeconds = 0.0)
     {
-        TSoundMeasure m;
-        QByteArray errors;
-        QStringList arguments{file, "-n", "trim", QString::number(fromSeconds)};
-        if (forSeconds > 0) arguments << QString::number(forSeconds);
-        arguments << "remix" << "-" << "stat";
-        if (!TSpawnedTool::Run(QStringLiteral("sox"), arguments, 20000, &errors)) return m;
-        const QString report = QString::fromUtf8(errors);
-        m.seconds = Field(report, "Length \\(seconds\\)");
-        m.rms = Field(report, "RMS     amplitude");
-        m.frequency = Field(report, "Rough   frequency");
-        m.peak = std::max(Field(report, "Maximum amplitude"), -Field(report, "Minimum amplitude"));
-        if (fromSeconds > 0 && m.seconds >= 0) m.seconds += fromSeconds;
-        return m;
+        return Measure(file, QStringLiteral("-"), fromSeconds, forSeconds);
+    }
+
+    // The same for one channel (1 is the first) of a file of several.
+    static TSoundMeasure OfChannel(const QString& file, int channel, double fromSeconds = 0.0, double forSeconds = 0.0)
+    {
+        return Measure(file, QString::number(channel), fromSeconds, forSeconds);
     }
 
     // The same for a file sox cannot read itself (MP3): ffmpeg decodes it first.
@@ -66,6 +60,23 @@ struct TSoundMeasure {
     }
 
 private:
+    static TSoundMeasure Measure(const QString& file, const QString& remix, double fromSeconds, double forSeconds)
+    {
+        TSoundMeasure m;
+        QByteArray errors;
+        QStringList arguments{file, "-n", "trim", QString::number(fromSeconds)};
+        if (forSeconds > 0) arguments << QString::number(forSeconds);
+        arguments << "remix" << remix << "stat";
+        if (!TSpawnedTool::Run(QStringLiteral("sox"), arguments, 20000, &errors)) return m;
+        const QString report = QString::fromUtf8(errors);
+        m.seconds = Field(report, "Length \\(seconds\\)");
+        m.rms = Field(report, "RMS     amplitude");
+        m.frequency = Field(report, "Rough   frequency");
+        m.peak = std::max(Field(report, "Maximum amplitude"), -Field(report, "Minimum amplitude"));
+        if (fromSeconds > 0 && m.seconds >= 0) m.seconds += fromSeconds;
+        return m;
+    }
+
     static double Field(const QString& report, const char* name)
     {
         const QRegularExpression line(QString::fromLatin1(name) + QStringLiteral(":\\s*([-0-9.e]+)"));

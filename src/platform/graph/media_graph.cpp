@@ -73,6 +73,7 @@ HResult TMediaGraph::RemoveFilter(TGraphFilter* filter)
     if (!filter || filter == fVideoRenderer) return hr::E_INVALIDARG;
     const auto it = std::find_if(fFilters.begin(), fFilters.end(), [&](const TEntry& e) { return e.filter.get() == filter; });
     if (it == fFilters.end()) return hr::VFW_E_NOT_FOUND;
+    emit filterRemoving(filter);
     {
         std::lock_guard lock(fSyncMutex);
         std::erase(fSplitters, filter);

@@ -101,6 +101,8 @@ signals:
     // The sound server or device of the graph's audio renderer failed (it went away); the graph
     // plays no more.
     void soundOutputLost();
+    // A filter is about to leave the graph (removed, or the graph cleared); it is deleted after.
+    void filterRemoving(TGraphFilter* filter);
 
 private:
     struct TEntry {

@@ -1,0 +1,320 @@
+// The medium's menus of the real program, chosen from its context menu with the keyboard as a
+// user would: what the choice does is heard at the test sound server, seen on the screen and read
+// back from the media-player service on a bus of the test's own.
+#include "player_process.h"
+#include "platform/store/settings_store.h"
+#include "support/chapter_fixtures.h"
+#include "support/file_bytes.h"
+#include "support/sound_measure.h"
+#include "support/media_fixtures.h"
+#include "support/private_bus.h"
+#include "support/sink_monitor.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+class MenuProcess : public PlayerProcess {
+protected:
+    void SetUp() override
+    {
+        PlayerProcess::SetUp();
+        if (IsSkipped()) return;
+        if (QStandardPaths::findExecutable(QStringLiteral("busctl")).isEmpty()) GTEST_SKIP() << "busctl is not installed";
+        ASSERT_TRUE(fBus.Valid());
+    }
+
+    // Waits up to `ms` for `done`.
+    static bool Await(const std::function<bool()>& done, int ms = 20000)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!done()) {
+            if (waited.elapsed() > ms) return false;
+            QTest::qWait(100);
+        }
+        return true;
+    }
+
+    // The program's windows on the screen: the main window and each menu open over it.
+    int VisibleWindows() const { return int(Run("xdotool", {"search", "--onlyvisible", "--class", "ondarix"}).count('\n')); }
+
+    // Opens the context menu with a right click at `at` (on the screen) and chooses the item at
+    // `path`, one step a menu: n > 0 is the menu's n-th item from the top, n < 0 the n-th from the
+    // bottom, counting only items that can be chosen (separators and disabled items are passed
+    // over as the keyboard passes over them). Every step but the last opens a submenu; the last
+    // is chosen with Return. False when a menu did not open, or when the menus did not give way
+    // to the `opens` windows the choice opens.
+    bool ChooseFromContextMenu(const QPoint& at, std::initializer_list<int> path, int opens = 0) const
+    {
+        const int base = VisibleWindows();
+        Run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "3"});
+        int depth = 0;
+        for (const int step : path) {
+            if (!Await([&] { return VisibleWindows() == base + depth + 1; }, 5000)) return false;
+            ++depth;
+            // The menu takes the keyboard as it shows.
+            QTest::qWait(150);
+            QStringList keys{step > 0 ? "Home" : "End"};
+            for (int i = 1; i < std::abs(step); ++i) keys << (step > 0 ? "Down" : "Up");
+            keys << (depth < int(path.size()) ? "Right" : "Return");
+            Run("xdotool", QStringList{"key", "--delay", "60"} + keys);
+        }
+        return Await([&] { return VisibleWindows() == base + opens; }, 5000);
+    }
+
+    // The program's visible windows other than `main`.
+    QStringList OtherWindows(const TGeometry& main) const
+    {
+        QStringList others = QString::fromLatin1(Run("xdotool", {"search", "--onlyvisible", "--class", "ondarix"})).split(u'\n', Qt::SkipEmptyParts);
+        others.removeAll(main.window);
+        return others;
+    }
+
+    // The playing position as the media-player service tells it; -1 when it does not answer.
+    qint64 PositionMs() const
+    {
+        const QString answer = QString::fromLatin1(Run("busctl", {QStringLiteral("--address=") + fBus.Address(), "get-property", "org.mpris.MediaPlayer2.ondarix",
+                                                                  "/org/mpris/MediaPlayer2", "org.mpris.MediaPlayer2.Player", "Position"}));
+        bool ok = false;
+        const qint64 us = answer.section(u' ', 1).trimmed().toLongLong(&ok);
+        return answer.startsWith(u'x') && ok ? us / 1000 : -1;
+    }
+
+    // The position once it has stood within `toleranceMs` of `targetMs` (at most 10 s).
+    bool ReachesPosition(qint64 targetMs, qint64 toleranceMs, qint64* seen) const
+    {
+        return Await([&] { return std::abs((*seen = PositionMs()) - targetMs) <= toleranceMs; }, 10000);
+    }
+
+    // The main window once it shows the file: its height is `height` (any when 0).
+    TGeometry ShownWindow(int height = 0) const
+    {
+        TGeometry window;
+        Await([&] {
+            window = Window();
+            return !window.rect.isEmpty() && (height == 0 || window.rect.height() == height);
+        });
+        return window;
+    }
+
+    TPrivateBus fBus;
+    TScopedEnv fSession{"DBUS_SESSION_BUS_ADDRESS", fBus.Address().toUtf8()};
+};
+
+// One black 320x240 picture for a minute; English audio at 440 Hz and French at 880 Hz; English
+// subtitles of a long line of W and German ones of two W, one cue every two seconds.
+QString TwoLanguageMovie()
+{
+    static QTemporaryDir dir;
+    const auto srt = [&](const char* name, const char* line) {
+        QByteArray cues;
+        for (int cue = 0; cue < 30; ++cue)
+            cues += QStringLiteral("%1\n00:%2:%3,000 --> 00:%4:%5,000\n%6\n\n")
+                        .arg(cue + 1)
+                        .arg(cue * 2 / 60, 2, 10, QLatin1Char('0'))
+                        .arg(cue * 2 % 60, 2, 10, QLatin1Char('0'))
+                        .arg((cue * 2 + 2) / 60, 2, 10, QLatin1Char('0'))
+                        .arg((cue * 2 + 2) % 60, 2, 10, QLatin1Char('0'))
+                        .arg(QLatin1String(line))
+                        .toLatin1();
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        return WriteBytes(path, cues) ? path : QString();
+    };
+    return TMediaFixtures::Instance().Make(
+        QStringLiteral("menu_two_languages.mkv"),
+        {"-f", "lavfi", "-i", "color=black:size=320x240:rate=25:duration=60", "-f", "lavfi", "-i", "sine=f=440:d=60:sample_rate=44100", "-f", "lavfi", "-i",
+         "sine=f=880:d=60:sample_rate=44100", "-i", srt("en.srt", "WWWWWWWWWWWWWWWWWW"), "-i", srt("de.srt", "WW"), "-map", "0", "-map", "1", "-map", "2", "-map",
+         "3", "-map", "4", "-c:v", "mpeg4", "-c:a", "aac", "-c:s", "srt", "-metadata:s:a:0", "language=eng", "-metadata:s:a:1", "language=fre",
+         "-metadata:s:s:0", "language=eng", "-metadata:s:s:1", "language=ger"});
+}
+
+// The columns spanned by bright pixels in `area` of the screen: the subtitle's width; 0 when
+// nothing bright is drawn.
+int BrightSpan(const QImage& screen, const QRect& area)
+{
+    int left = INT_MAX, right = -1;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(screen.pixel(x, y)) > 160) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return right < 0 ? 0 : right - left + 1;
+}
+
+// Counted from the bottom of the context menu: Exit, Help, Options, Playlist, then the medium's
+// menus that have items (Tracks, Chapters, Editions, Subtitles, Audio, Video, Filters upwards).
+constexpr int kMovieSubtitles = -5, kMovieAudio = -6;
+
+} // namespace
+
+// The second audio stream chosen from Audio is heard, and the other subtitle stream chosen from
+// Subtitles is drawn in the picture in place of the first.
+TEST_F(MenuProcess, TheSecondAudioStreamIsHeardAndTheOtherSubtitleStreamIsDrawn)
+{
+    if (!TSinkMonitor::Available()) GTEST_SKIP() << "no test sound server";
+    WriteSetting("Global", "VolumeLevel", "100");
+    const QString movie = TwoLanguageMovie();
+    ASSERT_FALSE(movie.isEmpty());
+    TSinkMonitor english;
+    english.Start();
+    StartPlayer({movie});
+    // 240 rows and the compact control panel's 54.
+    const TGeometry window = ShownWindow(240 + 54);
+    ASSERT_EQ(window.rect.height(), 240 + 54);
+    const QPoint video = window.rect.topLeft() + QPoint(window.rect.width() / 2, 80);
+    const QRect lowerThird(window.rect.topLeft() + QPoint(0, 160), QSize(window.rect.width(), 80));
+    ASSERT_TRUE(Await([&] { return PositionMs() > 2500; })) << "the movie did not play on";
+    const TSinkMonitor::TMeasure first = english.StopLast(1.0);
+    EXPECT_GT(first.rms, 0.03);
+    EXPECT_NEAR(first.frequency, 440, 30);
+    // The widest subtitle seen over a while: the long line of the first stream.
+    const auto widest = [&](const std::function<bool(int)>& enough) {
+        int span = 0;
+        Await([&] { return enough(span = BrightSpan(Screen(), lowerThird)); }, 5000);
+        return span;
+    };
+    const int englishSpan = widest([](int span) { return span > 150; });
+    EXPECT_GT(englishSpan, 150) << "the first subtitle stream's long line";
+
+    ASSERT_TRUE(ChooseFromContextMenu(video, {kMovieAudio, 2}));
+    qint64 from = PositionMs();
+    ASSERT_TRUE(Await([&] { return PositionMs() > from + 700; })) << "playback stopped after the choice";
+    TSinkMonitor french;
+    french.Start();
+    from = PositionMs();
+    ASSERT_TRUE(Await([&] { return PositionMs() > from + 1500; }));
+    const TSinkMonitor::TMeasure second = french.StopLast(1.0);
+    EXPECT_GT(second.rms, 0.03);
+    EXPECT_NEAR(second.frequency, 880, 40) << "the French stream is heard";
+
+    ASSERT_TRUE(ChooseFromContextMenu(video, {kMovieSubtitles, 2}));
+    const int germanSpan = widest([](int span) { return span > 0 && span < 60; });
+    EXPECT_GT(germanSpan, 0) << "the second stream's subtitle is drawn";
+    EXPECT_LT(germanSpan, 60) << "its two letters in place of the long line (" << englishSpan << " columns)";
+}
+
+// Sixty chapters in three columns of the Chapters menu: the last item of the third column is the
+// sixtieth chapter, at 3725.6 s, and the first items of the second and third columns are the
+// 26th and 51st; choosing each seeks to its whole second.
+TEST_F(MenuProcess, AChapterChosenFromItsColumnSeeksToItsWholeSecond)
+{
+    const QString file = chapter_fixtures::SixtyChapters();
+    ASSERT_FALSE(file.isEmpty());
+    StartPlayer({file});
+    const TGeometry window = ShownWindow();
+    ASSERT_FALSE(window.rect.isEmpty());
+    const QPoint inside = window.rect.center();
+    ASSERT_TRUE(Await([&] { return PositionMs() > 500; })) << "the file did not play";
+    const struct {
+        int column, item;
+        qint64 ms;
+    } cases[] = {{3, -1, 3726000}, {2, 1, 1500000}, {3, 1, 3000000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ms);
+        // Chapters is above Playlist: the file has no cue tracks.
+        ASSERT_TRUE(ChooseFromContextMenu(inside, {-5, c.column, c.item}));
+        qint64 seen = -1;
+        EXPECT_TRUE(ReachesPosition(c.ms, 1000, &seen)) << seen;
+    }
+}
+
+// Choosing the second edition lists its chapters: the second chapter item seeks to 10 s in the
+// first edition and back to 5 s in the second.
+TEST_F(MenuProcess, AnEditionChosenFromEditionsRebuildsTheChapters)
+{
+    const QString file = chapter_fixtures::TwoEditions();
+    if (file.isEmpty()) GTEST_SKIP() << "mkvmerge is not installed";
+    StartPlayer({file});
+    const TGeometry window = ShownWindow();
+    ASSERT_FALSE(window.rect.isEmpty());
+    const QPoint inside = window.rect.center();
+    ASSERT_TRUE(Await([&] { return PositionMs() > 500; })) << "the file did not play";
+    constexpr int kChapters = -5, kEditions = -6;
+    qint64 seen = -1;
+    ASSERT_TRUE(ChooseFromContextMenu(inside, {kChapters, 2}));
+    EXPECT_TRUE(ReachesPosition(10000, 1000, &seen)) << "\"Two\" of the first edition: " << seen;
+    ASSERT_TRUE(ChooseFromContextMenu(inside, {kEditions, 2}));
+    ASSERT_TRUE(ChooseFromContextMenu(inside, {kChapters, 2}));
+    EXPECT_TRUE(ReachesPosition(5000, 1000, &seen)) << "\"Beta\" of the second edition: " << seen;
+}
+
+// Each item of the Filters menu opens its filter's property frame captioned with its name: the
+// renderer first, the decoders before the splitter, never the DSP filter. In the audio decoder's
+// frame the mixer's mono downmix reaches the playing stream: a tone heard on the left channel
+// only is heard on both.
+TEST_F(MenuProcess, TheFiltersMenuOpensEachFiltersPagesAndTheAudioDecodersDownmixIsHeard)
+{
+    if (!TSinkMonitor::Available()) GTEST_SKIP() << "no test sound server";
+    WriteSetting("Global", "VolumeLevel", "100");
+    const QString movie = TMediaFixtures::Instance().Make(QStringLiteral("menu_left_tone.mkv"),
+                                                          {"-f", "lavfi", "-i", "color=black:size=320x240:rate=25:duration=60", "-f", "lavfi", "-i",
+                                                           "aevalsrc=0.3*sin(2*PI*440*t)|0:s=44100:d=60", "-c:v", "mpeg4", "-c:a", "aac"});
+    ASSERT_FALSE(movie.isEmpty());
+    const auto levels = [](TSinkMonitor& monitor) {
+        const QString file = monitor.StopRecording();
+        const double from = std::max(0.0, TSoundMeasure::Of(file).seconds - 1.0);
+        return std::pair{TSoundMeasure::OfChannel(file, 1, from).rms, TSoundMeasure::OfChannel(file, 2, from).rms};
+    };
+    TSinkMonitor stereo(QStringLiteral("test_sink.monitor"), 2);
+    stereo.Start();
+    StartPlayer({movie});
+    const TGeometry window = ShownWindow(240 + 54);
+    ASSERT_EQ(window.rect.height(), 240 + 54);
+    const QPoint video = window.rect.topLeft() + QPoint(window.rect.width() / 2, 80);
+    ASSERT_TRUE(Await([&] { return PositionMs() > 2500; })) << "the movie did not play on";
+    const auto [left, right] = levels(stereo);
+    EXPECT_GT(left, 0.05);
+    EXPECT_LT(right, left / 20) << "the tone is on the left only";
+
+    // Filters is above Video and Audio: the file has neither subtitles nor chapters.
+    constexpr int kFilters = -7;
+    QStringList captions;
+    QString audioDecoder;
+    for (int item = 1; item <= 10; ++item) {
+        ASSERT_TRUE(ChooseFromContextMenu(video, {kFilters, item}, 1)) << "item " << item << " opened no window";
+        const QStringList frames = OtherWindows(window);
+        ASSERT_EQ(frames.size(), 1);
+        const QString caption = QString::fromUtf8(Run("xdotool", {"getwindowname", frames.first()})).trimmed();
+        // Past the last item the keyboard comes round to the first again.
+        if (captions.contains(caption) || caption.isEmpty()) {
+            Run("xdotool", {"key", "--window", frames.first(), "Escape"});
+            ASSERT_TRUE(Await([&] { return OtherWindows(window).isEmpty(); }, 5000));
+            break;
+        }
+        captions << caption;
+        if (caption == u"LAV Audio Decoder") {
+            audioDecoder = frames.first();
+            break;
+        }
+        Run("xdotool", {"key", "--window", frames.first(), "Escape"});
+        ASSERT_TRUE(Await([&] { return OtherWindows(window).isEmpty(); }, 5000)) << caption.toStdString() << " did not close";
+    }
+    ASSERT_FALSE(audioDecoder.isEmpty()) << captions.join(u'|').toStdString();
+    EXPECT_EQ(captions.first(), u"VideoRenderer") << captions.join(u'|').toStdString();
+    EXPECT_TRUE(captions.contains(u"LAV Video Decoder")) << captions.join(u'|').toStdString();
+    EXPECT_FALSE(captions.contains(u"LAV Splitter Source")) << "the splitter comes after the decoders";
+    EXPECT_FALSE(captions.contains(u"DSP Filter"));
+
+    // The Mixer tab, its output channels, and the next choice there: mono.
+    TSinkMonitor mixed(QStringLiteral("test_sink.monitor"), 2);
+    for (const char* key : {"alt+m", "alt+o", "Down"}) {
+        Run("xdotool", {"key", "--window", audioDecoder, QString::fromLatin1(key)});
+        QTest::qWait(300);
+    }
+    qint64 from = PositionMs();
+    ASSERT_TRUE(Await([&] { return PositionMs() > from + 700; })) << "playback stopped after the change";
+    mixed.Start();
+    from = PositionMs();
+    ASSERT_TRUE(Await([&] { return PositionMs() > from + 1500; }));
+    const auto [monoLeft, monoRight] = levels(mixed);
+    EXPECT_GT(monoRight, 0.03) << "the mix reaches the right channel";
+    EXPECT_NEAR(monoRight / monoLeft, 1.0, 0.1) << monoLeft << " and " << monoRight;
+    Run("xdotool", {"key", "--window", audioDecoder, "Escape"});
+    EXPECT_TRUE(Await([&] { return OtherWindows(window).isEmpty(); }, 5000)) << "the frame closes";
+}
