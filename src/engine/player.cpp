@@ -922,8 +922,6 @@ void TPlayer::ChooseMenuItem(TMenuKind kind, int position)
     }
     fMenus.Check(kind, position);
     if (kind == TMenuKind::Editions) fMenus.chapters = BuildChapterMenu(*splitter);
-    // A subtitle stream's current cue comes back with a flushing seek where the picture stands.
-    if (kind == TMenuKind::Subtitles && selected == hr::S_OK) fGraph->SetPositionMs(fGraph->PositionMs());
     PublishMenus();
 }
 

@@ -30,7 +30,10 @@ QString ValueText(GObject* object, const GParamSpec* spec)
     GValue value = G_VALUE_INIT;
     g_value_init(&value, spec->value_type);
     g_object_get_property(object, spec->name, &value);
-    gchar* text = gst_value_serialize(&value);
+    // An empty boxed or object value (a renderer's last sample before its first) has no text:
+    // GStreamer cannot serialize it.
+    const bool empty = (G_VALUE_HOLDS_BOXED(&value) && !g_value_get_boxed(&value)) || (G_VALUE_HOLDS_OBJECT(&value) && !g_value_get_object(&value));
+    gchar* text = empty ? nullptr : gst_value_serialize(&value);
     const QString shown = OneLine(text);
     g_free(text);
     g_value_unset(&value);

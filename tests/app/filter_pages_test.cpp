@@ -2,6 +2,7 @@
 // beside its properties, and a frame goes away when its filter leaves the graph.
 #include "app/filter_pages.h"
 
+#include "platform/graph/media_graph.h"
 #include "running_player.h"
 #include "support/media_fixtures.h"
 #include "support/temp_env.h"
@@ -10,11 +11,19 @@
 #include "windows/property_frame.h"
 
 #include <QElapsedTimer>
+#include <glib.h>
 #include <QTabWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
+
+QString Movie()
+{
+    return TMediaFixtures::Instance().Make(QStringLiteral("filter_pages_movie.mkv"),
+                                           {"-f", "lavfi", "-i", "color=black:size=320x240:rate=25:duration=30", "-f", "lavfi", "-i",
+                                            "sine=f=440:d=30:sample_rate=44100", "-c:v", "mpeg4", "-c:a", "aac"});
+}
 
 TPropertyFrame* OpenFrame()
 {
@@ -30,9 +39,7 @@ TPropertyFrame* OpenFrame()
 TEST(FilterPages, EachFrameShowsItsPagesAndClosesWhenItsFilterLeavesTheGraph)
 {
     TTempDataHome home;
-    const QString movie = TMediaFixtures::Instance().Make(QStringLiteral("filter_pages_movie.mkv"),
-                                                          {"-f", "lavfi", "-i", "color=black:size=320x240:rate=25:duration=30", "-f", "lavfi", "-i",
-                                                           "sine=f=440:d=30:sample_rate=44100", "-c:v", "mpeg4", "-c:a", "aac"});
+    const QString movie = Movie();
     ASSERT_FALSE(movie.isEmpty());
     TRunningPlayer app;
     const struct {
@@ -73,4 +80,41 @@ TEST(FilterPages, EachFrameShowsItsPagesAndClosesWhenItsFilterLeavesTheGraph)
         EXPECT_LT(open.elapsed(), 5000) << "the frame stayed open after its filter had gone";
         EXPECT_FALSE(app.Player().MediaLoaded());
     }
+}
+
+// Every filter of a playing movie shows its page without a complaint from GStreamer: values it
+// cannot write out as text (a renderer's last sample before its first) are shown empty.
+TEST(FilterPages, EveryFilterOfAPlayingMovieShowsItsPageWithoutACritical)
+{
+    TTempDataHome home;
+    const QString movie = Movie();
+    ASSERT_FALSE(movie.isEmpty());
+    TRunningPlayer app;
+    app.Open({movie}, 0);
+    ASSERT_TRUE(app.Player().MediaLoaded());
+    static int criticals = 0;
+    criticals = 0;
+    const guint handler = g_log_set_handler("GStreamer", GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION),
+                                            [](const gchar*, GLogLevelFlags, const gchar* message, gpointer) {
+                                                ++criticals;
+                                                qWarning("%s", message);
+                                            },
+                                            nullptr);
+    int shown = 0;
+    for (const auto& entry : app.Player().Graph().Filters()) {
+        SCOPED_TRACE(entry.name.toStdString());
+        QTimer close;
+        close.setSingleShot(true);
+        QObject::connect(&close, &QTimer::timeout, [&] {
+            if (TPropertyFrame* frame = OpenFrame()) {
+                ++shown;
+                frame->reject();
+            }
+        });
+        close.start(200);
+        ShowFilterPropertyPage(&app.ondarix.MainForm(), app.Player().Graph(), entry.name);
+    }
+    g_log_remove_handler("GStreamer", handler);
+    EXPECT_GE(shown, 4) << "the renderers, the decoders and the splitter";
+    EXPECT_EQ(criticals, 0);
 }

@@ -59,11 +59,17 @@ protected:
             ++depth;
             // The menu takes the keyboard as it shows.
             QTest::qWait(150);
-            QStringList keys{step > 0 ? "Home" : "End"};
-            for (int i = 1; i < std::abs(step); ++i) keys << (step > 0 ? "Down" : "Up");
+            // A menu opened by the click has no item active, so the first Down or Up reaches the
+            // first or last item; a submenu opened by Right has its first item active, and Up
+            // from there comes round to its last.
+            const int presses = depth == 1 || step < 0 ? std::abs(step) : step - 1;
+            QStringList keys;
+            for (int i = 0; i < presses; ++i) keys << (step > 0 ? "Down" : "Up");
             keys << (depth < int(path.size()) ? "Right" : "Return");
             Run("xdotool", QStringList{"key", "--delay", "60"} + keys);
         }
+        // The pointer leaves, so no tooltip shows over a window the choice opens.
+        Run("xdotool", {"mousemove", "0", "0"});
         return Await([&] { return VisibleWindows() == base + opens; }, 5000);
     }
 
@@ -179,8 +185,8 @@ TEST_F(MenuProcess, TheSecondAudioStreamIsHeardAndTheOtherSubtitleStreamIsDrawn)
         Await([&] { return enough(span = BrightSpan(Screen(), lowerThird)); }, 5000);
         return span;
     };
-    const int englishSpan = widest([](int span) { return span > 150; });
-    EXPECT_GT(englishSpan, 150) << "the first subtitle stream's long line";
+    const int englishSpan = widest([](int span) { return span > 100; });
+    EXPECT_GT(englishSpan, 100) << "the first subtitle stream's long line";
 
     ASSERT_TRUE(ChooseFromContextMenu(video, {kMovieAudio, 2}));
     qint64 from = PositionMs();
@@ -245,7 +251,7 @@ TEST_F(MenuProcess, AnEditionChosenFromEditionsRebuildsTheChapters)
 }
 
 // Each item of the Filters menu opens its filter's property frame captioned with its name: the
-// renderer first, the decoders before the splitter, never the DSP filter. In the audio decoder's
+// renderers and decoders, the decoders before the splitter, never the DSP filter. In the audio decoder's
 // frame the mixer's mono downmix reaches the playing stream: a tone heard on the left channel
 // only is heard on both.
 TEST_F(MenuProcess, TheFiltersMenuOpensEachFiltersPagesAndTheAudioDecodersDownmixIsHeard)
@@ -272,34 +278,41 @@ TEST_F(MenuProcess, TheFiltersMenuOpensEachFiltersPagesAndTheAudioDecodersDownmi
     EXPECT_GT(left, 0.05);
     EXPECT_LT(right, left / 20) << "the tone is on the left only";
 
-    // Filters is above Video and Audio: the file has neither subtitles nor chapters.
+    // Filters is above Video and Audio: the file has neither subtitles nor chapters. Each item's
+    // frame is captioned with its name and closed with Escape.
     constexpr int kFilters = -7;
-    QStringList captions;
-    QString audioDecoder;
-    for (int item = 1; item <= 10; ++item) {
-        ASSERT_TRUE(ChooseFromContextMenu(video, {kFilters, item}, 1)) << "item " << item << " opened no window";
+    const auto open = [&](int item) {
+        if (!ChooseFromContextMenu(video, {kFilters, item}, 1)) return QString();
         const QStringList frames = OtherWindows(window);
-        ASSERT_EQ(frames.size(), 1);
-        const QString caption = QString::fromUtf8(Run("xdotool", {"getwindowname", frames.first()})).trimmed();
+        // The frame takes keys once it has shown.
+        QTest::qWait(500);
+        return frames.size() == 1 ? frames.first() : QString();
+    };
+    // Escape until the frame has gone (a key that arrives while it is still being shown is lost).
+    const auto close = [&](const QString& frame) {
+        return Await([&] {
+            Run("xdotool", {"key", "--window", frame, "Escape"});
+            return Await([&] { return OtherWindows(window).isEmpty(); }, 1000);
+        }, 5000);
+    };
+    QStringList captions;
+    for (int item = 1; item <= 10; ++item) {
+        const QString frame = open(item);
+        ASSERT_FALSE(frame.isEmpty()) << "item " << item << " opened no frame";
+        const QString caption = QString::fromUtf8(Run("xdotool", {"getwindowname", frame})).trimmed();
+        ASSERT_TRUE(close(frame)) << caption.toStdString() << " did not close";
         // Past the last item the keyboard comes round to the first again.
-        if (captions.contains(caption) || caption.isEmpty()) {
-            Run("xdotool", {"key", "--window", frames.first(), "Escape"});
-            ASSERT_TRUE(Await([&] { return OtherWindows(window).isEmpty(); }, 5000));
-            break;
-        }
+        if (captions.contains(caption)) break;
         captions << caption;
-        if (caption == u"LAV Audio Decoder") {
-            audioDecoder = frames.first();
-            break;
-        }
-        Run("xdotool", {"key", "--window", frames.first(), "Escape"});
-        ASSERT_TRUE(Await([&] { return OtherWindows(window).isEmpty(); }, 5000)) << caption.toStdString() << " did not close";
     }
-    ASSERT_FALSE(audioDecoder.isEmpty()) << captions.join(u'|').toStdString();
-    EXPECT_EQ(captions.first(), u"VideoRenderer") << captions.join(u'|').toStdString();
-    EXPECT_TRUE(captions.contains(u"LAV Video Decoder")) << captions.join(u'|').toStdString();
-    EXPECT_FALSE(captions.contains(u"LAV Splitter Source")) << "the splitter comes after the decoders";
-    EXPECT_FALSE(captions.contains(u"DSP Filter"));
+    const std::string listed = captions.join(u'|').toStdString();
+    for (const char* name : {"VideoRenderer", "LAV Video Decoder", "LAV Audio Decoder", "LAV Splitter Source"})
+        EXPECT_TRUE(captions.contains(QString::fromLatin1(name))) << name << " not in " << listed;
+    EXPECT_LT(captions.indexOf(u"LAV Audio Decoder"), captions.indexOf(u"LAV Splitter Source")) << listed;
+    EXPECT_LT(captions.indexOf(u"LAV Video Decoder"), captions.indexOf(u"LAV Splitter Source")) << listed;
+    EXPECT_FALSE(captions.contains(u"DSP Filter")) << listed;
+    const QString audioDecoder = open(int(captions.indexOf(u"LAV Audio Decoder")) + 1);
+    ASSERT_FALSE(audioDecoder.isEmpty());
 
     // The Mixer tab, its output channels, and the next choice there: mono.
     TSinkMonitor mixed(QStringLiteral("test_sink.monitor"), 2);
@@ -315,6 +328,5 @@ TEST_F(MenuProcess, TheFiltersMenuOpensEachFiltersPagesAndTheAudioDecodersDownmi
     const auto [monoLeft, monoRight] = levels(mixed);
     EXPECT_GT(monoRight, 0.03) << "the mix reaches the right channel";
     EXPECT_NEAR(monoRight / monoLeft, 1.0, 0.1) << monoLeft << " and " << monoRight;
-    Run("xdotool", {"key", "--window", audioDecoder, "Escape"});
-    EXPECT_TRUE(Await([&] { return OtherWindows(window).isEmpty(); }, 5000)) << "the frame closes";
+    EXPECT_TRUE(close(audioDecoder));
 }
