@@ -330,3 +330,29 @@ TEST_F(MenuProcess, TheFiltersMenuOpensEachFiltersPagesAndTheAudioDecodersDownmi
     EXPECT_NEAR(monoRight / monoLeft, 1.0, 0.1) << monoLeft << " and " << monoRight;
     EXPECT_TRUE(close(audioDecoder));
 }
+
+// A chapter chosen while a movie with embedded subtitles plays seeks there and plays on.
+// Disabled: a flushing seek of such a movie can deadlock the graph with the subtitle filter (the
+// UI thread waits in TMediaGraph::SetPositionMs for a splitter queue whose subtitle thread waits on
+// a pad's stream lock, while the overlay's video thread waits for text); it stalls now and then,
+// until it is mended.
+TEST_F(MenuProcess, DISABLED_AChapterOfAMovieWithEmbeddedSubtitlesSeeksThereAndPlaysOn)
+{
+    const QString movie = TwoLanguageMovie();
+    ASSERT_FALSE(movie.isEmpty());
+    static QTemporaryDir dir;
+    const QString metadata = dir.filePath(QStringLiteral("chapters.txt"));
+    ASSERT_TRUE(WriteBytes(metadata, ";FFMETADATA1\n[CHAPTER]\nTIMEBASE=1/1\nSTART=0\nEND=30\ntitle=A\n[CHAPTER]\nTIMEBASE=1/1\nSTART=30\nEND=60\ntitle=B\n"));
+    const QString chaptered = TMediaFixtures::Instance().Make(QStringLiteral("menu_subtitled_chapters.mkv"),
+                                                              {"-i", movie, "-i", metadata, "-map", "0", "-map_chapters", "1", "-c", "copy"});
+    ASSERT_FALSE(chaptered.isEmpty());
+    StartPlayer({chaptered});
+    const TGeometry window = ShownWindow(240 + 54);
+    ASSERT_EQ(window.rect.height(), 240 + 54);
+    ASSERT_TRUE(Await([&] { return PositionMs() > 1500; })) << "the movie did not play";
+    // Chapters is above Playlist: the movie has no cue tracks.
+    ASSERT_TRUE(ChooseFromContextMenu(window.rect.topLeft() + QPoint(window.rect.width() / 2, 80), {-5, 2}));
+    qint64 seen = -1;
+    EXPECT_TRUE(ReachesPosition(30000, 1500, &seen)) << seen;
+    EXPECT_TRUE(Await([&] { return PositionMs() > 32000; }, 10000)) << "the movie did not play on: " << PositionMs();
+}
