@@ -6,11 +6,11 @@
 #include "support/chapter_fixtures.h"
 #include "support/file_bytes.h"
 #include "support/sound_measure.h"
+#include "support/wait_until.h"
 #include "support/media_fixtures.h"
 #include "support/private_bus.h"
 #include "support/sink_monitor.h"
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QTemporaryDir>
 #include <functional>
@@ -28,16 +28,11 @@ protected:
         ASSERT_TRUE(fBus.Valid());
     }
 
-    // Waits up to `ms` for `done`.
-    static bool Await(const std::function<bool()>& done, int ms = 20000)
+    // Waits up to `ms` for `done`, which runs a tool: asked every 100 ms.
+    template <class TDone>
+    static bool Await(TDone done, int ms = 20000)
     {
-        QElapsedTimer waited;
-        waited.start();
-        while (!done()) {
-            if (waited.elapsed() > ms) return false;
-            QTest::qWait(100);
-        }
-        return true;
+        return WaitUntil(done, ms, 100);
     }
 
     // The program's windows on the screen: the main window and each menu open over it.
