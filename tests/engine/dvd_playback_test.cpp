@@ -313,10 +313,7 @@ TEST(DvdPlayback, ANewTitleAndTheMenuShowTheDiscsOwnSubpicturesAgain)
     EXPECT_TRUE(WaitUntil(buttonDrawn, 6000));
 }
 
-// Known fault, left open: after a scan ends the title sometimes stands still (seen once after
-// a forward scan, in about half the runs after a backward scan reaches the title's start).
-// Enable it with the fix.
-TEST(DvdPlayback, DISABLED_FastForwardAndBackwardMoveThroughTheTitleEightTimesAsFastAndResetPlaysOn)
+TEST(DvdPlayback, FastForwardAndBackwardMoveThroughTheTitleEightTimesAsFastAndResetPlaysOn)
 {
     TDvdRig rig(Dvd().Root());
     rig.player.DvdTitleClick(0);
@@ -353,9 +350,9 @@ TEST(DvdPlayback, DISABLED_FastForwardAndBackwardMoveThroughTheTitleEightTimesAs
     qInfo("backward: %lld ms of the title in %lld ms", high - rig.player.PositionMs(), clock.elapsed());
 }
 
-// The same fault: in about half the runs the title does not play on after the scan's seek to
-// its start, and once it had left the title. Enable it with the fix.
-TEST(DvdPlayback, DISABLED_ABackwardScanThatReachesTheTitleStartEndsThereAndPlaysOn)
+// The scan's seeks once left the title standing still (the sound server's clock after a flush)
+// or, sought while the navigator had read past the title's end, in the menu.
+TEST(DvdPlayback, ABackwardScanThatReachesTheTitleStartEndsThereAndPlaysOn)
 {
     TDvdRig rig(Dvd().Root());
     rig.player.DvdTitleClick(0);
