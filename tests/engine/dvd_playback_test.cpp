@@ -350,8 +350,7 @@ TEST(DvdPlayback, FastForwardAndBackwardMoveThroughTheTitleEightTimesAsFastAndRe
     qInfo("backward: %lld ms of the title in %lld ms", high - rig.player.PositionMs(), clock.elapsed());
 }
 
-// The scan's seeks once left the title standing still (the sound server's clock after a flush)
-// or, sought while the navigator had read past the title's end, in the menu.
+// The navigator may have read past the title's end when the scan seeks: it stays in the title.
 TEST(DvdPlayback, ABackwardScanThatReachesTheTitleStartEndsThereAndPlaysOn)
 {
     TDvdRig rig(Dvd().Root());
@@ -429,3 +428,21 @@ TEST(DvdPlayback, ATitleThatCannotBeReadSaysTheDiscIsAuthoredIncorrectlyOnceAndC
     EXPECT_EQ(rig.view.layout, u"idle");
 }
 
+
+TEST(DvdPlayback, AClickOnAMenuButtonSoonAfterTheMenuShowsPlaysItsTitle)
+{
+    struct TCase {
+        QPointF point;
+        int title;
+    };
+    // The menu's buttons in its own pixels: (40,60)-(160,100) plays title 1, (40,160)-(160,200) title 2.
+    for (const TCase& c : {TCase{{100, 180}, 2}, TCase{{100, 80}, 1}}) {
+        SCOPED_TRACE(c.title);
+        TDvdRig rig(Dvd().Root());
+        ASSERT_TRUE(rig.player.DvdMode()) << rig.Messages().toStdString();
+        ASSERT_TRUE(WaitUntil([&] { return !rig.Graph().VideoRenderer().CurrentImage().isNull(); }, 5000)) << "the menu shows";
+        QTest::qWait(300);
+        rig.player.DvdMouseClick(c.point);
+        EXPECT_TRUE(rig.InTitle(c.title, 5000)) << "title " << rig.player.DvdSelection().title;
+    }
+}
