@@ -337,6 +337,8 @@ private:
     QElapsedTimer fDvdScanClock;
     double fDvdScanSpeed = 0;
     qint64 fDvdScanFromMs = 0;
+    // The title's length as the scan began.
+    qint64 fDvdScanTotalMs = 0;
     std::optional<TDvdBookmarkState> fPendingDvdState;
     bool fPendingTimeSought = false;
     TMediumMenus fMenus;

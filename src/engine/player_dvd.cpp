@@ -199,6 +199,9 @@ void TPlayer::DvdTimerTick()
     if (!fDvdMode || !fNavigator) return;
     const TDvdNavigatorLocation location = fNavigator->Location();
     if (location.title != fDvdSelection.title) {
+        // The navigator reads well ahead of the picture; right after a scan's seek it may have
+        // read past the title's end into what follows. The scan's next seek brings it back.
+        if (fDvdScanSpeed != 0) return;
         fDvdSelection.title = location.title;
         fDvdSelection.chapter = location.chapter;
         // A new title starts with the disc's own streams, at normal speed.
@@ -288,6 +291,7 @@ void TPlayer::DvdScan(double speed)
     }
     if (fGraph->State() == TGraphState::Paused) PlayClick();
     fDvdScanFromMs = PositionMs();
+    fDvdScanTotalMs = DurationMs();
     fDvdScanClock.start();
     // Scraps of sound at every step would only crackle.
     fGraph->SetVolume(0);
@@ -299,14 +303,17 @@ void TPlayer::DvdScanTick()
 {
     if (fDvdScanSpeed == 0 || !fNavigator) return DvdScan(0);
     const qint64 target = fDvdScanFromMs + qint64(fDvdScanSpeed * double(fDvdScanClock.elapsed()));
-    const qint64 total = DurationMs();
     // At the start of the title the scan ends and the title plays on; at its end the title
-    // ends as it would.
+    // ends as it would. A time is sought in what the navigator reads, which may already lie
+    // past the title's end (a menu, whose start is no place in the title): the title is sought
+    // first then, and its start is the title itself.
+    const int title = fDvdSelection.title;
     if (target <= 0) {
-        fNavigator->PlayAtTime(0);
+        fNavigator->PlayTitle(title);
         return DvdScan(0);
     }
-    if (total > 0 && target >= total) return DvdScan(0);
+    if (fDvdScanTotalMs > 0 && target >= fDvdScanTotalMs) return DvdScan(0);
+    if (fNavigator->Location().title != title) fNavigator->PlayTitle(title);
     fNavigator->PlayAtTime(target);
 }
 

@@ -72,9 +72,7 @@ struct TRestingPlayer {
 
 } // namespace
 
-// Known fault, left open: in two of the last runs, after a seek while paused and Play, the position
-// did not move within 10 s (sound seemed not to flow, though the pull ran). Enable it with the fix.
-TEST(AtRest, DISABLED_PausedNothingOfThePlayingWindowRepaintsAndMinimisedThePullsAndMotionsStop)
+TEST(AtRest, PausedNothingOfThePlayingWindowRepaintsAndMinimisedThePullsAndMotionsStop)
 {
     if (!TSinkMonitor::Available()) GTEST_SKIP() << "no test sound server";
     TRestingPlayer app;

@@ -313,10 +313,7 @@ TEST(DvdPlayback, ANewTitleAndTheMenuShowTheDiscsOwnSubpicturesAgain)
     EXPECT_TRUE(WaitUntil(buttonDrawn, 6000));
 }
 
-// Known fault, left open: after a scan ends the title sometimes stands still (seen once after
-// a forward scan, in about half the runs after a backward scan reaches the title's start).
-// Enable it with the fix.
-TEST(DvdPlayback, DISABLED_FastForwardAndBackwardMoveThroughTheTitleEightTimesAsFastAndResetPlaysOn)
+TEST(DvdPlayback, FastForwardAndBackwardMoveThroughTheTitleEightTimesAsFastAndResetPlaysOn)
 {
     TDvdRig rig(Dvd().Root());
     rig.player.DvdTitleClick(0);
@@ -353,9 +350,8 @@ TEST(DvdPlayback, DISABLED_FastForwardAndBackwardMoveThroughTheTitleEightTimesAs
     qInfo("backward: %lld ms of the title in %lld ms", high - rig.player.PositionMs(), clock.elapsed());
 }
 
-// The same fault: in about half the runs the title does not play on after the scan's seek to
-// its start, and once it had left the title. Enable it with the fix.
-TEST(DvdPlayback, DISABLED_ABackwardScanThatReachesTheTitleStartEndsThereAndPlaysOn)
+// The navigator may have read past the title's end when the scan seeks: it stays in the title.
+TEST(DvdPlayback, ABackwardScanThatReachesTheTitleStartEndsThereAndPlaysOn)
 {
     TDvdRig rig(Dvd().Root());
     rig.player.DvdTitleClick(0);
@@ -432,3 +428,21 @@ TEST(DvdPlayback, ATitleThatCannotBeReadSaysTheDiscIsAuthoredIncorrectlyOnceAndC
     EXPECT_EQ(rig.view.layout, u"idle");
 }
 
+
+TEST(DvdPlayback, AClickOnAMenuButtonSoonAfterTheMenuShowsPlaysItsTitle)
+{
+    struct TCase {
+        QPointF point;
+        int title;
+    };
+    // The menu's buttons in its own pixels: (40,60)-(160,100) plays title 1, (40,160)-(160,200) title 2.
+    for (const TCase& c : {TCase{{100, 180}, 2}, TCase{{100, 80}, 1}}) {
+        SCOPED_TRACE(c.title);
+        TDvdRig rig(Dvd().Root());
+        ASSERT_TRUE(rig.player.DvdMode()) << rig.Messages().toStdString();
+        ASSERT_TRUE(WaitUntil([&] { return !rig.Graph().VideoRenderer().CurrentImage().isNull(); }, 5000)) << "the menu shows";
+        QTest::qWait(300);
+        rig.player.DvdMouseClick(c.point);
+        EXPECT_TRUE(rig.InTitle(c.title, 5000)) << "title " << rig.player.DvdSelection().title;
+    }
+}

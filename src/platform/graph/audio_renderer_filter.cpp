@@ -1,6 +1,7 @@
 #include "platform/graph/audio_renderer_filter.h"
 
 #include "platform/graph/filter_class_ids.h"
+#include "platform/graph/sound_server_clock.h"
 
 #include <algorithm>
 
@@ -40,6 +41,7 @@ GstElement* MakeSink()
     // Without a sound server the pulse sink cannot open; the desktop's default sink may.
     if (GstElement* sink = ReadySink("pulsesink")) {
         g_object_set(sink, "buffer-time", kServerBufferUs, nullptr);
+        GuardSoundServerClock(sink);
         return sink;
     }
     return ReadySink("autoaudiosink");
