@@ -1632,9 +1632,7 @@ bool HeldOpen(qint64 pid, const QString& path)
 // The name of the one file in the folder, waited for (at most `ms`); empty when none or more.
 QString OnlyRecording(const QString& folder, int ms)
 {
-    QElapsedTimer waited;
-    waited.start();
-    while (RecordedFiles(folder).isEmpty() && waited.elapsed() < ms) QTest::qWait(20);
+    WaitUntil([&] { return !RecordedFiles(folder).isEmpty(); }, ms, 20);
     const QStringList files = RecordedFiles(folder);
     return files.size() == 1 ? folder + u'/' + files[0] : QString();
 }
@@ -1670,10 +1668,8 @@ TEST_F(RadioProcess, AnOggStationIsRecordedReencodedAtTheQualitysBitRateIntoAFil
         ASSERT_FALSE(path.isEmpty()) << log.Read().toStdString();
         QTest::qWait(4000);
         Run("xdotool", RecordClick(window));
-        QElapsedTimer waited;
-        waited.start();
-        while (HeldOpen(fPlayer->processId(), path) && waited.elapsed() < 3000) QTest::qWait(20);
-        EXPECT_FALSE(HeldOpen(fPlayer->processId(), path)) << "the button's second click ends the recording";
+        EXPECT_TRUE(WaitUntil([&] { return !HeldOpen(fPlayer->processId(), path); }, 3000, 20))
+            << "the button's second click ends the recording";
         const QString name = QFileInfo(path).fileName();
         EXPECT_TRUE(name == QStringLiteral("Track-%1.mp3").arg(before.toString(QStringLiteral("yyyyMMdd"))) ||
                     name == QStringLiteral("Track-%1.mp3").arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))))
