@@ -1353,10 +1353,13 @@ TEST_F(RadioProcess, AFileHandedOverWhileAStationConnectsPlaysAndTheClosedStream
 {
     TIcyTestServer server(StationBody("radio_440.mp3", 440, {"-c:a", "libmp3lame", "-b:a", "128k"}));
     server.SetMode(TIcyTestServer::TMode::DelayedStream);
-    server.SetAnswerDelay(2000);
+    // Long enough for the hand-over below to come first also on a loaded machine: a station that
+    // answers starts playing at once.
+    server.SetAnswerDelay(5000);
     const QString song = TMediaFixtures::Instance().Tone(QStringLiteral("radio_wins.ogg"), 880, 8, {"-c:a", "libvorbis"});
     ASSERT_FALSE(song.isEmpty());
-    // The station from the command line; the file from a second start while it connects.
+    // The station from the command line; the file from a second start while it connects. The
+    // station answers before the checks: its late worker must reach nothing.
     StartPlayer({server.Url()}, QProcess::SeparateChannels);
     TPlayerLog log(*fPlayer);
     const TGeometry window = Window();
