@@ -99,6 +99,9 @@ void TRecordController::StartStreamRecording(IQxBassSource& source)
         source.SetDSPWritingQuality(StreamQuality());
         if (name.isEmpty()) name = TextOf(wmaTitle);
     }
+    // A failure of an earlier recording was reported when it happened, or was ended by the user.
+    TQxBool diskFull = 0;
+    source.TakeWritingFailure(&diskFull);
     const QString parent = StreamRecordingFolder();
     const int room = MaxNameBytes(parent);
     QString folderName = SafeFileName(name, room);
@@ -135,6 +138,15 @@ void TRecordController::StreamRecordingFailed(std::uint32_t code)
     ResetDisplay();
     ShowOndarixTaskDialog(&fWindow, QMessageBox::Ok, ErrorDescription(HResult(code)), NamedText("SRecordNotPossible"),
                           TTaskDialogIcon::Information);
+}
+
+void TRecordController::CheckStreamRecording()
+{
+    IQxBassSource* source = fStreamSource ? fStreamSource() : nullptr;
+    TQxBool diskFull = 0;
+    if (!fStreamRecording || !source || source->TakeWritingFailure(&diskFull) != hr::S_OK) return;
+    StopStreamRecording();
+    Failed(fSerial, diskFull != 0);
 }
 
 void TRecordController::StartRecording()
@@ -235,6 +247,8 @@ void TRecordController::ResetDisplay()
 
 void TRecordController::TimerRecFlashTimer()
 {
+    CheckStreamRecording();
+    if (!TimerRecFlash.isActive()) return;
     fPanel.sbRec->SetPicture(fPanel.sbRec->Picture() == TPicture::Record ? TPicture::RecordLit : TPicture::Record);
     fRecordingMs += kBlinkMs;
     fPanel.lbTime->clear();

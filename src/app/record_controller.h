@@ -19,7 +19,8 @@ class TDeviceRecordThread;
 //
 // While a station plays, the button records the station instead (raw for MP3 and AAC, re-encoded
 // to MP3 at the chosen quality for anything else) into a folder named after the station under
-// the stream recordings' folder; the "R" mark shows meanwhile.
+// the stream recordings' folder; the "R" mark shows meanwhile. A file that cannot be written
+// (a full disk) ends it as it ends a capture, what was written kept; the station plays on.
 //
 // Everything here runs on the UI thread. The capture threads report through queued signals;
 // each start has its own number, so a report of an earlier recording changes nothing.
@@ -50,6 +51,8 @@ private:
     void StopStreamRecording();
     // A recording that cannot start: the button is released and the reason shown.
     void StreamRecordingFailed(std::uint32_t code);
+    // A station's recording that a full disk or a failed write ended is reported as a capture's.
+    void CheckStreamRecording();
     void EndThreads();
     void Capturing(int serial);
     void Failed(int serial, bool diskFull);

@@ -14,9 +14,7 @@ constexpr const char* kAgent = "Mozilla/5.0 (Windows; U; Windows NT 5.1; en-US)"
 constexpr std::uint32_t kOpenFlags = bass::kUnicode | bass::kStreamDecode;
 constexpr std::uint32_t kUrlFlags = kOpenFlags | bass::kStreamBlock;
 constexpr std::uint32_t kModuleFlags = kOpenFlags | bass::kMusicPrescan | bass::kMusicStopAtEnd | bass::kMusicRamping;
-// A station's burst is over once its buffer has not grown for this long; playback may start
-// when a tenth of the buffer is there by then.
-constexpr qint64 kBurstGapMs = 50;
+// Playback starts once a tenth of the buffer is downloaded ahead of it.
 constexpr std::uint64_t kStartShare = 10;
 constexpr unsigned long kPrebufferPollMs = 10;
 
@@ -164,25 +162,17 @@ bool TBassDecoder::OpenChannel(const QByteArray& name, int& AErrorCode)
 
 void TBassDecoder::Prebuffer(std::int64_t remainingMs)
 {
-    // A station sends a burst of what it has, then its own pace: waiting for a full buffer at that
-    // pace would keep the listener waiting seconds. Playback starts once the burst is over and a
-    // tenth of the buffer is there; the buffer goes on filling while it plays. Pre-buffering is
-    // then complete, so the progress shows 100. The buffer may never fill (a stalled server):
-    // the wait ends with the network time-out.
+    // Playback starts once a tenth of the buffer (half a second of the default five) is
+    // downloaded ahead of it; the buffer goes on filling while it plays, and a station's opening
+    // burst fills it within moments. Pre-buffering is then complete, so the progress shows 100.
+    // The fill may never come (a stalled server): the wait ends with the network time-out.
     QElapsedTimer waited;
     waited.start();
-    std::uint64_t seen = 0;
-    qint64 grewAt = 0;
     do {
         const std::uint64_t buffered = BASS_StreamGetFilePosition(FStream, bass::kFilePosBuffer);
         const std::uint64_t total = BASS_StreamGetFilePosition(FStream, bass::kFilePosEnd);
         if (total == std::uint64_t(-1) || total == 0) break;
-        if (buffered != seen) {
-            seen = buffered;
-            grewAt = waited.elapsed();
-        }
-        const bool burstOver = waited.elapsed() - grewAt >= kBurstGapMs;
-        FProgress = burstOver && buffered * kStartShare >= total ? 100 : int(buffered * 100 / total);
+        FProgress = buffered * kStartShare >= total ? 100 : int(buffered * 100 / total);
         if (FProgress > 99 || waited.elapsed() >= remainingMs) break;
         QThread::msleep(kPrebufferPollMs);
     } while (true);

@@ -299,3 +299,11 @@ HResult TBassSource::GetBitsPerSample(int* ABitsPerSample)
     *ABitsPerSample = FPin->Decoder().BytesPerSample() * 8;
     return hr::S_OK;
 }
+
+HResult TBassSource::TakeWritingFailure(TQxBool* ADiskFull)
+{
+    if (!ADiskFull) return hr::E_POINTER;
+    const TWriteResult failure = FRecorder.TakeWriteFailure();
+    *ADiskFull = QxBool(failure == TWriteResult::DiskFull);
+    return failure == TWriteResult::Ok ? hr::S_FALSE : hr::S_OK;
+}

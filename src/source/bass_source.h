@@ -71,6 +71,7 @@ public:
     HResult SetSoundFontsPath(const QString& ASFPath) override;
     HResult GetFloat(TQxBool* AFloat) override;
     HResult GetBitsPerSample(int* ABitsPerSample) override;
+    HResult TakeWritingFailure(TQxBool* ADiskFull) override;
 
 private:
     void MetaDataChanged(const QString& AText, const QString& BText, const QString& CText);

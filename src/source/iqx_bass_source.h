@@ -45,6 +45,9 @@ public:
     virtual HResult SetSoundFontsPath(const QString& ASFPath) = 0;
     virtual HResult GetFloat(TQxBool* AFloat) = 0;
     virtual HResult GetBitsPerSample(int* ABitsPerSample) = 0;
+    // S_OK when a recording ended by itself since the last call because its file could not be
+    // written (ADiskFull: the disk was full); S_FALSE when none did. Taking it clears it.
+    virtual HResult TakeWritingFailure(TQxBool* ADiskFull) = 0;
 
 protected:
     ~IQxBassSource() = default;

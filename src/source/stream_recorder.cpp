@@ -11,6 +11,7 @@
 #include <QLoggingCategory>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 Q_LOGGING_CATEGORY(lcStreamRecord, "ondarix.recording.stream")
@@ -90,7 +91,8 @@ HResult TStreamRecorder::StartWriting(const QString& APath, const QString& exten
     if (!CreateNamed(folder, type, info, [this](const QString& path, bool* taken) { return FFileStream.CreateNew(path, taken); }))
         return hr::E_FAIL;
     const QByteArray tag = StreamRecordingTag(info, false);
-    if (FFileStream.Append(tag.constData(), std::size_t(tag.size())) != TWriteResult::Ok) {
+    FTagWrite = FFileStream.Append(tag.constData(), std::size_t(tag.size()));
+    if (FTagWrite != TWriteResult::Ok) {
         FFileStream.Close();
         QFile::remove(FFileStream.Path());
         return hr::E_FAIL;
@@ -131,7 +133,8 @@ HResult TStreamRecorder::StartDSPWriting(const QString& APath, const TStreamSamp
     // The encoder refuses the stream's format or the quality, or the folder takes no file.
     if (!created) return hr::E_FAIL;
     const QByteArray tag = StreamRecordingTag(info, true);
-    if (writer->WriteHead(tag.constData(), std::size_t(tag.size())) != TWriteResult::Ok) {
+    FTagWrite = writer->WriteHead(tag.constData(), std::size_t(tag.size()));
+    if (FTagWrite != TWriteResult::Ok) {
         // Nothing of it was written: the empty file goes again.
         const QString path = writer->Path();
         writer.reset();
@@ -178,9 +181,10 @@ void TStreamRecorder::Downloaded(const void* data, std::size_t bytes)
     std::lock_guard lock(FWriteLock);
     if (!FFileStream.IsOpen() || bytes == 0) return;
     // What is written stays; the recording ends at the first write that does not fit.
-    if (FFileStream.Append(data, bytes) != TWriteResult::Ok) {
-        qCWarning(lcStreamRecord).noquote() << "the recording" << FFileStream.Path() << "ends: it cannot be written";
+    if (const TWriteResult written = FFileStream.Append(data, bytes); written != TWriteResult::Ok) {
+        const QString path = FFileStream.Path();
         StopWriting();
+        EndedBy(written, path);
     }
 }
 
@@ -199,9 +203,10 @@ void TStreamRecorder::Decoded(const void* data, std::size_t bytes)
         pcm = FConverted.data();
         pcmBytes = FConverted.size() * sizeof(std::int16_t);
     }
-    if (FDSPFileStream->Write(pcm, pcmBytes) != TWriteResult::Ok) {
-        qCWarning(lcStreamRecord).noquote() << "the recording" << FDSPFileStream->Path() << "ends: it cannot be written";
+    if (const TWriteResult written = FDSPFileStream->Write(pcm, pcmBytes); written != TWriteResult::Ok) {
+        const QString path = FDSPFileStream->Path();
         StopDSPWriting();
+        EndedBy(written, path);
     }
 }
 
@@ -211,11 +216,23 @@ void TStreamRecorder::TitleChanged(bool split)
     std::lock_guard lock(FWriteLock);
     if (FFileStream.IsOpen()) {
         StopWriting();
-        if (hr::Failed(StartWriting(FCurrentWritePath, FRawExtension)))
-            qCWarning(lcStreamRecord).noquote() << "the recording cannot go on in" << FCurrentWritePath;
+        if (hr::Failed(StartWriting(FCurrentWritePath, FRawExtension))) EndedBy(FTagWrite, FCurrentWritePath);
     } else if (FDSPFileStream) {
         StopDSPWriting();
-        if (hr::Failed(StartDSPWriting(FCurrentWritePath, FFormat)))
-            qCWarning(lcStreamRecord).noquote() << "the recording cannot go on in" << FCurrentWritePath;
+        if (hr::Failed(StartDSPWriting(FCurrentWritePath, FFormat))) EndedBy(FTagWrite, FCurrentWritePath);
     }
+}
+
+void TStreamRecorder::EndedBy(TWriteResult failure, const QString& path)
+{
+    // A start that failed before its tag names no write: the folder or the file could not be made.
+    if (failure == TWriteResult::Ok) failure = TWriteResult::Failed;
+    qCWarning(lcStreamRecord).noquote() << "the recording in" << path << "ends:" << (failure == TWriteResult::DiskFull ? "the disk is full" : "it cannot be written");
+    FWriteFailure = failure;
+}
+
+TWriteResult TStreamRecorder::TakeWriteFailure()
+{
+    std::lock_guard lock(FWriteLock);
+    return std::exchange(FWriteFailure, TWriteResult::Ok);
 }

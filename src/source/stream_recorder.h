@@ -70,6 +70,9 @@ public:
     void Decoded(const void* data, std::size_t bytes);
     // The title changed: with `split` the running recording goes on in a new file.
     void TitleChanged(bool split);
+    // How the last recording that ended by itself failed (a write, or a split's new file),
+    // Ok when none did since the last call; taking it clears it.
+    TWriteResult TakeWriteFailure();
 
     // kbit/s of a quality; 0 outside 0 ... 7.
     static int BitRateOfQuality(int quality);
@@ -80,6 +83,8 @@ private:
     // file was made and, if not, whether the name was taken.
     bool CreateNamed(const QString& folder, const QString& extension, const TStreamRecordingInfo& info,
                      const std::function<bool(const QString& path, bool* taken)>& create) const;
+    // A recording ends by itself: logged once and kept for TakeWriteFailure.
+    void EndedBy(TWriteResult failure, const QString& path);
 
     TInfoSource FInfo;
     std::recursive_mutex FWriteLock;
@@ -90,6 +95,8 @@ private:
     QString FRawExtension;
     TStreamSampleFormat FFormat;
     int FQuality = 3;
+    TWriteResult FTagWrite = TWriteResult::Ok;    // how the last tag written went
+    TWriteResult FWriteFailure = TWriteResult::Ok; // until taken
     std::vector<std::int16_t> FConverted; // float samples as 16-bit, for the encoder
 };
 

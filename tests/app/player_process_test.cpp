@@ -32,6 +32,7 @@
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -1352,10 +1353,13 @@ TEST_F(RadioProcess, AFileHandedOverWhileAStationConnectsPlaysAndTheClosedStream
 {
     TIcyTestServer server(StationBody("radio_440.mp3", 440, {"-c:a", "libmp3lame", "-b:a", "128k"}));
     server.SetMode(TIcyTestServer::TMode::DelayedStream);
-    server.SetAnswerDelay(2000);
+    // Long enough for the hand-over below to come first also on a loaded machine: a station that
+    // answers starts playing at once.
+    server.SetAnswerDelay(5000);
     const QString song = TMediaFixtures::Instance().Tone(QStringLiteral("radio_wins.ogg"), 880, 8, {"-c:a", "libvorbis"});
     ASSERT_FALSE(song.isEmpty());
-    // The station from the command line; the file from a second start while it connects.
+    // The station from the command line; the file from a second start while it connects. The
+    // station answers before the checks: its late worker must reach nothing.
     StartPlayer({server.Url()}, QProcess::SeparateChannels);
     TPlayerLog log(*fPlayer);
     const TGeometry window = Window();
@@ -1593,18 +1597,13 @@ TEST_F(RadioProcess, TheRecordButtonRecordsAStationOneTaggedFilePerTitleUntilThe
     AnswerMessage(window, "Escape");
     EXPECT_EQ(station.entryList(QDir::Files, QDir::Name), (QStringList{"Artist - First.mp3", "Artist - Second.mp3"}));
 
-    const auto tagLength = [](const QByteArray& file) {
-        qsizetype size = 0;
-        for (int i = 6; i < 10 && file.size() >= 10; ++i) size = size * 128 + (quint8(file[i]) & 0x7F);
-        return file.startsWith("ID3") ? 10 + size : 0;
-    };
     const qsizetype changeAt = server.TitleSentAt();
     for (const char* name : {"Artist - First.mp3", "Artist - Second.mp3"}) {
         SCOPED_TRACE(name);
         QFile file(station.filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
-        const qsizetype tag = tagLength(bytes);
+        const qsizetype tag = Id3v2TagLength(bytes);
         ASSERT_GT(tag, 10);
         EXPECT_TRUE(bytes.left(tag).contains("Ondarix")) << "TENC";
         const QByteArray audio = bytes.mid(tag);
@@ -1618,6 +1617,149 @@ TEST_F(RadioProcess, TheRecordButtonRecordsAStationOneTaggedFilePerTitleUntilThe
             EXPECT_NEAR(decoded.seconds, double(audio.size()) / 16000.0, 0.1) << "it decodes to its end";
             EXPECT_NEAR(decoded.frequency, 440.0, 15.0);
         }
+    }
+}
+
+namespace {
+
+// Whether the process holds the file open.
+bool HeldOpen(qint64 pid, const QString& path)
+{
+    const QString file = QFileInfo(path).canonicalFilePath();
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        if (QFile::symLinkTarget(fds.filePath(fd)) == file) return true;
+    return false;
+}
+
+// The name of the one file in the folder, waited for (at most `ms`); empty when none or more.
+QString OnlyRecording(const QString& folder, int ms)
+{
+    WaitUntil([&] { return !RecordedFiles(folder).isEmpty(); }, ms, 20);
+    const QStringList files = RecordedFiles(folder);
+    return files.size() == 1 ? folder + u'/' + files[0] : QString();
+}
+
+} // namespace
+
+// The record button on an Ogg station, which sends no title: the station is re-encoded to MP3
+// at the chosen quality's constant bit rate (128 kbit/s unless chosen) into a file named after
+// the day, which decodes to the station's tone.
+TEST_F(RadioProcess, AnOggStationIsRecordedReencodedAtTheQualitysBitRateIntoAFileNamedAfterTheDay)
+{
+    TIcyTestServer server(StationBody("radio_660.ogg", 660, {"-c:a", "libvorbis", "-b:a", "128k"}));
+    server.SetMode(TIcyTestServer::TMode::OggHttp);
+    server.SetConnectionSeconds(60);
+    const struct {
+        const char* quality; // null: not chosen
+        int kbps;
+    } cases[] = {{nullptr, 128}, {"6", 256}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kbps);
+        QTemporaryDir recordings;
+        WriteSetting("Global", "RecInetPath", recordings.path() + u'/');
+        if (c.quality) WriteSetting("Global", "RecInetFileType", QString::fromLatin1(c.quality));
+        StartPlayer({}, QProcess::SeparateChannels);
+        TPlayerLog log(*fPlayer);
+        const TGeometry window = Window();
+        ASSERT_FALSE(window.rect.isEmpty());
+        OpenUrl(window, server.Url());
+        ASSERT_GE(log.WaitFor("format: ogg, 44100 Hz, stereo"), 0) << log.Read().toStdString();
+        const QDate before = QDate::currentDate();
+        Run("xdotool", RecordClick(window));
+        const QString path = OnlyRecording(recordings.filePath(QStringLiteral("Radio Ogg")), 5000);
+        ASSERT_FALSE(path.isEmpty()) << log.Read().toStdString();
+        QTest::qWait(4000);
+        Run("xdotool", RecordClick(window));
+        EXPECT_TRUE(WaitUntil([&] { return !HeldOpen(fPlayer->processId(), path); }, 3000, 20))
+            << "the button's second click ends the recording";
+        const QString name = QFileInfo(path).fileName();
+        EXPECT_TRUE(name == QStringLiteral("Track-%1.mp3").arg(before.toString(QStringLiteral("yyyyMMdd"))) ||
+                    name == QStringLiteral("Track-%1.mp3").arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))))
+            << name.toStdString();
+
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const qsizetype tag = Id3v2TagLength(bytes);
+        ASSERT_GT(tag, 10);
+        EXPECT_TRUE(bytes.left(tag).contains("Ondarix")) << "TENC";
+        const TMp3Frames parsed = ParseMp3Frames(bytes.mid(tag));
+        EXPECT_EQ(parsed.unparsed, 0);
+        ASSERT_GT(parsed.frames.size(), 100u) << "seconds of frames";
+        const auto off = std::find_if(parsed.frames.begin(), parsed.frames.end(), [&](const TMp3Frame& f) {
+            return f.bitRateKbps != c.kbps || f.sampleRate != 44100 || f.mono || !f.original;
+        });
+        EXPECT_TRUE(off == parsed.frames.end()) << "frame " << (off - parsed.frames.begin()) << " of " << parsed.frames.size()
+                                                 << " is not stereo 44100 Hz at " << c.kbps << " kbit/s";
+        const TSoundMeasure decoded = TSoundMeasure::OfDecoded(path, 0.2);
+        EXPECT_NEAR(decoded.frequency, 660.0, 15.0);
+        EXPECT_GT(decoded.rms, 0.05);
+        EXPECT_TRUE(StopPlayer());
+    }
+}
+
+// A full disk while a station records, raw (MP3) or re-encoded (Ogg): the recording ends with the
+// report a capture's full disk gives, its file closed and playable up to where the disk filled,
+// and the station plays on.
+TEST_F(RadioProcess, AFullDiskEndsAStationsRecordingWithAReportAndAPlayableFileWhileTheStationPlaysOn)
+{
+    const struct {
+        const char* fixture;
+        int frequency;
+        QStringList codec;
+        TIcyTestServer::TMode mode;
+        const char* station;
+    } cases[] = {{"radio_440.mp3", 440, {"-c:a", "libmp3lame", "-b:a", "128k"}, TIcyTestServer::TMode::Stream, "Radio One"},
+                 {"radio_660.ogg", 660, {"-c:a", "libvorbis", "-b:a", "128k"}, TIcyTestServer::TMode::OggHttp, "Radio Ogg"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        // Eight seconds of a 128-kbit/s station.
+        TFullTmpfs disk("128k");
+        if (!disk.Valid()) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+        const QByteArray body = StationBody(c.fixture, c.frequency, c.codec);
+        TIcyTestServer server(body);
+        server.SetMode(c.mode);
+        server.SetConnectionSeconds(60);
+        WriteSetting("Global", "RecInetPath", disk.Path() + u'/');
+        StartPlayer({}, QProcess::SeparateChannels);
+        TPlayerLog log(*fPlayer);
+        const TGeometry window = Window();
+        ASSERT_FALSE(window.rect.isEmpty());
+        OpenUrl(window, server.Url());
+        ASSERT_GE(log.WaitFor("format: "), 0) << log.Read().toStdString();
+        Run("xdotool", RecordClick(window));
+        const QString path = OnlyRecording(disk.Path() + u'/' + QString::fromLatin1(c.station), 5000);
+        ASSERT_FALSE(path.isEmpty()) << log.Read().toStdString();
+        ASSERT_GE(log.WaitFor("the disk is full", 30000), 0) << log.Read().toStdString();
+        EXPECT_FALSE(MessageWindow(window).isEmpty()) << "the end is reported";
+        EXPECT_FALSE(HeldOpen(fPlayer->processId(), path)) << "the file is closed";
+
+        // Behind the message the station plays on.
+        TSinkMonitor monitor;
+        monitor.Start();
+        QTest::qWait(2000);
+        const auto heard = monitor.Stop(0.5);
+        EXPECT_GT(heard.rms, 0.05) << "the station plays on";
+        EXPECT_NEAR(heard.frequency, double(c.frequency), 40.0);
+
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        EXPECT_GT(bytes.size(), 96 * 1024) << "the disk was filled";
+        const QByteArray audio = bytes.mid(Id3v2TagLength(bytes));
+        ASSERT_GT(audio.size(), 16000);
+        if (c.mode == TIcyTestServer::TMode::Stream) EXPECT_TRUE(body.contains(audio)) << "the station's bytes as sent, in one piece";
+        else EXPECT_EQ(ParseMp3Frames(audio).unparsed, 0) << "whole frames only";
+        const TSoundMeasure decoded = TSoundMeasure::OfDecoded(path);
+        EXPECT_NEAR(decoded.seconds, double(audio.size()) / 16000.0, 0.15) << "it decodes up to where the disk filled";
+        EXPECT_NEAR(decoded.frequency, double(c.frequency), 15.0);
+
+        const QByteArray before = log.Read();
+        QByteArray ended;
+        EXPECT_TRUE(StopPlayer(&ended));
+        EXPECT_TRUE(ended.contains("closed by the ending program: Recording is not possible The disk is full.")) << ended.toStdString();
+        EXPECT_EQ((before + ended).count("the disk is full"), 1) << "told once";
     }
 }
 

@@ -64,30 +64,39 @@ TEST(Network, IcyStreamGivesStationTagsTitleAndChanges)
     EXPECT_EQ(downloaded, body.left(downloaded.size()));
 }
 
-// A station sends a burst, then its own pace: playback starts once the burst is over, with the
-// buffer far from full, and pre-buffering counts as complete.
-TEST(Network, AStationStartsAfterItsBurstWithoutWaitingForAFullBuffer)
+// Playback starts once a tenth of the buffer is downloaded: a station's burst (two seconds of a
+// ten-second buffer here) is enough, also when nothing follows it for a while, and the player
+// never waits for the buffer to fill at the station's pace. Pre-buffering counts as complete.
+TEST(Network, AStationStartsOnATenthOfItsBufferWithoutWaitingForItToFill)
 {
-    TIcyTestServer server(Mp3Body());
-    std::mutex mutex;
-    qsizetype downloaded = 0;
     constexpr int kBufferMs = 10000;
-    TBassDecoder decoder(
-        nullptr,
-        [&](const void*, std::uint32_t size) {
-            std::lock_guard lock(mutex);
-            downloaded += size;
-        },
-        nullptr, kBufferMs, 750, 4000, {});
-    int error = 0;
-    ASSERT_TRUE(decoder.Load(QStringLiteral("icyx://127.0.0.1:%1/live").arg(server.Port()), error)) << error;
-    EXPECT_EQ(decoder.Progress(), 100);
-    std::lock_guard lock(mutex);
-    // 128 kbit/s: ten seconds are 160000 bytes; the burst is two seconds of them.
-    EXPECT_GE(downloaded, 16000) << "a tenth of the buffer is there";
-    EXPECT_LT(downloaded, 80000) << "the player did not wait for the buffer to fill at the station's pace";
-    std::vector<std::uint8_t> block(8192);
-    EXPECT_GT(decoder.GetData(block.data(), int(block.size())), 0) << "sound is ready";
+    constexpr int kTimeOutMs = 4000;
+    for (const auto mode : {TIcyTestServer::TMode::Stream, TIcyTestServer::TMode::StallAfterBurst}) {
+        SCOPED_TRACE(mode == TIcyTestServer::TMode::Stream ? "paced after the burst" : "stalled after the burst");
+        TIcyTestServer server(Mp3Body());
+        server.SetMode(mode);
+        std::mutex mutex;
+        qsizetype downloaded = 0;
+        TBassDecoder decoder(
+            nullptr,
+            [&](const void*, std::uint32_t size) {
+                std::lock_guard lock(mutex);
+                downloaded += size;
+            },
+            nullptr, kBufferMs, 750, kTimeOutMs, {});
+        int error = 0;
+        QElapsedTimer opening;
+        opening.start();
+        ASSERT_TRUE(decoder.Load(QStringLiteral("icyx://127.0.0.1:%1/live").arg(server.Port()), error)) << error;
+        EXPECT_LT(opening.elapsed(), kTimeOutMs - 1000) << "the opening did not wait for the time-out";
+        EXPECT_EQ(decoder.Progress(), 100);
+        std::lock_guard lock(mutex);
+        // 128 kbit/s: ten seconds are 160000 bytes; the burst is two seconds of them.
+        EXPECT_GE(downloaded, 16000) << "a tenth of the buffer is there";
+        EXPECT_LT(downloaded, 80000) << "the player did not wait for the buffer to fill at the station's pace";
+        std::vector<std::uint8_t> block(8192);
+        EXPECT_GT(decoder.GetData(block.data(), int(block.size())), 0) << "sound is ready";
+    }
 }
 
 TEST(Network, ConnectionFailuresMapToTheirNumbers)

@@ -20,15 +20,6 @@ using namespace station_fixtures;
 
 namespace {
 
-// The ID3v2 tag's length at the head of a file (its header and syncsafe size); 0 without one.
-qsizetype TagLength(const QByteArray& file)
-{
-    if (!file.startsWith("ID3") || file.size() < 10) return 0;
-    qsizetype size = 0;
-    for (int i = 6; i < 10; ++i) size = size * 128 + (quint8(file[i]) & 0x7F);
-    return 10 + size;
-}
-
 // Waits, bounded, until `done` holds.
 template <typename T>
 bool WaitUntil(T done, int ms)
@@ -96,7 +87,7 @@ TEST(StreamRecording, RawRecordingSplitsAtANewTitleIntoTaggedFilesOfThatTitlesBy
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.file);
         const QByteArray file = ReadBytes(folder.filePath(QString::fromUtf8(c.file)));
-        const qsizetype tagLength = TagLength(file);
+        const qsizetype tagLength = Id3v2TagLength(file);
         ASSERT_GT(tagLength, 10);
         const TID3Tags tags = ReadID3Tags(file.left(tagLength));
         ASSERT_TRUE(tags.v2.has_value());
@@ -147,7 +138,7 @@ TEST(StreamRecording, AnOggStationIsReencodedAtTheQualitysBitRateAndDecodesToIts
         }
         EXPECT_EQ(source->StopDSPWriting(), hr::E_FAIL) << "nothing left to stop";
         const QByteArray file = ReadBytes(name);
-        const qsizetype tagLength = TagLength(file);
+        const qsizetype tagLength = Id3v2TagLength(file);
         ASSERT_GT(tagLength, 10);
         const TID3Tags tags = ReadID3Tags(file.left(tagLength));
         ASSERT_TRUE(tags.v2.has_value());
@@ -196,7 +187,7 @@ TEST(StreamRecording, AConnectionThatEndsOrIsResetLosesNothingRecorded)
         ASSERT_EQ(source->StopWriting(), hr::S_OK);
         const QByteArray file = ReadBytes(name);
         EXPECT_EQ(file.size(), sizeAtEnd) << "the file was whole before it was closed";
-        const QByteArray audio = file.mid(TagLength(file));
+        const QByteArray audio = file.mid(Id3v2TagLength(file));
         ASSERT_GT(audio.size(), 4000);
         const qsizetype from = body.indexOf(audio.left(4096));
         ASSERT_GE(from, 0);
@@ -230,7 +221,7 @@ TEST(StreamRecording, AFloatStationReencodedDecodesToItsTone)
         ASSERT_EQ(source->StopDSPWriting(), hr::S_OK);
     }
     const QByteArray file = ReadBytes(name);
-    const TMp3Frames parsed = ParseMp3Frames(file.mid(TagLength(file)));
+    const TMp3Frames parsed = ParseMp3Frames(file.mid(Id3v2TagLength(file)));
     EXPECT_EQ(parsed.unparsed, 0);
     ASSERT_GT(parsed.frames.size(), 40u);
     const TSoundMeasure original = TSoundMeasure::OfDecoded(test_media::Media().Path("radio.mp3"), 0.2, 1.0);

@@ -5,6 +5,15 @@
 
 // The frame headers of an MPEG-1 layer III stream, walked from frame to frame as a decoder
 // does; a stream that does not parse to its last byte reports it.
+// The length of the ID3v2 tag at the head of a file (its header and syncsafe size); 0 without one.
+inline qsizetype Id3v2TagLength(const QByteArray& file)
+{
+    if (!file.startsWith("ID3") || file.size() < 10) return 0;
+    qsizetype size = 0;
+    for (int i = 6; i < 10; ++i) size = size * 128 + (quint8(file[i]) & 0x7F);
+    return 10 + size;
+}
+
 struct TMp3Frame {
     int bitRateKbps = 0;
     int sampleRate = 0;

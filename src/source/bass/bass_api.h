@@ -148,7 +148,7 @@ std::uint64_t BASS_ChannelGetPosition(TBassHandle handle, std::uint32_t mode);
 bool BASS_ChannelSetPosition(TBassHandle handle, std::uint64_t position, std::uint32_t mode);
 double BASS_ChannelBytes2Seconds(TBassHandle handle, std::uint64_t position);
 // kFilePosEnd: the file's size, or the network buffer's size for a live stream; -1 unknown.
-// kFilePosBuffer: the bytes downloaded and not yet decoded.
+// kFilePosBuffer: the bytes downloaded and not yet played (GetData has not taken their sound).
 std::uint64_t BASS_StreamGetFilePosition(TBassHandle handle, std::uint32_t mode);
 // Zero-terminated texts ended by an empty one (kTagMeta: one text); null when absent. The texts
 // stay valid until the channel is freed or 64 later changes of the same kind have come.

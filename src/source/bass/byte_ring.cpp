@@ -66,6 +66,13 @@ int TByteRing::Read(std::uint8_t* out, std::size_t length, TClock::time_point de
     return int(n);
 }
 
+bool TByteRing::WaitForBytes(TClock::time_point deadline)
+{
+    std::unique_lock lock(fMutex);
+    fChanged.wait_until(lock, deadline, [&] { return fClosed || fSize > 0 || fFinished; });
+    return fSize > 0;
+}
+
 int TByteRing::TryRead(std::uint8_t* out, std::size_t length, std::size_t unit)
 {
     std::lock_guard lock(fMutex);

@@ -20,6 +20,9 @@ public:
     // Waits until bytes are queued, the writer finished, the ring closed or the deadline passed.
     // Bytes taken; 0 when the writer finished and everything was read; -1 when closed or late.
     int Read(std::uint8_t* out, std::size_t length, TClock::time_point deadline);
+    // Waits until bytes are queued, the writer finished, the ring closed or the deadline passed;
+    // true when bytes are queued.
+    bool WaitForBytes(TClock::time_point deadline);
     // Takes what is queued without waiting, in whole units of `unit` bytes: 0 when not one unit
     // is, -1 when the writer finished and no whole unit is left.
     int TryRead(std::uint8_t* out, std::size_t length, std::size_t unit = 1);

@@ -78,10 +78,14 @@ std::unique_ptr<TBassChannel> TNetChannel::Open(const std::string& address, std:
     channel->fOggComments = channel->fInfo.ctype == bass::kTypeOgg || channel->fInfo.ctype == bass::kTypeOpus;
     if (channel->fOggComments) channel->SetTags(bass::kTagOgg, channel->fDecoder.Comments());
     const std::size_t frameBytes = channel->fDecoder.FrameBytes();
+    channel->fPcmBytesPerSecond = std::uint64_t(channel->fInfo.freq) * frameBytes;
     // A quarter of a second decoded ahead; the network buffer holds the rest.
     channel->fPcm = std::make_unique<TByteRing>(std::max<std::size_t>(channel->fInfo.freq / 4, 1) * frameBytes);
     channel->fOpening = false;
     channel->fDecoderThread = std::thread(&TNetChannel::Decode, channel.get());
+    // An opened channel has sound to give: its first decoded block, which comes within moments of
+    // the data the opening read (a stream that ends first has none).
+    channel->fPcm->WaitForBytes(deadline);
     return channel;
 }
 
@@ -105,6 +109,7 @@ int TNetChannel::OpenHttp(std::unique_ptr<THttpConnection> connection, std::uint
     std::int64_t bitRate = std::int64_t(Number(fConnection->Header("icy-br"), 100000)) * 1000;
     if (bitRate <= 0) bitRate = fDecoder.BitRate();
     if (bitRate <= 0) bitRate = kAssumedBitRate;
+    fStreamBytesPerSecond = std::uint64_t(bitRate / 8);
     fRaw.SetCapacity(std::max<std::size_t>(std::size_t(bitRate / 8 * settings.bufferMs / 1000), 4096));
     return bass::kOk;
 }
@@ -125,6 +130,7 @@ void TNetChannel::Download()
         fMetaInt,
         [this](const char* data, std::size_t length) {
             if (fDownloadProc) fDownloadProc(data, std::uint32_t(length), fDownloadUser);
+            fDownloaded += length;
             fRaw.Write(reinterpret_cast<const std::uint8_t*>(data), length);
         },
         [this](const std::string& text) {
@@ -168,7 +174,14 @@ int TNetChannel::GetData(void* buffer, std::uint32_t length)
 std::uint64_t TNetChannel::FilePosition(std::uint32_t mode) const
 {
     if (!fConnection) return mode == bass::kFilePosBuffer ? 0 : std::uint64_t(-1);
-    if (mode == bass::kFilePosBuffer) return fRaw.Size();
+    if (mode == bass::kFilePosBuffer) {
+        // The decoder reads ahead of GetData (its input buffer, the decoded queue): what it
+        // holds is downloaded and not yet played, counted back to stream bytes at the stream's
+        // rate. Before playing starts that is every byte received.
+        const std::uint64_t played = fPcmBytesPerSecond ? fPositionBytes * fStreamBytesPerSecond / fPcmBytesPerSecond : 0;
+        const std::uint64_t downloaded = fDownloaded;
+        return std::max<std::uint64_t>(fRaw.Size(), downloaded > played ? downloaded - played : 0);
+    }
     if (mode == bass::kFilePosEnd) return fRaw.Capacity();
     return std::uint64_t(-1);
 }

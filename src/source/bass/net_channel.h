@@ -57,7 +57,10 @@ private:
     THttpConnection::TClock::time_point fReadDeadline;
     std::atomic<bool> fOpening{true};
     std::atomic<bool> fStopping{false};
-    std::uint64_t fPositionBytes = 0; // GetData's thread only
+    std::atomic<std::uint64_t> fDownloaded{0};    // body bytes received, metadata taken out
+    std::uint64_t fStreamBytesPerSecond = 0;      // set while opening
+    std::uint64_t fPcmBytesPerSecond = 0;         // set while opening
+    std::atomic<std::uint64_t> fPositionBytes{0}; // written by GetData's thread only
     std::thread fDownloader;
     std::thread fDecoderThread;
 };
