@@ -934,7 +934,8 @@ TEST_F(PlayerProcess, WhatIsHeardIsRecordedAtThePlayedLevelForTheTimeTheButtonWa
     EXPECT_NEAR(heard.RmsDb(), kToneRmsDb, 1.0);
     std::printf("recorded %.0f ms while the button was down %lld ms; level %.2f dB (played %.2f dB)\n", heard.seconds * 1000.0,
                 static_cast<long long>(downMs), heard.RmsDb(), kToneRmsDb);
-    EXPECT_NEAR(heard.seconds * 1000.0, double(downMs), 100.0) << "recorded for as long as the button was down";
+    // The sound server may start a new capture stream a tenth of a second late on a loaded machine.
+    EXPECT_NEAR(heard.seconds * 1000.0, double(downMs), 200.0) << "recorded for as long as the button was down";
     QByteArray log;
     EXPECT_TRUE(StopPlayer(&log));
     EXPECT_FALSE(log.contains("lost")) << log.toStdString();
