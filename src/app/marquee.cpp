@@ -7,12 +7,44 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-TMarquee::TMarquee(QWidget* parent) : QWidget(parent), fMotion([this](const QString& s) { return fontMetrics().horizontalAdvance(s); })
+TMarquee::TMarquee(QWidget* parent) : QWidget(parent), fMotion([this](const QString& s) { return Width(s); })
 {
     resize(217, 21);
     setAttribute(Qt::WA_OpaquePaintEvent);
     fTimer.setInterval(fScrollDelay);
     connect(&fTimer, &QTimer::timeout, this, &TMarquee::TimerTick);
+}
+
+namespace {
+// Enough for every part of a long title in both directions; a text that runs on endlessly
+// starts again from an empty cache.
+constexpr qsizetype kMaxCachedParts = 4096;
+} // namespace
+
+int TMarquee::Width(const QString& s) const
+{
+    if (const auto found = fWidths.constFind(s); found != fWidths.cend()) return *found;
+    if (fWidths.size() >= kMaxCachedParts) fWidths.clear();
+    const int width = fontMetrics().horizontalAdvance(s);
+    fWidths.insert(s, width);
+    return width;
+}
+
+const QStaticText& TMarquee::Laid(const QString& s)
+{
+    if (const auto found = fLayouts.constFind(s); found != fLayouts.cend()) return *found;
+    if (fLayouts.size() >= kMaxCachedParts) fLayouts.clear();
+    QStaticText laid(s);
+    laid.setTextFormat(Qt::PlainText);
+    laid.setPerformanceHint(QStaticText::AggressiveCaching);
+    laid.prepare(QTransform(), font());
+    return *fLayouts.insert(s, laid);
+}
+
+void TMarquee::ForgetLayouts()
+{
+    fWidths.clear();
+    fLayouts.clear();
 }
 
 QString TMarquee::ControlCodeRefusal() { return tr("You cannot enter characters which are control codes themselves!"); }
@@ -37,6 +69,7 @@ void TMarquee::SetScrollText(const QString& text)
     fTimer.stop();
     fStarted = false;
     fText = cleaned;
+    ForgetLayouts();
     AdjustHeight();
     UpdateTimer();
     update();
@@ -49,17 +82,25 @@ void TMarquee::SetActive(bool active)
     UpdateTimer();
 }
 
+void TMarquee::SetHeld(bool held)
+{
+    if (held == fHeld) return;
+    fHeld = held;
+    UpdateTimer();
+}
+
 void TMarquee::UpdateTimer()
 {
-    const bool run = fActive && isEnabled() && fShown && !fText.isEmpty();
-    if (run == fTimer.isActive()) return;
-    if (run) {
-        fTimer.start(fScrollDelay);
-    } else {
-        fTimer.stop();
-        fStarted = false;
-        update();
+    const bool runnable = fActive && isEnabled() && fShown && !fText.isEmpty();
+    if (runnable && !fHeld) {
+        if (!fTimer.isActive()) fTimer.start(fScrollDelay);
+        return;
     }
+    fTimer.stop();
+    // Only a hold keeps the line where it is.
+    if (runnable || !fStarted) return;
+    fStarted = false;
+    update();
 }
 
 void TMarquee::SetAutoCenter(bool center)
@@ -164,21 +205,21 @@ void TMarquee::paintEvent(QPaintEvent*)
     }
     painter.setClipRect(line);
     painter.setPen(palette().color(QPalette::WindowText));
-    const int baseline = LineY() + fontMetrics().ascent();
     if (fStarted) {
-        painter.drawText(line.left() + fMotion.X(), baseline, fMotion.Part());
+        if (!fMotion.Part().isEmpty()) painter.drawStaticText(line.left() + fMotion.X(), LineY(), Laid(fMotion.Part()));
         return;
     }
     // Still: as much of the text as reaches the right edge, centred.
     QString part;
-    for (qsizetype i = 0; i < fText.size() && fontMetrics().horizontalAdvance(part) < line.width(); ++i) part += fText.at(i);
-    painter.drawText(line.left() + (line.width() - fontMetrics().horizontalAdvance(part)) / 2, baseline, part);
+    for (qsizetype i = 0; i < fText.size() && Width(part) < line.width(); ++i) part += fText.at(i);
+    if (!part.isEmpty()) painter.drawStaticText(line.left() + (line.width() - Width(part)) / 2, LineY(), Laid(part));
 }
 
 void TMarquee::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::EnabledChange) UpdateTimer();
     if (event->type() == QEvent::FontChange) {
+        ForgetLayouts();
         AdjustHeight();
         fStarted = false;
         update();

@@ -3,12 +3,15 @@
 #include "app/marquee_motion.h"
 
 #include <QColor>
+#include <QHash>
+#include <QStaticText>
 #include <QTimer>
 #include <QWidget>
 
 // A one-line text that scrolls, bounces or blinks, driven by its own timer. The timer runs only
 // while the control is active, enabled and shown (not in a minimised window) and has a text;
-// otherwise the line is drawn still, centred.
+// otherwise the line is drawn still, centred. Held, the line stays where its motion brought it
+// and goes on from there when released.
 class TMarquee : public QWidget {
     Q_OBJECT
 public:
@@ -18,6 +21,8 @@ public:
 
     bool Active() const { return fActive; }
     void SetActive(bool active);
+    bool Held() const { return fHeld; }
+    void SetHeld(bool held);
     bool AutoCenter() const { return fAutoCenter; }
     void SetAutoCenter(bool center);
     bool AutoSizeHeight() const { return fAutoSizeHeight; }
@@ -67,11 +72,19 @@ private:
     void UpdateTimer();
     QRect LineRect() const;
     int LineY() const;
+    int Width(const QString& s) const;
+    const QStaticText& Laid(const QString& s);
+    void ForgetLayouts();
 
     QTimer fTimer;
     TMarqueeMotion fMotion;
+    // A moving line shows the same few parts of its text over and over: each is measured and
+    // laid out once, not on every tick.
+    mutable QHash<QString, int> fWidths;
+    QHash<QString, QStaticText> fLayouts;
     QString fText;
     bool fActive = false;
+    bool fHeld = false;
     bool fAutoCenter = true;
     bool fAutoSizeHeight = false;
     TBorderStyle fBorderStyle = TBorderStyle::bsSingle;

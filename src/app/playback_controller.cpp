@@ -88,6 +88,10 @@ TPlaybackController::TPlaybackController(QWidget& window, TMainCommands& command
         fPanel.sPanel4->lbTimeCurrLed->SetValue(TLedLabel::ValueOfMilliseconds(quint32(fStreamMs)));
     });
     connect(&fPlayer->Graph(), &TMediaGraph::stateChanged, this, &TPlaybackController::SettleDisplay);
+    // Paused or stopped, the title line holds still: its motion alone would wake the player twenty
+    // times a second while nothing plays.
+    connect(&fPlayer->Graph(), &TMediaGraph::stateChanged, this,
+            [this] { fPanel.sPanel4->mMarquee->SetHeld(fPlayer->Graph().State() != TGraphState::Running); });
     connect(&fPlayer->Graph(), &TMediaGraph::positionSet, this, &TPlaybackController::SettleDisplay);
     connect(fPanel.TrackBar, &TGaugeBar::changed, this, [this] { fTaskbar.SetProgress(fPanel.TrackBar->Position(), fPanel.TrackBar->Maximum()); });
     fPanel.TrackBar->installEventFilter(this);

@@ -174,6 +174,32 @@ TEST(Marquee, TheSameTextDoesNotRestartAndAnotherDoes)
     EXPECT_EQ(marquee.CurrentOutput(), QStringLiteral("Other"));
 }
 
+TEST(Marquee, HeldItStaysWhereItsMotionBroughtItAndGoesOnFromThere)
+{
+    TMarquee marquee;
+    marquee.resize(200, 20);
+    marquee.SetScrollStyle(TScrollStyle::ssScroll);
+    marquee.SetScrollText(QStringLiteral("A title that runs along the line"));
+    marquee.SetActive(true);
+    marquee.show();
+    for (int i = 0; i < 30; ++i) marquee.TimerTick();
+    const QString reached = marquee.CurrentOutput();
+    ASSERT_FALSE(reached.isEmpty());
+    marquee.SetHeld(true);
+    EXPECT_FALSE(marquee.IsScrolling());
+    marquee.TimerTick();
+    EXPECT_EQ(marquee.CurrentOutput(), reached) << "a held line neither moves nor restarts";
+    marquee.SetHeld(false);
+    EXPECT_TRUE(marquee.IsScrolling());
+    EXPECT_EQ(marquee.CurrentOutput(), reached);
+    marquee.TimerTick();
+    EXPECT_NE(marquee.CurrentOutput(), QString()) << "it goes on from where it stood";
+    // Hidden while held, it starts afresh when shown and released.
+    marquee.SetHeld(true);
+    marquee.hide();
+    EXPECT_TRUE(marquee.CurrentOutput().isEmpty());
+}
+
 TEST(Marquee, AutoSizeHeightKeepsTheLineHeightPlusTwo)
 {
     TMarquee marquee;

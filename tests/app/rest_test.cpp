@@ -85,7 +85,7 @@ TEST(AtRest, PausedNothingOfThePlayingWindowRepaintsAndMinimisedThePullsAndMotio
     TInfoPanel& info = *app.Panel().sPanel4;
     ASSERT_TRUE(WaitUntil([&] { return app.running.Player().PositionMs() > 500; }, 20000)) << "the song plays";
 
-    TPaintCounter paints{info.pbVisual, info.lbTimeCurrLed, app.Panel().TrackBar, app.Panel().lbTime};
+    TPaintCounter paints{info.pbVisual, info.lbTimeCurrLed, app.Panel().TrackBar, app.Panel().lbTime, info.mMarquee};
     EXPECT_TRUE(app.Visual().Running());
     EXPECT_GT(paints.During(1000)["pbVisual"], 3) << "playing, the spectrum moves";
 
@@ -96,6 +96,7 @@ TEST(AtRest, PausedNothingOfThePlayingWindowRepaintsAndMinimisedThePullsAndMotio
     const qint64 pausedAt = app.running.Player().PositionMs();
     EXPECT_EQ(info.lbTimeCurrLed->Value(), int(pausedAt / 1000)) << "the LED shows the paused position";
     EXPECT_FALSE(app.Visual().Running());
+    EXPECT_FALSE(info.mMarquee->IsScrolling()) << "the title holds still";
     for (const auto& [name, count] : paints.During(1500)) EXPECT_EQ(count, 0) << name << " repainted while paused";
 
     // A seek while paused shows at once, then the display stands again.
