@@ -3,6 +3,8 @@
 #include "platform/audio/audio_devices.h"
 #include "platform/audio/pulse_connection.h"
 #include "platform/desktop/program_version.h"
+#include "source/bass/ffmpeg_api.h"
+#include "source/bass/fluidsynth_api.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -13,15 +15,9 @@
 #include <QOpenGLFunctions>
 #include <QScreen>
 #include <QSysInfo>
-#include <fluidsynth.h>
 #include <gst/gst.h>
 #include <libopenmpt/libopenmpt.h>
 #include <taglib/taglib.h>
-
-extern "C" {
-#include <libavformat/avformat.h>
-#include <libavutil/avutil.h>
-}
 
 namespace {
 
@@ -121,8 +117,16 @@ QString GstVersion()
 
 QString FfmpegVersion()
 {
-    const unsigned v = avformat_version();
-    return QString::fromUtf8(av_version_info()) + QStringLiteral(" (libavformat %1.%2.%3)").arg(v >> 16).arg((v >> 8) & 0xFF).arg(v & 0xFF);
+    const TFfmpegApi* av = FfmpegApi();
+    if (!av) return kNa;
+    const unsigned v = av->avformat_version();
+    return QString::fromUtf8(av->av_version_info()) + QStringLiteral(" (libavformat %1.%2.%3)").arg(v >> 16).arg((v >> 8) & 0xFF).arg(v & 0xFF);
+}
+
+QString FluidSynthVersion()
+{
+    const TFluidSynthApi* fluid = FluidSynthApi();
+    return fluid ? QString::fromLatin1(fluid->fluid_version_str()) : kNa;
 }
 
 QString OpenmptVersion()
@@ -183,7 +187,7 @@ std::vector<TInfoRow> MainInfoRows()
     add("FFmpeg", FfmpegVersion());
     add("Qt", QString::fromLatin1(qVersion()));
     add("TagLib", QStringLiteral("%1.%2.%3").arg(TAGLIB_MAJOR_VERSION).arg(TAGLIB_MINOR_VERSION).arg(TAGLIB_PATCH_VERSION));
-    add("FluidSynth", QString::fromLatin1(fluid_version_str()));
+    add("FluidSynth", FluidSynthVersion());
     add("libopenmpt", OpenmptVersion());
     return rows;
 }

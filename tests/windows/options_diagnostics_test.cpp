@@ -165,6 +165,8 @@ TEST(OptionsDiagnostics, MainInfoRowsAreFilledWithSeparatorsAndExportedWhole)
     EXPECT_EQ(value("Qt"), QString::fromLatin1(qVersion()));
     EXPECT_TRUE(value("Memory").endsWith(QStringLiteral("MB RAM"))) << value("Memory").toStdString();
     EXPECT_TRUE(value("FluidSynth").startsWith(u'2')) << value("FluidSynth").toStdString();
+    // Both libraries are opened when first needed; the rows show that they can be.
+    EXPECT_TRUE(value("FFmpeg").contains(QStringLiteral("(libavformat "))) << value("FFmpeg").toStdString();
 
     QTemporaryDir dir;
     ASSERT_TRUE(options.SaveReportHtml(TOptionsForm::pgMainInfo, dir.filePath(QStringLiteral("MainInfo.html"))));

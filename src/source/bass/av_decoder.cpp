@@ -1,11 +1,6 @@
 #include "source/bass/av_decoder.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/opt.h>
-#include <libswresample/swresample.h>
-}
+#include "source/bass/ffmpeg_api.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -72,40 +67,44 @@ std::int64_t Sv8SampleCount(const std::string& name)
     return 0;
 }
 
-void AddComments(const AVDictionary* dict, std::vector<std::string>& out)
+void AddComments(const TFfmpegApi& av, const AVDictionary* dict, std::vector<std::string>& out)
 {
     const AVDictionaryEntry* e = nullptr;
-    while ((e = av_dict_get(dict, "", e, AV_DICT_IGNORE_SUFFIX)))
+    while ((e = av.av_dict_get(dict, "", e, AV_DICT_IGNORE_SUFFIX)))
         out.push_back(std::string(e->key) + '=' + e->value);
 }
 
 } // namespace
 
+TAvDecoder::TAvDecoder() : fAv(FfmpegApi()) {}
+
 TAvDecoder::~TAvDecoder()
 {
-    swr_free(&fConvert);
-    av_frame_free(&fFrame);
-    av_packet_free(&fPacket);
-    avcodec_free_context(&fCodec);
-    avformat_close_input(&fFormat);
+    if (!fAv) return;
+    fAv->swr_free(&fConvert);
+    fAv->av_frame_free(&fFrame);
+    fAv->av_packet_free(&fPacket);
+    fAv->avcodec_free_context(&fCodec);
+    fAv->avformat_close_input(&fFormat);
     if (fIo) {
-        av_freep(&fIo->buffer);
-        avio_context_free(&fIo);
+        fAv->av_freep(&fIo->buffer);
+        fAv->avio_context_free(&fIo);
     }
 }
 
 int TAvDecoder::OpenFile(const std::string& name, std::uint32_t flags, TInterrupt interrupt,
                          const std::map<std::string, std::string>& options)
 {
+    if (!fAv) return bass::kErrorCodec;
     fFileName = name;
     fInterrupt = std::move(interrupt);
-    fFormat = avformat_alloc_context();
+    fFormat = fAv->avformat_alloc_context();
     if (!fFormat) return bass::kErrorMemory;
     fFormat->interrupt_callback = {Interrupted, &fInterrupt};
     AVDictionary* dict = nullptr;
-    for (const auto& [key, value] : options) av_dict_set(&dict, key.c_str(), value.c_str(), 0);
-    const int opened = avformat_open_input(&fFormat, name.c_str(), nullptr, &dict);
-    av_dict_free(&dict);
+    for (const auto& [key, value] : options) fAv->av_dict_set(&dict, key.c_str(), value.c_str(), 0);
+    const int opened = fAv->avformat_open_input(&fFormat, name.c_str(), nullptr, &dict);
+    fAv->av_dict_free(&dict);
     if (opened < 0) {
         if (opened == AVERROR(ENOENT) || opened == AVERROR(EACCES) || opened == AVERROR(EISDIR)) return bass::kErrorFileOpen;
         if (opened == AVERROR_EXIT) return bass::kErrorTimeout;
@@ -118,20 +117,21 @@ int TAvDecoder::OpenFile(const std::string& name, std::uint32_t flags, TInterrup
 
 int TAvDecoder::OpenStream(TReadFunction read, std::uint32_t flags, TInterrupt interrupt)
 {
+    if (!fAv) return bass::kErrorCodec;
     fInterrupt = std::move(interrupt);
     fRead = std::move(read);
-    auto* buffer = static_cast<std::uint8_t*>(av_malloc(kIoBufferSize));
-    fIo = buffer ? avio_alloc_context(buffer, kIoBufferSize, 0, &fRead, ReadPacket, nullptr, nullptr) : nullptr;
-    fFormat = fIo ? avformat_alloc_context() : nullptr;
+    auto* buffer = static_cast<std::uint8_t*>(fAv->av_malloc(kIoBufferSize));
+    fIo = buffer ? fAv->avio_alloc_context(buffer, kIoBufferSize, 0, &fRead, ReadPacket, nullptr, nullptr) : nullptr;
+    fFormat = fIo ? fAv->avformat_alloc_context() : nullptr;
     if (!fFormat) {
-        if (!fIo) av_free(buffer);
+        if (!fIo) fAv->av_free(buffer);
         return bass::kErrorMemory;
     }
     fIo->seekable = 0;
     fFormat->pb = fIo;
     fFormat->flags |= AVFMT_FLAG_CUSTOM_IO;
     fFormat->interrupt_callback = {Interrupted, &fInterrupt};
-    if (avformat_open_input(&fFormat, nullptr, nullptr, nullptr) < 0) {
+    if (fAv->avformat_open_input(&fFormat, nullptr, nullptr, nullptr) < 0) {
         return fInterrupt && fInterrupt() ? bass::kErrorTimeout : bass::kErrorFileFormat;
     }
     return Open(flags);
@@ -139,19 +139,19 @@ int TAvDecoder::OpenStream(TReadFunction read, std::uint32_t flags, TInterrupt i
 
 int TAvDecoder::Open(std::uint32_t flags)
 {
-    if (avformat_find_stream_info(fFormat, nullptr) < 0) return fInterrupt && fInterrupt() ? bass::kErrorTimeout : bass::kErrorFileFormat;
+    if (fAv->avformat_find_stream_info(fFormat, nullptr) < 0) return fInterrupt && fInterrupt() ? bass::kErrorTimeout : bass::kErrorFileFormat;
     const AVCodec* codec = nullptr;
-    fStream = av_find_best_stream(fFormat, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    fStream = fAv->av_find_best_stream(fFormat, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
     if (fStream == AVERROR_DECODER_NOT_FOUND) return bass::kErrorCodec;
     if (fStream < 0) return bass::kErrorFileFormat;
     for (unsigned i = 0; i < fFormat->nb_streams; ++i)
         if (int(i) != fStream) fFormat->streams[i]->discard = AVDISCARD_ALL;
     AVStream* stream = fFormat->streams[fStream];
-    fCodec = avcodec_alloc_context3(codec);
-    if (!fCodec || avcodec_parameters_to_context(fCodec, stream->codecpar) < 0) return bass::kErrorMemory;
-    if (avcodec_open2(fCodec, codec, nullptr) < 0) return bass::kErrorCodec;
-    fFrame = av_frame_alloc();
-    fPacket = av_packet_alloc();
+    fCodec = fAv->avcodec_alloc_context3(codec);
+    if (!fCodec || fAv->avcodec_parameters_to_context(fCodec, stream->codecpar) < 0) return bass::kErrorMemory;
+    if (fAv->avcodec_open2(fCodec, codec, nullptr) < 0) return bass::kErrorCodec;
+    fFrame = fAv->av_frame_alloc();
+    fPacket = fAv->av_packet_alloc();
     if (!fFrame || !fPacket) return bass::kErrorMemory;
 
     const int channels = fCodec->ch_layout.nb_channels;
@@ -161,13 +161,13 @@ int TAvDecoder::Open(std::uint32_t flags)
     fInfo.chans = std::uint32_t(channels);
     fInfo.flags = flags & (bass::kSampleFloat | bass::kSample8Bits);
     fInfo.ctype = TypeOfStream();
-    fFrameBytes = fInfo.chans * std::uint32_t(av_get_bytes_per_sample(AVSampleFormat(fOutFormat)));
+    fFrameBytes = fInfo.chans * std::uint32_t(fAv->av_get_bytes_per_sample(AVSampleFormat(fOutFormat)));
 
     std::int64_t frames = 0;
     if (stream->duration > 0) {
-        frames = av_rescale_q(stream->duration, stream->time_base, AVRational{1, fCodec->sample_rate});
+        frames = fAv->av_rescale_q(stream->duration, stream->time_base, AVRational{1, fCodec->sample_rate});
     } else if (fFormat->duration > 0) {
-        frames = av_rescale(fFormat->duration, fCodec->sample_rate, AV_TIME_BASE);
+        frames = fAv->av_rescale(fFormat->duration, fCodec->sample_rate, AV_TIME_BASE);
     }
     if (fCodec->codec_id == AV_CODEC_ID_MUSEPACK8 && !fFileName.empty()) {
         if (const std::int64_t samples = Sv8SampleCount(fFileName); samples > 0) frames = samples;
@@ -214,31 +214,31 @@ int TAvDecoder::SetUpConverter(const AVFrame* frame)
 {
     AVChannelLayout in{};
     if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || frame->ch_layout.nb_channels == 0) {
-        av_channel_layout_default(&in, frame->ch_layout.nb_channels ? frame->ch_layout.nb_channels : int(fInfo.chans));
+        fAv->av_channel_layout_default(&in, frame->ch_layout.nb_channels ? frame->ch_layout.nb_channels : int(fInfo.chans));
     } else {
-        av_channel_layout_copy(&in, &frame->ch_layout);
+        fAv->av_channel_layout_copy(&in, &frame->ch_layout);
     }
     // The output keeps the format reported at opening, even when a chained stream changes it.
     AVChannelLayout out{};
-    av_channel_layout_default(&out, int(fInfo.chans));
-    swr_free(&fConvert);
-    int result = swr_alloc_set_opts2(&fConvert, &out, AVSampleFormat(fOutFormat), int(fInfo.freq), &in,
+    fAv->av_channel_layout_default(&out, int(fInfo.chans));
+    fAv->swr_free(&fConvert);
+    int result = fAv->swr_alloc_set_opts2(&fConvert, &out, AVSampleFormat(fOutFormat), int(fInfo.freq), &in,
                                      AVSampleFormat(frame->format), frame->sample_rate, 0, nullptr);
     // A change of channel count keeps the channels that exist, without mixing.
-    if (result >= 0 && in.nb_channels != out.nb_channels) av_opt_set_int(fConvert, "rematrix_maxval", 1, 0);
-    if (result >= 0) result = swr_init(fConvert);
+    if (result >= 0 && in.nb_channels != out.nb_channels) fAv->av_opt_set_int(fConvert, "rematrix_maxval", 1, 0);
+    if (result >= 0) result = fAv->swr_init(fConvert);
     fConvertFormat = frame->format;
     fConvertRate = frame->sample_rate;
     fConvertLayout = std::uint64_t(in.nb_channels) << 32 | std::uint64_t(in.order == AV_CHANNEL_ORDER_NATIVE ? in.u.mask : 0);
-    av_channel_layout_uninit(&in);
-    av_channel_layout_uninit(&out);
+    fAv->av_channel_layout_uninit(&in);
+    fAv->av_channel_layout_uninit(&out);
     return result;
 }
 
 bool TAvDecoder::DecodeMore()
 {
     while (!fEnded) {
-        const int received = avcodec_receive_frame(fCodec, fFrame);
+        const int received = fAv->avcodec_receive_frame(fCodec, fFrame);
         if (received == AVERROR_EOF) {
             fEnded = true;
             return false;
@@ -248,31 +248,31 @@ bool TAvDecoder::DecodeMore()
                 fEnded = true;
                 return false;
             }
-            const int read = av_read_frame(fFormat, fPacket);
+            const int read = fAv->av_read_frame(fFormat, fPacket);
             if (read < 0) {
                 fDraining = true;
-                avcodec_send_packet(fCodec, nullptr);
+                fAv->avcodec_send_packet(fCodec, nullptr);
                 continue;
             }
             if (fPacket->stream_index == fStream) {
                 std::size_t size = 0;
-                const std::uint8_t* update = av_packet_get_side_data(fPacket, AV_PKT_DATA_METADATA_UPDATE, &size);
+                const std::uint8_t* update = fAv->av_packet_get_side_data(fPacket, AV_PKT_DATA_METADATA_UPDATE, &size);
                 AVStream* stream = fFormat->streams[fStream];
                 if (update || (fFormat->event_flags & AVFMT_EVENT_FLAG_METADATA_UPDATED) ||
                     (stream->event_flags & AVSTREAM_EVENT_FLAG_METADATA_UPDATED)) {
                     if (update) {
                         AVDictionary* dict = nullptr;
-                        if (av_packet_unpack_dictionary(update, size, &dict) >= 0) av_dict_copy(&stream->metadata, dict, 0);
-                        av_dict_free(&dict);
+                        if (fAv->av_packet_unpack_dictionary(update, size, &dict) >= 0) fAv->av_dict_copy(&stream->metadata, dict, 0);
+                        fAv->av_dict_free(&dict);
                     }
                     fFormat->event_flags = 0;
                     stream->event_flags = 0;
                     fMetadataChanged = true;
                 }
                 // Damaged packets are skipped, as a player would.
-                avcodec_send_packet(fCodec, fPacket);
+                fAv->avcodec_send_packet(fCodec, fPacket);
             }
-            av_packet_unref(fPacket);
+            fAv->av_packet_unref(fPacket);
             continue;
         }
         if (received < 0) {
@@ -283,14 +283,14 @@ bool TAvDecoder::DecodeMore()
                                std::uint64_t(fFrame->ch_layout.order == AV_CHANNEL_ORDER_NATIVE ? fFrame->ch_layout.u.mask : 0);
         if (!fConvert || fFrame->format != fConvertFormat || fFrame->sample_rate != fConvertRate || layout != fConvertLayout) {
             if (SetUpConverter(fFrame) < 0) {
-                av_frame_unref(fFrame);
+                fAv->av_frame_unref(fFrame);
                 continue;
             }
         }
-        const int capacity = swr_get_out_samples(fConvert, fFrame->nb_samples);
+        const int capacity = fAv->swr_get_out_samples(fConvert, fFrame->nb_samples);
         fPending.resize(std::size_t(std::max(capacity, 0)) * fFrameBytes);
         std::uint8_t* out = fPending.data();
-        const int frames = swr_convert(fConvert, &out, capacity, const_cast<const std::uint8_t**>(fFrame->extended_data),
+        const int frames = fAv->swr_convert(fConvert, &out, capacity, const_cast<const std::uint8_t**>(fFrame->extended_data),
                                        fFrame->nb_samples);
         std::int64_t skip = 0;
         if (fSeekTarget >= 0 && fFrame->best_effort_timestamp != AV_NOPTS_VALUE) {
@@ -298,11 +298,11 @@ bool TAvDecoder::DecodeMore()
             const AVStream* stream = fFormat->streams[fStream];
             std::int64_t start = fFrame->best_effort_timestamp;
             if (stream->start_time != AV_NOPTS_VALUE) start -= stream->start_time;
-            const std::int64_t first = av_rescale_q(start, stream->time_base, AVRational{1, int(fInfo.freq)});
+            const std::int64_t first = fAv->av_rescale_q(start, stream->time_base, AVRational{1, int(fInfo.freq)});
             skip = std::clamp<std::int64_t>(fSeekTarget - first, 0, std::max(frames, 0));
             if (first + frames > fSeekTarget) fSeekTarget = -1;
         }
-        av_frame_unref(fFrame);
+        fAv->av_frame_unref(fFrame);
         if (frames <= skip) continue;
         fPending.resize(std::size_t(frames) * fFrameBytes);
         fPendingOffset = std::size_t(skip) * fFrameBytes;
@@ -338,10 +338,10 @@ int TAvDecoder::SeekBytes(std::uint64_t position)
     // Decoders need what comes before the target (MP3's bit reservoir, overlapping transforms,
     // Opus's pre-roll): land a tenth of a second early and let the decoding drop the lead-in.
     const std::int64_t landing = std::max<std::int64_t>(frame - std::int64_t(fInfo.freq) / 10, 0);
-    std::int64_t target = av_rescale_q(landing, AVRational{1, int(fInfo.freq)}, stream->time_base);
+    std::int64_t target = fAv->av_rescale_q(landing, AVRational{1, int(fInfo.freq)}, stream->time_base);
     if (stream->start_time != AV_NOPTS_VALUE) target += stream->start_time;
-    if (av_seek_frame(fFormat, fStream, target, AVSEEK_FLAG_BACKWARD) < 0) return bass::kErrorPosition;
-    avcodec_flush_buffers(fCodec);
+    if (fAv->av_seek_frame(fFormat, fStream, target, AVSEEK_FLAG_BACKWARD) < 0) return bass::kErrorPosition;
+    fAv->avcodec_flush_buffers(fCodec);
     fPending.clear();
     fPendingOffset = 0;
     fEnded = false;
@@ -361,7 +361,7 @@ std::int64_t TAvDecoder::BitRate() const
 std::int64_t TAvDecoder::FileSize() const
 {
     if (!fFormat || !fFormat->pb || fIo) return -1;
-    const std::int64_t size = avio_size(fFormat->pb);
+    const std::int64_t size = fAv->avio_size(fFormat->pb);
     return size < 0 ? -1 : size;
 }
 
@@ -369,8 +369,8 @@ std::vector<std::string> TAvDecoder::Comments() const
 {
     std::vector<std::string> out;
     if (!fFormat) return out;
-    AddComments(fFormat->metadata, out);
-    if (fStream >= 0) AddComments(fFormat->streams[fStream]->metadata, out);
+    AddComments(*fAv, fFormat->metadata, out);
+    if (fStream >= 0) AddComments(*fAv, fFormat->streams[fStream]->metadata, out);
     return out;
 }
 

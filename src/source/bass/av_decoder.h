@@ -14,6 +14,7 @@ struct AVIOContext;
 struct AVFrame;
 struct AVPacket;
 struct SwrContext;
+struct TFfmpegApi;
 
 // FFmpeg demuxing and decoding of the first audio stream into interleaved samples of one fixed
 // format: the stream's rate and channel count, float, unsigned 8-bit or signed 16-bit.
@@ -25,7 +26,7 @@ public:
     // True when a blocking call should give up.
     using TInterrupt = std::function<bool()>;
 
-    TAvDecoder() = default;
+    TAvDecoder();
     ~TAvDecoder();
     TAvDecoder(const TAvDecoder&) = delete;
     TAvDecoder& operator=(const TAvDecoder&) = delete;
@@ -62,6 +63,8 @@ private:
     bool DecodeMore();
     std::uint32_t TypeOfStream() const;
 
+    // Null when FFmpeg cannot be loaded: nothing opens.
+    const TFfmpegApi* fAv;
     TInterrupt fInterrupt;
     TReadFunction fRead;
     std::string fFileName; // what OpenFile opened; empty for a stream

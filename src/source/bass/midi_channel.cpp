@@ -1,6 +1,6 @@
 #include "source/bass/midi_channel.h"
 
-#include <fluidsynth.h>
+#include "source/bass/fluidsynth_api.h"
 
 #include <filesystem>
 #include <vector>
@@ -14,11 +14,11 @@ constexpr double kGain = 0.6;
 
 void Quiet(int, const char*, void*) {}
 
-void SilenceLibraryLog()
+void SilenceLibraryLog(const TFluidSynthApi& fluid)
 {
     // FluidSynth reports every odd file on stderr; the channel's error number says what matters.
-    static const bool done = [] {
-        for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) fluid_set_log_function(level, Quiet, nullptr);
+    static const bool done = [&fluid] {
+        for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) fluid.fluid_set_log_function(level, Quiet, nullptr);
         return true;
     }();
     (void)done;
@@ -29,37 +29,42 @@ void SilenceLibraryLog()
 TMidiChannel::~TMidiChannel()
 {
     if (fPlayer) {
-        fluid_player_stop(fPlayer);
-        delete_fluid_player(fPlayer);
+        fFluid.fluid_player_stop(fPlayer);
+        fFluid.delete_fluid_player(fPlayer);
     }
-    if (fSynth) delete_fluid_synth(fSynth);
-    if (fSettings) delete_fluid_settings(fSettings);
+    if (fSynth) fFluid.delete_fluid_synth(fSynth);
+    if (fSettings) fFluid.delete_fluid_settings(fSettings);
 }
 
 std::unique_ptr<TMidiChannel> TMidiChannel::Open(const std::string& name, std::uint32_t flags, int& error)
 {
-    SilenceLibraryLog();
+    const TFluidSynthApi* fluid = FluidSynthApi();
+    if (!fluid) {
+        error = bass::kErrorCodec;
+        return nullptr;
+    }
+    SilenceLibraryLog(*fluid);
     std::error_code ec;
     const auto size = std::filesystem::file_size(name, ec);
     if (ec) {
         error = bass::kErrorFileOpen;
         return nullptr;
     }
-    std::unique_ptr<TMidiChannel> channel(new TMidiChannel);
+    std::unique_ptr<TMidiChannel> channel(new TMidiChannel(*fluid));
     if (!channel->fTimeline.ParseFile(name)) {
         error = bass::kErrorFileFormat;
         return nullptr;
     }
     channel->fFileSize = size;
-    channel->fSettings = new_fluid_settings();
+    channel->fSettings = fluid->new_fluid_settings();
     // The player follows the samples rendered, not a wall clock: decoding runs as fast as asked.
-    fluid_settings_setstr(channel->fSettings, "player.timing-source", "sample");
-    fluid_settings_setnum(channel->fSettings, "synth.sample-rate", kRate);
-    fluid_settings_setint(channel->fSettings, "synth.lock-memory", 0);
-    fluid_settings_setnum(channel->fSettings, "synth.gain", kGain);
-    channel->fSynth = new_fluid_synth(channel->fSettings);
-    channel->fPlayer = channel->fSynth ? new_fluid_player(channel->fSynth) : nullptr;
-    if (!channel->fPlayer || fluid_player_add(channel->fPlayer, name.c_str()) != FLUID_OK) {
+    fluid->fluid_settings_setstr(channel->fSettings, "player.timing-source", "sample");
+    fluid->fluid_settings_setnum(channel->fSettings, "synth.sample-rate", kRate);
+    fluid->fluid_settings_setint(channel->fSettings, "synth.lock-memory", 0);
+    fluid->fluid_settings_setnum(channel->fSettings, "synth.gain", kGain);
+    channel->fSynth = fluid->new_fluid_synth(channel->fSettings);
+    channel->fPlayer = channel->fSynth ? fluid->new_fluid_player(channel->fSynth) : nullptr;
+    if (!channel->fPlayer || fluid->fluid_player_add(channel->fPlayer, name.c_str()) != FLUID_OK) {
         error = bass::kErrorFileFormat;
         return nullptr;
     }
@@ -71,7 +76,7 @@ std::unique_ptr<TMidiChannel> TMidiChannel::Open(const std::string& name, std::u
 
 int TMidiChannel::AttachFont(const std::string& fontFile)
 {
-    if (fluid_synth_sfload(fSynth, fontFile.c_str(), 1) == FLUID_FAILED) return bass::kErrorFileFormat;
+    if (fFluid.fluid_synth_sfload(fSynth, fontFile.c_str(), 1) == FLUID_FAILED) return bass::kErrorFileFormat;
     fHasFont = true;
     return bass::kOk;
 }
@@ -80,7 +85,7 @@ int TMidiChannel::GetData(void* buffer, std::uint32_t length)
 {
     if (!fHasFont && std::filesystem::exists(kDefaultFont)) AttachFont(kDefaultFont);
     if (!fPlaying) {
-        fluid_player_play(fPlayer);
+        fFluid.fluid_player_play(fPlayer);
         fPlaying = true;
     }
     const std::uint32_t frameBytes = FrameBytes();
@@ -90,15 +95,15 @@ int TMidiChannel::GetData(void* buffer, std::uint32_t length)
     const int frames = int(wanted);
     if (fInfo.flags & bass::kSampleFloat) {
         auto* out = static_cast<float*>(buffer);
-        fluid_synth_write_float(fSynth, frames, out, 0, 2, out, 1, 2);
+        fFluid.fluid_synth_write_float(fSynth, frames, out, 0, 2, out, 1, 2);
     } else if (fInfo.flags & bass::kSample8Bits) {
         std::vector<std::int16_t> wide(std::size_t(frames) * 2);
-        fluid_synth_write_s16(fSynth, frames, wide.data(), 0, 2, wide.data(), 1, 2);
+        fFluid.fluid_synth_write_s16(fSynth, frames, wide.data(), 0, 2, wide.data(), 1, 2);
         auto* out = static_cast<std::uint8_t*>(buffer);
         for (std::size_t i = 0; i < wide.size(); ++i) out[i] = std::uint8_t((wide[i] >> 8) + 128);
     } else {
         auto* out = static_cast<std::int16_t*>(buffer);
-        fluid_synth_write_s16(fSynth, frames, out, 0, 2, out, 1, 2);
+        fFluid.fluid_synth_write_s16(fSynth, frames, out, 0, 2, out, 1, 2);
     }
     fPositionBytes += std::uint64_t(frames) * frameBytes;
     return frames * int(frameBytes);
@@ -109,11 +114,11 @@ int TMidiChannel::SetPositionBytes(std::uint64_t position)
     const std::uint64_t frame = position / FrameBytes();
     if (position > fLengthBytes) return bass::kErrorPosition;
     if (!fPlaying) {
-        fluid_player_play(fPlayer);
+        fFluid.fluid_player_play(fPlayer);
         fPlaying = true;
     }
-    fluid_synth_all_sounds_off(fSynth, -1);
-    if (fluid_player_seek(fPlayer, int(fTimeline.TickAt(double(frame) / kRate))) != FLUID_OK) return bass::kErrorPosition;
+    fFluid.fluid_synth_all_sounds_off(fSynth, -1);
+    if (fFluid.fluid_player_seek(fPlayer, int(fTimeline.TickAt(double(frame) / kRate))) != FLUID_OK) return bass::kErrorPosition;
     fPositionBytes = frame * FrameBytes();
     return bass::kOk;
 }

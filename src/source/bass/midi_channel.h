@@ -9,6 +9,7 @@
 struct _fluid_hashtable_t;
 struct _fluid_synth_t;
 struct _fluid_player_t;
+struct TFluidSynthApi;
 
 // A MIDI file played by FluidSynth at 44100 Hz stereo, rendered on the caller's thread. Without a
 // font of its own the channel plays with the system's General MIDI SoundFont.
@@ -29,7 +30,9 @@ public:
     int AttachFont(const std::string& fontFile) override;
 
 private:
-    TMidiChannel() = default;
+    explicit TMidiChannel(const TFluidSynthApi& fluid) : fFluid(fluid) {}
+
+    const TFluidSynthApi& fFluid;
 
     _fluid_hashtable_t* fSettings = nullptr;
     _fluid_synth_t* fSynth = nullptr;
