@@ -6,6 +6,8 @@
 #include "app/playback_controller.h"
 #include "app/popup_list_ex.h"
 #include "app/side_tools.h"
+#include "app/skin_style_sheet.h"
+#include "app/skin_table.h"
 #include "app/termination_signals.h"
 #include "app/window_commands.h"
 #include "lists/open_url_form.h"
@@ -15,6 +17,7 @@
 #include "platform/instance/handover_server.h"
 #include "platform/instance/single_instance.h"
 #include "platform/store/data_folder.h"
+#include "platform/store/options.h"
 #include "platform/store/settings_store.h"
 #include "platform/texts/language_manager.h"
 #include "platform/ui/task_dialog.h"
@@ -71,6 +74,9 @@ void TOndarixApplication::CreateWindows()
                               TTaskDialogIcon::Error);
     });
 
+    // The stored skin's palette and style sheet are in place before any window exists, so the
+    // windows are polished once, each when it first shows, not all again at the main window's show.
+    if (const auto skin = FindSkin(ReadOption(option::Skin))) ApplySkinToApplication(*skin);
     fPopupList = std::make_unique<TPopupListEx>();
     fMainForm = std::make_unique<TOndarixMainForm>();
     SetTaskDialogTopmostWindow(fMainForm.get());

@@ -222,8 +222,7 @@ bool TOndarixMainForm::ApplySkin(const QString& name)
     const auto skin = FindSkin(name);
     if (!skin) return false;
     fSkinName = name;
-    QApplication::setPalette(SkinPalette(*skin));
-    qApp->setStyleSheet(SkinStyleSheet(*skin));
+    ApplySkinToApplication(*skin);
     sPanel1->ApplySkin(*skin);
     return true;
 }

@@ -2,6 +2,8 @@
 
 #include "app/skin_table.h"
 
+#include <QApplication>
+
 namespace {
 
 QString Css(const QColor& color)
@@ -92,4 +94,12 @@ QToolTip { background-color: %11; color: %12; border: 1px solid %5; padding: 2px
     if (listBack.isValid())
         sheet += QStringLiteral("QListView, QTreeView, QTableView { background-color: %1; color: %2; }\n").arg(Css(listBack), Css(listText));
     return sheet;
+}
+
+void ApplySkinToApplication(const TSkin& skin)
+{
+    const QPalette palette = SkinPalette(skin);
+    if (QApplication::palette() != palette) QApplication::setPalette(palette);
+    const QString sheet = SkinStyleSheet(skin);
+    if (qApp->styleSheet() != sheet) qApp->setStyleSheet(sheet);
 }
