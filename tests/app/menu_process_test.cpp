@@ -3,6 +3,7 @@
 // back from the media-player service on a bus of the test's own.
 #include "player_process.h"
 #include "platform/store/settings_store.h"
+#include "support/bright_span.h"
 #include "support/chapter_fixtures.h"
 #include "support/file_bytes.h"
 #include "support/sound_measure.h"
@@ -132,20 +133,6 @@ QString TwoLanguageMovie()
          "sine=f=880:d=60:sample_rate=44100", "-i", srt("en.srt", "WWWWWWWWWWWWWWWWWW"), "-i", srt("de.srt", "WW"), "-map", "0", "-map", "1", "-map", "2", "-map",
          "3", "-map", "4", "-c:v", "mpeg4", "-c:a", "aac", "-c:s", "srt", "-metadata:s:a:0", "language=eng", "-metadata:s:a:1", "language=fre",
          "-metadata:s:s:0", "language=eng", "-metadata:s:s:1", "language=ger"});
-}
-
-// The columns spanned by bright pixels in `area` of the screen: the subtitle's width; 0 when
-// nothing bright is drawn.
-int BrightSpan(const QImage& screen, const QRect& area)
-{
-    int left = INT_MAX, right = -1;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (qGray(screen.pixel(x, y)) > 160) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-            }
-    return right < 0 ? 0 : right - left + 1;
 }
 
 // Counted from the bottom of the context menu: Exit, Help, Options, Playlist, then the medium's
@@ -326,12 +313,9 @@ TEST_F(MenuProcess, TheFiltersMenuOpensEachFiltersPagesAndTheAudioDecodersDownmi
     EXPECT_TRUE(close(audioDecoder));
 }
 
-// A chapter chosen while a movie with embedded subtitles plays seeks there and plays on.
-// Disabled: a flushing seek of such a movie can deadlock the graph with the subtitle filter (the
-// UI thread waits in TMediaGraph::SetPositionMs for a splitter queue whose subtitle thread waits on
-// a pad's stream lock, while the overlay's video thread waits for text); it stalls now and then,
-// until it is mended.
-TEST_F(MenuProcess, DISABLED_AChapterOfAMovieWithEmbeddedSubtitlesSeeksThereAndPlaysOn)
+// A chapter chosen while a movie with embedded subtitles plays seeks there and plays on: the
+// flushing seek once stood the graph still with the subtitle filter.
+TEST_F(MenuProcess, AChapterOfAMovieWithEmbeddedSubtitlesSeeksThereAndPlaysOn)
 {
     const QString movie = TwoLanguageMovie();
     ASSERT_FALSE(movie.isEmpty());

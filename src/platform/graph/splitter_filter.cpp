@@ -153,6 +153,11 @@ void TSplitterFilter::AddStream(GstPad* pad)
     // the elements are built under their own lock, and fMutex is taken only to publish.
     std::lock_guard build(fBuildMutex);
     GstElement* queue = gst_util::Make("queue");
+    // A subtitle stream is sparse, and the subtitle filter holds a cue back until the picture has
+    // passed the one before (a cue may run for minutes over the next ones). A bounded queue would
+    // fill meanwhile and stop the parser, and with it the video that frees the cue: the graph
+    // would stand still. Subtitle data is small; its queue never counts as full.
+    if (*kind == TStreamKind::Subtitle) g_object_set(queue, "max-size-buffers", 0U, "max-size-bytes", 0U, "max-size-time", guint64(0), nullptr);
     gst_bin_add(bin, queue);
     gst_element_sync_state_with_parent(queue);
     GstPad* queueSink = gst_element_get_static_pad(queue, "sink");
