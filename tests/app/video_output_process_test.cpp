@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <initializer_list>
+#include <optional>
 
 namespace {
 
@@ -232,4 +233,35 @@ TEST_F(VideoOutputProcess, TheOverlayIsDrawnOverThePictureAndTheSnapshotIsTheSam
     }
     EXPECT_EQ(snapshots[0].size(), QSize(1920, 1080)) << "the frame as decoded";
     EXPECT_TRUE(snapshots[0] == snapshots[1]) << "the snapshot does not depend on the output";
+}
+
+// The path is chosen once and said once: "auto" leaves a software renderer to the processor, and
+// OpenGL asked for where no context can be made falls back to the processor; either way the
+// picture is drawn.
+TEST_F(VideoOutputProcess, TheProcessorDrawsWhereOpenGLIsSoftwareUnlessAskedForOrCannotBeMade)
+{
+    const QString png = picture_similarity::StillPicture(QStringLiteral("pattern.png"), QStringLiteral("testsrc=size=1920x1080"));
+    ASSERT_FALSE(png.isEmpty());
+    const QString video = TMediaFixtures::Instance().Make(QStringLiteral("process_pattern.mp4"), picture_similarity::StillVideo(png, "bt709", {}, 60));
+    ASSERT_FALSE(video.isEmpty());
+    const struct {
+        const char* setting;
+        const char* glIntegration; // Qt's OpenGL on X ("none": no context can be made), or unset
+        const char* said;
+    } cases[] = {
+        {"auto", nullptr, "video output: the processor, as OpenGL renders in software (llvmpipe"},
+        {"gl", "none", "video output: the processor, as no OpenGL context can be made"},
+        {"cpu", nullptr, "video output: the processor (VideoOutput=cpu)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        std::optional<TScopedEnv> integration;
+        if (c.glIntegration) integration.emplace("QT_XCB_GL_INTEGRATION", c.glIntegration);
+        const TGeometry window = Play(c.setting, video, {1280, 720});
+        EXPECT_FALSE(window.window.isEmpty()) << "no picture drawn";
+        QByteArray log;
+        StopPlayer(&log);
+        EXPECT_EQ(log.count(c.said), 1) << log.constData();
+        EXPECT_EQ(log.count("video output:"), 1) << "said once";
+    }
 }
