@@ -98,10 +98,13 @@ int main(int argc, char** argv)
         env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("run")));
 
+        // mpv takes a software renderer only when told to (--gpu-sw); its default scaling there
+        // is bilinear, gpu-hq's is spline36 with a sharper filter for shrinking.
         const struct {
             const char* output;
-            const char* anchor;
-        } outputs[] = {{"cpu", "--vo=x11"}, {"gl", "--vo=gpu"}};
+            QStringList anchor;
+            QStringList betterAnchor;
+        } outputs[] = {{"cpu", {"--vo=x11"}, {}}, {"gl", {"--vo=gpu", "--gpu-sw"}, {"--vo=gpu", "--gpu-sw", "--profile=gpu-hq"}}};
         const QStringList mpv = {"--no-config", "--ao=null", "--really-quiet", film};
         QString geometry;
         for (const auto& o : outputs) {
@@ -129,14 +132,18 @@ int main(int argc, char** argv)
                 dropped = std::max(dropped, m.captured(2).toInt());
                 if (ours.cpu < 0 || run.cpu < ours.cpu) ours = run;
                 geometry = m.captured(3) + QLatin1Char('x') + m.captured(4);
-                const TRun anchor = Run(QStringLiteral("mpv"), QStringList{QString::fromLatin1(o.anchor), "--geometry=" + geometry} + mpv, outputEnv);
+                const TRun anchor = Run(QStringLiteral("mpv"), o.anchor + QStringList{"--geometry=" + geometry} + mpv, outputEnv);
                 if (drawing.cpu < 0 || anchor.cpu < drawing.cpu) drawing = anchor;
             }
             std::printf("1080p30 H.264, %d s (%d frames), screen %s, picture %s, output %s%s; lower CPU time of two runs\n", kSeconds,
                         kSeconds * 30, screen, qPrintable(geometry), o.output, QByteArray(o.output) == "gl" ? " on llvmpipe" : "");
             std::printf("  ondarix: frames painted %d, dropped %d (the worse of two runs), CPU %.2f s\n", painted, dropped, ours.cpu);
-            std::printf("  mpv %s --geometry=%s: CPU %.2f s; ratio %.2f%s\n", o.anchor, qPrintable(geometry), drawing.cpu, ours.cpu / drawing.cpu,
-                        QByteArray(o.output) == "cpu" ? " (target <= 1.0 with 0 dropped)" : "");
+            std::printf("  mpv %s --geometry=%s: CPU %.2f s; ratio %.2f%s\n", qPrintable(o.anchor.join(u' ')), qPrintable(geometry), drawing.cpu,
+                        ours.cpu / drawing.cpu, QByteArray(o.output) == "cpu" ? " (target <= 1.0 with 0 dropped)" : "");
+            if (!o.betterAnchor.isEmpty()) {
+                const TRun better = Run(QStringLiteral("mpv"), o.betterAnchor + QStringList{"--geometry=" + geometry} + mpv, outputEnv);
+                std::printf("  mpv %s (one run): CPU %.2f s; ratio %.2f\n", qPrintable(o.betterAnchor.join(u' ')), better.cpu, ours.cpu / better.cpu);
+            }
             if (QByteArray(o.output) == "cpu") {
                 const TRun decodeOnly = Run(QStringLiteral("mpv"), QStringList{"--vo=null"} + mpv, env);
                 std::printf("  mpv --vo=null (one run): CPU %.2f s; ratio %.2f\n", decodeOnly.cpu, ours.cpu / decodeOnly.cpu);

@@ -5,6 +5,7 @@
 #include <QVector3D>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #ifndef GL_UNPACK_ROW_LENGTH
 #define GL_UNPACK_ROW_LENGTH 0x0CF2
@@ -45,7 +46,7 @@ float Lanczos(float x)
 }
 )";
 
-// Across: row r of the target texture is row r of the plane.
+// Across: row r of the target texture is row r of the plane. Luma alone, or both chroma planes.
 const char* const kAcross = R"(
 uniform sampler2D plane0;
 uniform sampler2D plane1;
@@ -65,7 +66,11 @@ void main()
         float texel = first + float(i);
         float w = Lanczos((texel + 0.5 - centre) / stretch);
         vec2 at = vec2((texel + 0.5) / planeSize.x, t);
+#ifdef TWO_PLANES
         sum += w * vec2(texture2D(plane0, at).r, texture2D(plane1, at).r);
+#else
+        sum.x += w * texture2D(plane0, at).r;
+#endif
         weights += w;
     }
     gl_FragColor = vec4(sum / weights, 0.0, 1.0);
@@ -125,14 +130,20 @@ QVector3D Line(double start, double step, int sub, double sited)
 
 bool TGlFramePainter::Initialize()
 {
+    // A new context keeps nothing of an old one.
+    fReady = false;
+    std::fill(std::begin(fPlaneSizes), std::end(fPlaneSizes), QSize());
+    std::fill(std::begin(fRowSizes), std::end(fRowSizes), QSize());
+    fUploaded = 0;
+    fInfo = {};
     initializeOpenGLFunctions();
     const QOpenGLContext* context = QOpenGLContext::currentContext();
     const int major = context ? context->format().majorVersion() : 0;
     fRedTextures = major >= 3 && !context->isOpenGLES();
     fFloatRows = fRedTextures;
-    const auto build = [](const char* fragment) {
+    const auto build = [](const char* fragment, const char* defines = "") {
         auto program = std::make_unique<QOpenGLShaderProgram>();
-        const QByteArray source = QByteArray("#version 120\n") + kFilter + fragment;
+        const QByteArray source = QByteArray("#version 120\n") + defines + kFilter + fragment;
         if (!program->addShaderFromSourceCode(QOpenGLShader::Vertex, QByteArray("#version 120\n") + kVertex) ||
             !program->addShaderFromSourceCode(QOpenGLShader::Fragment, source)) {
             qWarning("video: the OpenGL shaders do not build: %s", qPrintable(program->log()));
@@ -145,9 +156,10 @@ bool TGlFramePainter::Initialize()
         }
         return program;
     };
-    fAcross = build(kAcross);
+    fAcross[0] = build(kAcross);
+    fAcross[1] = build(kAcross, "#define TWO_PLANES\n");
     fDown = build(kDown);
-    if (!fAcross || !fDown) return false;
+    if (!fAcross[0] || !fAcross[1] || !fDown) return false;
     static const GLfloat corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
     glGenBuffers(1, &fQuad);
     glBindBuffer(GL_ARRAY_BUFFER, fQuad);
@@ -167,7 +179,8 @@ void TGlFramePainter::Release()
     glDeleteTextures(3, fPlanes);
     glDeleteTextures(2, fRows);
     glDeleteFramebuffers(2, fRowBuffers);
-    fAcross.reset();
+    fAcross[0].reset();
+    fAcross[1].reset();
     fDown.reset();
     fReady = false;
 }
@@ -274,10 +287,7 @@ bool TGlFramePainter::Draw(GstSample* sample, quint64 number, const QRectF& sour
         glDisable(GL_BLEND);
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_DEPTH_TEST);
-        fAcross->bind();
-        fAcross->setUniformValue("plane0", 0);
-        fAcross->setUniformValue("plane1", 1);
-        // Across: luma (read twice, the second ignored), then both chroma planes at once.
+        // Across: luma, then both chroma planes at once.
         const struct {
             GLuint first;
             GLuint second;
@@ -286,20 +296,24 @@ bool TGlFramePainter::Draw(GstSample* sample, quint64 number, const QRectF& sour
         } across[2] = {{fPlanes[0], fPlanes[0], Line(source.x(), stepH, 1, 0.5), fPlaneSizes[0]},
                        {fPlanes[1], fPlanes[2], Line(source.x(), stepH, subW, sitedH), fPlaneSizes[1]}};
         for (int i = 0; i < 2; ++i) {
+            QOpenGLShaderProgram& program = *fAcross[i];
+            program.bind();
+            program.setUniformValue("plane0", 0);
+            program.setUniformValue("plane1", 1);
             glBindFramebuffer(GL_FRAMEBUFFER, fRowBuffers[i]);
             glViewport(0, 0, rows[i].width(), rows[i].height());
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, across[i].first);
             glActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D, across[i].second);
-            fAcross->setUniformValue("planeSize", QSizeF(across[i].plane));
-            fAcross->setUniformValue("origin", across[i].line.x());
-            fAcross->setUniformValue("step", across[i].line.y());
-            fAcross->setUniformValue("stretch", across[i].line.z());
-            fAcross->setUniformValue("taps", Taps(across[i].line.z()));
-            DrawQuad(*fAcross);
+            program.setUniformValue("planeSize", QSizeF(across[i].plane));
+            program.setUniformValue("origin", across[i].line.x());
+            program.setUniformValue("step", across[i].line.y());
+            program.setUniformValue("stretch", across[i].line.z());
+            program.setUniformValue("taps", Taps(across[i].line.z()));
+            DrawQuad(program);
+            program.release();
         }
-        fAcross->release();
 
         // Down and to RGB: v' = matrix * (Y, Cb, Cr) + offset, the codes read as 0..1.
         gdouble kr = 0.2126, kb = 0.0722;

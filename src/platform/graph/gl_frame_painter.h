@@ -39,7 +39,7 @@ private:
     bool fReady = false;
     bool fRedTextures = false;   // GL_RED planes (GL 3), else GL_LUMINANCE
     bool fFloatRows = false;     // the rows between the passes keep overshoot and fractions
-    std::unique_ptr<QOpenGLShaderProgram> fAcross;
+    std::unique_ptr<QOpenGLShaderProgram> fAcross[2]; // luma alone, the two chroma planes
     std::unique_ptr<QOpenGLShaderProgram> fDown;
     GLuint fQuad = 0;
     GLuint fPlanes[3] = {};

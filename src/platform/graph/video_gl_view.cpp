@@ -15,9 +15,13 @@ TVideoGlView::TVideoGlView(TVideoWindow& window, TVideoRendererFilter& renderer)
     setFocusPolicy(Qt::NoFocus);
 }
 
-TVideoGlView::~TVideoGlView()
+TVideoGlView::~TVideoGlView() { Release(); }
+
+// The textures and programs go with their context, while it can still be made current.
+void TVideoGlView::Release()
 {
     if (!fReady) return;
+    fReady = false;
     makeCurrent();
     fPainter.Release();
     doneCurrent();
@@ -26,7 +30,12 @@ TVideoGlView::~TVideoGlView()
 void TVideoGlView::initializeGL()
 {
     fReady = context() && context()->isValid() && fPainter.Initialize();
-    if (!fReady) QMetaObject::invokeMethod(this, &TVideoGlView::failed, Qt::QueuedConnection);
+    if (!fReady) {
+        QMetaObject::invokeMethod(this, &TVideoGlView::failed, Qt::QueuedConnection);
+        return;
+    }
+    // A view moved to another window gets a new context and is initialised again.
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &TVideoGlView::Release, Qt::UniqueConnection);
 }
 
 void TVideoGlView::paintGL()

@@ -27,6 +27,8 @@ protected:
     void paintGL() override;
 
 private:
+    void Release();
+
     TVideoWindow& fWindow;
     TVideoRendererFilter& fRenderer;
     TGlFramePainter fPainter;
