@@ -3,6 +3,9 @@
 // and drawing without a GPU). CPU seconds of each process, whole life, and our frames painted and
 // dropped as the player logs them when a video ends. Two screens of its own: on 1920x1080 the
 // picture is 1824x1026, on 1024x594 it is 960x540 (the window fits the screen with its panel).
+// Each video output: ours drawing on the processor beside mpv `--vo=x11`, and ours drawing with
+// OpenGL beside mpv `--vo=gpu`, both on the software renderer (llvmpipe) a machine without a GPU
+// has: an honest figure for such a machine, not the one a GPU gives.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -25,6 +28,15 @@ double ChildrenCpuSeconds()
     getrusage(RUSAGE_CHILDREN, &usage);
     const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The video output the player is to use, in its settings file under `dataHome`.
+bool ChooseOutput(const QString& dataHome, const char* output)
+{
+    QDir().mkpath(dataHome + QStringLiteral("/Ondarix"));
+    QFile options(dataHome + QStringLiteral("/Ondarix/Options.ini"));
+    if (!options.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    return options.write(QByteArray("[Global]\r\nVideoOutput=") + output + "\r\n") > 0;
 }
 
 struct TRun {
@@ -86,39 +98,57 @@ int main(int argc, char** argv)
         env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("run")));
 
-        // Two rounds, alternating, and the lower CPU time of each program: a shared machine adds
-        // seconds to single runs, seldom to both.
-        const QRegularExpression stats(QStringLiteral("frames drawn (\\d+), dropped (\\d+), picture (\\d+)x(\\d+)"));
+        // mpv takes a software renderer only when told to (--gpu-sw); its default scaling there
+        // is bilinear, gpu-hq's is spline36 with a sharper filter for shrinking.
+        const struct {
+            const char* output;
+            QStringList anchor;
+            QStringList betterAnchor;
+        } outputs[] = {{"cpu", {"--vo=x11"}, {}}, {"gl", {"--vo=gpu", "--gpu-sw"}, {"--vo=gpu", "--gpu-sw", "--profile=gpu-hq"}}};
         const QStringList mpv = {"--no-config", "--ao=null", "--really-quiet", film};
-        TRun ours;
-        TRun decodeOnly;
-        TRun drawing;
-        QRegularExpressionMatch m;
-        int painted = kSeconds * 30;
-        int dropped = 0;
-        for (int round = 0; round < 2; ++round) {
-            const TRun run = Run(player, {film}, env, QStringLiteral("video ended:"));
-            m = stats.match(run.log);
-            if (!m.hasMatch()) {
-                std::printf("video playback: the player did not report the end of the video\n%s\n", qPrintable(run.log));
+        QString geometry;
+        for (const auto& o : outputs) {
+            if (!ChooseOutput(home.filePath(QStringLiteral("data")), o.output)) {
+                std::printf("video playback: cannot write the settings\n");
                 return 1;
             }
-            painted = std::min(painted, m.captured(1).toInt());
-            dropped = std::max(dropped, m.captured(2).toInt());
-            if (ours.cpu < 0 || run.cpu < ours.cpu) ours = run;
-            const QString geometry = m.captured(3) + QLatin1Char('x') + m.captured(4);
-            const TRun anchor = Run(QStringLiteral("mpv"), QStringList{"--vo=x11", "--geometry=" + geometry} + mpv, env);
-            if (drawing.cpu < 0 || anchor.cpu < drawing.cpu) drawing = anchor;
+            QProcessEnvironment outputEnv = env;
+            if (QByteArray(o.output) == "gl") outputEnv.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
+            // Two rounds, alternating, and the lower CPU time of each program: a shared machine
+            // adds seconds to single runs, seldom to both.
+            const QRegularExpression stats(QStringLiteral("frames drawn (\\d+), dropped (\\d+), picture (\\d+)x(\\d+)"));
+            TRun ours;
+            TRun drawing;
+            int painted = kSeconds * 30;
+            int dropped = 0;
+            for (int round = 0; round < 2; ++round) {
+                const TRun run = Run(player, {film}, outputEnv, QStringLiteral("video ended:"));
+                const QRegularExpressionMatch m = stats.match(run.log);
+                if (!m.hasMatch()) {
+                    std::printf("video playback: the player did not report the end of the video\n%s\n", qPrintable(run.log));
+                    return 1;
+                }
+                painted = std::min(painted, m.captured(1).toInt());
+                dropped = std::max(dropped, m.captured(2).toInt());
+                if (ours.cpu < 0 || run.cpu < ours.cpu) ours = run;
+                geometry = m.captured(3) + QLatin1Char('x') + m.captured(4);
+                const TRun anchor = Run(QStringLiteral("mpv"), o.anchor + QStringList{"--geometry=" + geometry} + mpv, outputEnv);
+                if (drawing.cpu < 0 || anchor.cpu < drawing.cpu) drawing = anchor;
+            }
+            std::printf("1080p30 H.264, %d s (%d frames), screen %s, picture %s, output %s%s; lower CPU time of two runs\n", kSeconds,
+                        kSeconds * 30, screen, qPrintable(geometry), o.output, QByteArray(o.output) == "gl" ? " on llvmpipe" : "");
+            std::printf("  ondarix: frames painted %d, dropped %d (the worse of two runs), CPU %.2f s\n", painted, dropped, ours.cpu);
+            std::printf("  mpv %s --geometry=%s: CPU %.2f s; ratio %.2f%s\n", qPrintable(o.anchor.join(u' ')), qPrintable(geometry), drawing.cpu,
+                        ours.cpu / drawing.cpu, QByteArray(o.output) == "cpu" ? " (target <= 1.0 with 0 dropped)" : "");
+            if (!o.betterAnchor.isEmpty()) {
+                const TRun better = Run(QStringLiteral("mpv"), o.betterAnchor + QStringList{"--geometry=" + geometry} + mpv, outputEnv);
+                std::printf("  mpv %s (one run): CPU %.2f s; ratio %.2f\n", qPrintable(o.betterAnchor.join(u' ')), better.cpu, ours.cpu / better.cpu);
+            }
+            if (QByteArray(o.output) == "cpu") {
+                const TRun decodeOnly = Run(QStringLiteral("mpv"), QStringList{"--vo=null"} + mpv, env);
+                std::printf("  mpv --vo=null (one run): CPU %.2f s; ratio %.2f\n", decodeOnly.cpu, ours.cpu / decodeOnly.cpu);
+            }
         }
-        decodeOnly = Run(QStringLiteral("mpv"), QStringList{"--vo=null"} + mpv, env);
-        const QString geometry = m.captured(3) + QLatin1Char('x') + m.captured(4);
-
-        std::printf("1080p30 H.264, %d s (%d frames), screen %s, picture %s; lower CPU time of two runs\n", kSeconds, kSeconds * 30, screen,
-                    qPrintable(geometry));
-        std::printf("  ondarix: frames painted %d, dropped %d (the worse of two runs), CPU %.2f s\n", painted, dropped, ours.cpu);
-        std::printf("  mpv --vo=x11 --geometry=%s: CPU %.2f s; ratio %.2f (target <= 1.0 with 0 dropped)\n", qPrintable(geometry),
-                    drawing.cpu, ours.cpu / drawing.cpu);
-        std::printf("  mpv --vo=null (one run): CPU %.2f s; ratio %.2f\n", decodeOnly.cpu, ours.cpu / decodeOnly.cpu);
     }
     return 0;
 }

@@ -26,7 +26,11 @@ struct TGeometry {
 
 class PlayerProcess : public testing::Test {
 protected:
-    PlayerProcess() : fRuntime("XDG_RUNTIME_DIR", fRuntimeDir.path().toLocal8Bit()) {}
+    // `screen`: the virtual display's size ("WxH").
+    explicit PlayerProcess(const QString& screen = QStringLiteral("1280x800"))
+        : fRuntime("XDG_RUNTIME_DIR", fRuntimeDir.path().toLocal8Bit()), fDisplay(screen)
+    {
+    }
 
     void SetUp() override
     {

@@ -16,26 +16,6 @@
 
 namespace {
 
-// Encoder arguments for a still picture held for four seconds, in limited range with the
-// matrix named ("bt709" or "bt601") and the chroma sited left (as MPEG-2 and H.264 have it),
-// the stream tagged with both.
-QStringList StillVideo(const QString& png, const char* matrix, const QStringList& extraFilters = {})
-{
-    const bool hd = QByteArray(matrix) == "bt709";
-    const QString space = hd ? QStringLiteral("bt709") : QStringLiteral("bt470bg");
-    QString filters = QStringLiteral("scale=out_color_matrix=%1:out_range=tv:out_h_chr_pos=0:out_v_chr_pos=128,format=yuv420p").arg(QString::fromLatin1(matrix));
-    for (const QString& f : extraFilters) filters += u',' + f;
-    return {"-loop", "1", "-framerate", "25", "-i", png, "-t", "4", "-vf", filters, "-c:v", "libx264", "-preset", "ultrafast", "-crf", "8",
-            "-colorspace", space, "-color_primaries", space, "-color_trc", hd ? QStringLiteral("bt709") : QStringLiteral("gamma28"),
-            "-color_range", "tv", "-chroma_sample_location", "left"};
-}
-
-// A still made by an ffmpeg source filter, as a PNG.
-QString StillPicture(const QString& name, const QString& source)
-{
-    return TMediaFixtures::Instance().Make(name, {"-f", "lavfi", "-i", source, "-frames:v", "1", "-update", "1"});
-}
-
 // Plays `video` in a window of `size` and grabs the window once frames keep arriving.
 QImage GrabWhilePlaying(const QString& video, const QSize& size)
 {
@@ -55,16 +35,16 @@ QImage GrabWhilePlaying(const QString& video, const QSize& size)
 
 TEST(VideoPicture, ShrunkAndEnlargedPicturesMatchTheLanczosReference)
 {
-    const QString pattern = StillPicture("pattern.png", "testsrc=size=1920x1080");
+    const QString pattern = picture_similarity::StillPicture("pattern.png", "testsrc=size=1920x1080");
     // Rings whose frequency grows to the limit of the pixel grid at the corners.
-    const QString zone = StillPicture(
+    const QString zone = picture_similarity::StillPicture(
         "zone.png", "color=s=1920x1080,format=gray,geq=lum='128+112*sin(PI*((X-960)*(X-960)+(Y-540)*(Y-540))/2200)'");
-    const QString pal = StillPicture("pal.png", "testsrc=size=720x576");
+    const QString pal = picture_similarity::StillPicture("pal.png", "testsrc=size=720x576");
     ASSERT_FALSE(pattern.isEmpty() || zone.isEmpty() || pal.isEmpty());
     auto& fixtures = TMediaFixtures::Instance();
-    const QString patternVideo = fixtures.Make("pattern.mp4", StillVideo(pattern, "bt709"));
-    const QString zoneVideo = fixtures.Make("zone.mp4", StillVideo(zone, "bt709"));
-    const QString palVideo = fixtures.Make("pal.mp4", StillVideo(pal, "bt601", {"setdar=16/9"}));
+    const QString patternVideo = fixtures.Make("pattern.mp4", picture_similarity::StillVideo(pattern, "bt709"));
+    const QString zoneVideo = fixtures.Make("zone.mp4", picture_similarity::StillVideo(zone, "bt709"));
+    const QString palVideo = fixtures.Make("pal.mp4", picture_similarity::StillVideo(pal, "bt601", {"setdar=16/9"}));
     ASSERT_FALSE(patternVideo.isEmpty() || zoneVideo.isEmpty() || palVideo.isEmpty());
 
     const struct {
@@ -110,10 +90,10 @@ TEST(VideoPicture, ColourBarsKeepTheirLevelsInBothMatrices)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source);
-        const QString png = StillPicture(QStringLiteral("%1.png").arg(QString::fromLatin1(c.source)),
+        const QString png = picture_similarity::StillPicture(QStringLiteral("%1.png").arg(QString::fromLatin1(c.source)),
                                          QStringLiteral("%1=size=%2x%3").arg(QString::fromLatin1(c.source)).arg(c.size.width()).arg(c.size.height()));
         ASSERT_FALSE(png.isEmpty());
-        const QString video = TMediaFixtures::Instance().Make(QStringLiteral("%1.mp4").arg(QString::fromLatin1(c.source)), StillVideo(png, c.matrix));
+        const QString video = TMediaFixtures::Instance().Make(QStringLiteral("%1.mp4").arg(QString::fromLatin1(c.source)), picture_similarity::StillVideo(png, c.matrix));
         ASSERT_FALSE(video.isEmpty());
         const QImage bars = QImage(png).convertToFormat(QImage::Format_RGB32);
         const QImage shown = GrabWhilePlaying(video, c.size);

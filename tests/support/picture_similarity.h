@@ -1,10 +1,12 @@
 #pragma once
 
+#include "support/media_fixtures.h"
 #include "support/spawned_tool.h"
 
 #include <QRegularExpression>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 // Pictures compared the way a viewer would judge them, by ffmpeg: the structural similarity of
 // two images (RGB), and a frame of a video scaled by ffmpeg's Lanczos filter as the reference.
@@ -29,6 +31,26 @@ inline bool LanczosReference(const QString& video, const QSize& size, const char
                                .arg(size.height())
                                .arg(QString::fromLatin1(matrix));
     return TSpawnedTool::Run(QStringLiteral("ffmpeg"), {"-nostdin", "-v", "error", "-y", "-i", video, "-frames:v", "1", "-vf", filter, "-update", "1", png}, 60000);
+}
+
+// Encoder arguments for a still picture held for `seconds`, in limited range with the matrix
+// named ("bt709" or "bt601") and the chroma sited left (as MPEG-2 and H.264 have it), the stream
+// tagged with both.
+inline QStringList StillVideo(const QString& png, const char* matrix, const QStringList& extraFilters = {}, int seconds = 4)
+{
+    const bool hd = QByteArray(matrix) == "bt709";
+    const QString space = hd ? QStringLiteral("bt709") : QStringLiteral("bt470bg");
+    QString filters = QStringLiteral("scale=out_color_matrix=%1:out_range=tv:out_h_chr_pos=0:out_v_chr_pos=128,format=yuv420p").arg(QString::fromLatin1(matrix));
+    for (const QString& f : extraFilters) filters += u',' + f;
+    return {"-loop", "1", "-framerate", "25", "-i", png, "-t", QString::number(seconds), "-vf", filters, "-c:v", "libx264", "-preset", "ultrafast", "-crf", "8",
+            "-colorspace", space, "-color_primaries", space, "-color_trc", hd ? QStringLiteral("bt709") : QStringLiteral("gamma28"),
+            "-color_range", "tv", "-chroma_sample_location", "left"};
+}
+
+// A still made by an ffmpeg source filter, as a PNG.
+inline QString StillPicture(const QString& name, const QString& source)
+{
+    return TMediaFixtures::Instance().Make(name, {"-f", "lavfi", "-i", source, "-frames:v", "1", "-update", "1"});
 }
 
 } // namespace picture_similarity

@@ -179,6 +179,26 @@ const QImage* PaintedImage(QPainter& painter, const QRect& rect, QRect& onImage)
 quint64 TVideoRendererFilter::DrawFrame(QPainter& painter, const QRectF& target, const QRectF& source,
                                        std::chrono::steady_clock::time_point* due) const
 {
+    const QRect at = target.toRect();
+    return DrawFrameWith([&](GstSample* sample, quint64, const QRectF& pixels) { return DrawSample(painter, sample, pixels, at); }, source, due);
+}
+
+bool TVideoRendererFilter::DrawSample(QPainter& painter, GstSample* sample, const QRectF& pixels, const QRect& at) const
+{
+    QRect onImage;
+    if (const QImage* image = PaintedImage(painter, at, onImage))
+        if (fWindowScaler.Draw(sample, pixels, *image, onImage)) return true;
+    // Otherwise into a picture of the target's size in device pixels, which the painter
+    // places (and clips) without scaling it again.
+    const QSize device = painter.deviceTransform().mapRect(QRectF(at)).size().toSize();
+    if (fScaled.size() != device) fScaled = QImage(device, QImage::Format_RGB32);
+    if (fScaled.isNull() || !fCopyScaler.Draw(sample, pixels, fScaled, fScaled.rect())) return false;
+    painter.drawImage(QRectF(at), fScaled);
+    return true;
+}
+
+quint64 TVideoRendererFilter::DrawFrameWith(const TDraw& draw, const QRectF& source, std::chrono::steady_clock::time_point* due) const
+{
     GstSample* sample = nullptr;
     quint64 number = 0;
     {
@@ -194,17 +214,7 @@ quint64 TVideoRendererFilter::DrawFrame(QPainter& painter, const QRectF& target,
         const QSizeF frame(GST_VIDEO_INFO_WIDTH(&info), GST_VIDEO_INFO_HEIGHT(&info));
         const QRectF pixels(source.x() * frame.width(), source.y() * frame.height(), source.width() * frame.width(),
                             source.height() * frame.height());
-        const QRect at = target.toRect();
-        QRect onImage;
-        if (const QImage* image = PaintedImage(painter, at, onImage)) drawn = fWindowScaler.Draw(sample, pixels, *image, onImage);
-        // Otherwise into a picture of the target's size in device pixels, which the painter
-        // places (and clips) without scaling it again.
-        if (!drawn) {
-            const QSize device = painter.deviceTransform().mapRect(QRectF(at)).size().toSize();
-            if (fScaled.size() != device) fScaled = QImage(device, QImage::Format_RGB32);
-            drawn = !fScaled.isNull() && fCopyScaler.Draw(sample, pixels, fScaled, fScaled.rect());
-            if (drawn) painter.drawImage(QRectF(at), fScaled);
-        }
+        drawn = draw(sample, number, pixels);
     }
     gst_sample_unref(sample);
     if (!drawn) return 0;

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -42,6 +43,12 @@ public:
     // `due` receives the moment the frame was due on the screen by the graph's clock.
     quint64 DrawFrame(QPainter& painter, const QRectF& target, const QRectF& source,
                       std::chrono::steady_clock::time_point* due = nullptr) const;
+    // The same with the drawing done by `draw`, given the newest frame, its number and the part
+    // in frame pixels; it returns whether it drew.
+    using TDraw = std::function<bool(GstSample* sample, quint64 number, const QRectF& pixels)>;
+    quint64 DrawFrameWith(const TDraw& draw, const QRectF& source, std::chrono::steady_clock::time_point* due = nullptr) const;
+    // The part `pixels` (frame pixels) of `sample`'s frame scaled smoothly into `target`.
+    bool DrawSample(QPainter& painter, GstSample* sample, const QRectF& pixels, const QRect& target) const;
     TVideoProcessor& Processor() { return *fProcessor; }
     quint64 FramesRendered() const { return fFramesRendered.load(); }
     // Forgets the frame and the size of the previous medium.

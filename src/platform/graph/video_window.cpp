@@ -1,11 +1,16 @@
 #include "platform/graph/video_window.h"
 
+#include "platform/graph/video_gl_view.h"
 #include "platform/graph/video_renderer_filter.h"
 
 #include <QPainter>
 
-TVideoWindow::TVideoWindow(TVideoRendererFilter& renderer, QWidget* parent) : QWidget(parent), fRenderer(renderer)
+TVideoWindow::TVideoWindow(TVideoRendererFilter& renderer, QWidget* parent, TVideoOutput output) : QWidget(parent), fRenderer(renderer)
 {
+    if (output == TVideoOutput::Gl) {
+        fGl = new TVideoGlView(*this, renderer);
+        connect(fGl, &TVideoGlView::failed, this, &TVideoWindow::UseProcessor);
+    }
     // The window paints every pixel itself, the letterbox included.
     setAttribute(Qt::WA_OpaquePaintEvent);
     QPalette black = palette();
@@ -13,15 +18,34 @@ TVideoWindow::TVideoWindow(TVideoRendererFilter& renderer, QWidget* parent) : QW
     setPalette(black);
     // A frame is painted as soon as it is announced: a posted update could let the next frame
     // replace it first.
-    connect(&fRenderer, &TVideoRendererFilter::frameReady, this, qOverload<>(&QWidget::repaint));
+    connect(&fRenderer, &TVideoRendererFilter::frameReady, this, &TVideoWindow::DrawNewFrame);
     connect(&fRenderer, &TVideoRendererFilter::videoSizeChanged, this, &TVideoWindow::PictureChanged);
 }
 
-void TVideoWindow::PictureChanged() { update(); }
+void TVideoWindow::PictureChanged()
+{
+    if (fGl) fGl->update();
+    else update();
+}
+
+void TVideoWindow::DrawNewFrame()
+{
+    if (fGl) fGl->repaint();
+    else repaint();
+}
+
+void TVideoWindow::UseProcessor()
+{
+    qWarning("video output: OpenGL cannot draw in this window; the processor draws instead");
+    delete fGl;
+    fGl = nullptr;
+    update();
+}
 
 void TVideoWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    if (fGl) fGl->setGeometry(rect());
     PictureChanged();
 }
 
@@ -52,7 +76,7 @@ void TVideoWindow::SetOverlay(const QImage& overlay)
         fOverlay = overlay.convertToFormat(QImage::Format_ARGB32);
         fOverlay.setAlphaChannel(overlay.createMaskFromColor(qRgb(0, 0, 0), Qt::MaskOutColor).convertToFormat(QImage::Format_Grayscale8));
     }
-    update();
+    PictureChanged();
 }
 
 QRectF TVideoWindow::PictureRect() const
@@ -74,25 +98,31 @@ quint64 TVideoWindow::FramesDropped() const
     return arrived > fFramesDrawn ? arrived - fFramesDrawn : 0;
 }
 
+void TVideoWindow::CountFrame(quint64 frame, std::chrono::steady_clock::time_point due)
+{
+    // Painting the same frame again (an overlay changed, the window moved) draws no new frame.
+    if (frame == fLastFrameDrawn) return;
+    using ms = std::chrono::duration<double, std::milli>;
+    const auto now = std::chrono::steady_clock::now();
+    fSyncOffsets.Add(ms(now - due).count());
+    // Frame times of one run of frames: a pause or a seek between two is no jitter.
+    const double frameTime = ms(now - fLastFrameTime).count();
+    if (frame == fLastFrameDrawn + 1 && frameTime < 1000.0) fFrameTimes.Add(frameTime);
+    if (fFramesDrawn++ == 0) fFramesAtFirstDraw = frame - 1;
+    fLastFrameDrawn = frame;
+    fLastFrameTime = now;
+}
+
 void TVideoWindow::paintEvent(QPaintEvent*)
 {
+    // The OpenGL view covers the whole window.
+    if (fGl) return;
     QPainter painter(this);
     // Whole pixels, so the bars meet the picture exactly.
     const QRect picture = PictureRect().toRect();
     std::chrono::steady_clock::time_point due;
     if (const quint64 frame = fRenderer.DrawFrame(painter, picture, fSource, &due)) {
-        // Painting the same frame again (an overlay changed, the window moved) draws no new frame.
-        if (frame != fLastFrameDrawn) {
-            using ms = std::chrono::duration<double, std::milli>;
-            const auto now = std::chrono::steady_clock::now();
-            fSyncOffsets.Add(ms(now - due).count());
-            // Frame times of one run of frames: a pause or a seek between two is no jitter.
-            const double frameTime = ms(now - fLastFrameTime).count();
-            if (frame == fLastFrameDrawn + 1 && frameTime < 1000.0) fFrameTimes.Add(frameTime);
-            if (fFramesDrawn++ == 0) fFramesAtFirstDraw = frame - 1;
-            fLastFrameDrawn = frame;
-            fLastFrameTime = now;
-        }
+        CountFrame(frame, due);
         // Only the bars around the picture; filling under it too would touch every pixel twice.
         for (const QRect& bar : QRegion(rect()).subtracted(QRegion(picture)))
             painter.fillRect(bar, Qt::black);

@@ -1,23 +1,29 @@
 #pragma once
 
 #include "platform/graph/running_stats.h"
+#include "platform/graph/video_output.h"
 
 #include <QImage>
 #include <QRectF>
 #include <QWidget>
 #include <chrono>
 
+class TVideoGlView;
 class TVideoRendererFilter;
 
 // The video window: paints the renderer's newest frame. The source rectangle (normalised to
 // the frame) is the part of the picture shown, for zoom and pan; the output rectangle
 // (normalised to the picture area) places it, for aspect correction. With keep-aspect on, the
 // picture area is the largest rectangle of the video's display aspect that fits, centred; the
-// rest is black. An overlay (black is transparent) is drawn over the whole video area.
+// rest is black. An overlay (black is transparent) is drawn over the whole video area. With
+// OpenGL output a child view draws all that; where it cannot, the window paints on the processor.
 class TVideoWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TVideoWindow(TVideoRendererFilter& renderer, QWidget* parent = nullptr);
+    explicit TVideoWindow(TVideoRendererFilter& renderer, QWidget* parent = nullptr, TVideoOutput output = TVideoOutput::Cpu);
+
+    // How the frames are drawn now.
+    TVideoOutput Output() const { return fGl ? TVideoOutput::Gl : TVideoOutput::Cpu; }
 
     void SetSourceRect(const QRectF& normalised);
     QRectF SourceRect() const { return fSource; }
@@ -48,9 +54,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    friend class TVideoGlView;
     void PictureChanged();
+    void DrawNewFrame();
+    // Counts a frame painted, `due` on the screen then by the graph's clock.
+    void CountFrame(quint64 frame, std::chrono::steady_clock::time_point due);
+    void UseProcessor();
 
     TVideoRendererFilter& fRenderer;
+    TVideoGlView* fGl = nullptr;
     QRectF fSource{0, 0, 1, 1};
     QRectF fOutput{0, 0, 1, 1};
     bool fKeepAspect = true;

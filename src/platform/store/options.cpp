@@ -16,7 +16,7 @@ constexpr const TOption* kOptions[] = {
     &option::SaveImagePath, &option::ImageFileType, &option::MouseLeft, &option::MouseDouble, &option::DirectVobSub,
     &option::ExtSubtitles, &option::ExtAudio,     &option::PlayFolder, &option::Gapless,      &option::DragMain,     &option::TimeOut,
     &option::Jump,        &option::SoundFontPath, &option::SoundFontName, &option::SoundFontCopyright,
-    &option::SoundFontComment, &option::LangID,
+    &option::SoundFontComment, &option::LangID, &option::VideoOutput,
 };
 
 } // namespace

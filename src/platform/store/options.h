@@ -73,6 +73,9 @@ inline constexpr TOption SoundFontName{"Global", "SoundFontName", "", Never};
 inline constexpr TOption SoundFontCopyright{"Global", "SoundFontCopyright", "", Never};
 inline constexpr TOption SoundFontComment{"Global", "SoundFontComment", "", Never};
 inline constexpr TOption LangID{"Language", "LangID", "", Never};
+// How the video window draws: "auto" (OpenGL where the renderer is a hardware one, else the
+// processor), "gl" or "cpu".
+inline constexpr TOption VideoOutput{"Global", "VideoOutput", "auto", Never};
 // The update server's product folder; "UPDATE/updatefile.inf" and the installers lie under it.
 inline constexpr TOption UpdateURL{"Global", "UpdateURL", "https://ondarix.org/ODX/", Never};
 } // namespace option
