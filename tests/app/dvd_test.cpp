@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -61,19 +62,37 @@ void PointAt(TRunningPlayer& app, QPointF picturePoint, bool click)
 
 } // namespace
 
-TEST(Dvd, TheMenuButtonUnderAClickPlaysItsTitleAndTheDvdMenusFollow)
+// A player with a data folder of its own and the test disc open in it, at the disc's first menu.
+class Dvd : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(fDisc.isEmpty()) << "the test DVD could not be made";
+        fApp.emplace();
+        Main().BatchTarget().PlayDvdFolder(fDisc);
+        ASSERT_TRUE(Player().DvdMode());
+    }
+    // True once the renderer has the menu's picture (720x576; the titles' are 352x288).
+    bool WaitForMenuPicture() { return WaitUntil([&] { return Player().Graph().VideoRenderer().NativeSize() == QSize(720, 576); }); }
+
+    TRunningPlayer& App() { return *fApp; }
+    TOndarixMainForm& Main() { return fApp->ondarix.MainForm(); }
+    TPlayer& Player() { return fApp->Player(); }
+
+    TTempDataHome fHome;
+    const QString fDisc = TDvdFixture::Instance().Root();
+    std::optional<TRunningPlayer> fApp;
+};
+
+TEST_F(Dvd, TheMenuButtonUnderAClickPlaysItsTitleAndTheDvdMenusFollow)
 {
-    TTempDataHome home;
-    ASSERT_FALSE(TDvdFixture::Instance().Root().isEmpty());
-    TRunningPlayer app;
-    TOndarixMainForm& main = app.ondarix.MainForm();
-    main.BatchTarget().PlayDvdFolder(TDvdFixture::Instance().Root());
-    ASSERT_TRUE(app.Player().DvdMode());
+    TRunningPlayer& app = App();
+    TOndarixMainForm& main = Main();
     EXPECT_EQ(main.windowTitle(), u"DVD");
     EXPECT_EQ(Items(Menu(app, "mipDvdTitles")), (QStringList{"Title 1", "Title 2"}));
     EXPECT_FALSE(main.Commands().Action(TCommandId::miaPlayPause)->isEnabled());
     EXPECT_TRUE(main.Commands().Action(TCommandId::miaRootMenu)->isEnabled());
-    ASSERT_TRUE(WaitUntil([&] { return !app.Player().Graph().VideoRenderer().NativeSize().isEmpty(); }));
+    ASSERT_TRUE(WaitForMenuPicture());
 
     // The second button (picture pixels 40..160 x 160..200) plays title 2.
     PointAt(app, {100, 180}, false);
@@ -111,14 +130,10 @@ TEST(Dvd, TheMenuButtonUnderAClickPlaysItsTitleAndTheDvdMenusFollow)
 // Each of the six disc menu commands asks the disc for its own menu. From title 2: Title Menu and
 // Root Menu lead back to the first menu; the title set's Subpicture, Audio, Angle and Chapter
 // menus play title 1 from chapter 2, 8, 14 and 20 (3 s apart, so a late look still tells them apart).
-TEST(Dvd, EachDiscMenuCommandCallsItsOwnMenuOfTheDisc)
+TEST_F(Dvd, EachDiscMenuCommandCallsItsOwnMenuOfTheDisc)
 {
-    TTempDataHome home;
-    ASSERT_FALSE(TDvdFixture::Instance().Root().isEmpty());
-    TRunningPlayer app;
-    TOndarixMainForm& main = app.ondarix.MainForm();
-    main.BatchTarget().PlayDvdFolder(TDvdFixture::Instance().Root());
-    ASSERT_TRUE(app.Player().DvdMode());
+    TRunningPlayer& app = App();
+    TOndarixMainForm& main = Main();
     using enum TCommandId;
     const struct {
         TCommandId command;
@@ -145,16 +160,11 @@ TEST(Dvd, EachDiscMenuCommandCallsItsOwnMenuOfTheDisc)
     }
 }
 
-TEST(Dvd, ABookmarkInTitleTwoAtThreeSecondsResumesThereWithItsLanguageAfterARestart)
+TEST_F(Dvd, ABookmarkInTitleTwoAtThreeSecondsResumesThereWithItsLanguageAfterARestart)
 {
-    TTempDataHome home;
-    const QString disc = TDvdFixture::Instance().Root();
-    ASSERT_FALSE(disc.isEmpty());
     qint64 savedAt = 0;
     {
-        TRunningPlayer app;
-        app.ondarix.MainForm().BatchTarget().PlayDvdFolder(disc);
-        ASSERT_TRUE(app.Player().DvdMode());
+        TRunningPlayer& app = App();
         Item(Menu(app, "mipDvdTitles"), "Title 2")->trigger();
         ASSERT_TRUE(WaitUntil([&] { return app.Player().DvdSelection().title == 2; }));
         Item(Menu(app, "mipDvdAudio"), "French, AC3, 48000Hz 16bits 2channels")->trigger();
@@ -164,10 +174,13 @@ TEST(Dvd, ABookmarkInTitleTwoAtThreeSecondsResumesThereWithItsLanguageAfterARest
         const auto rows = ReadBookmarkFile(DataFilePath(QStringLiteral("booklist")));
         ASSERT_TRUE(rows && rows->size() == 1) << "Add Bookmark writes the DVD list at once";
         EXPECT_TRUE(rows->first().startsWith(u"00:00:03-")) << rows->first().toStdString();
-        EXPECT_TRUE(rows->first().contains(u';' + disc + u';')) << rows->first().toStdString();
+        EXPECT_TRUE(rows->first().contains(u';' + fDisc + u';')) << rows->first().toStdString();
         app.Player().CloseClearNotCenter();
     }
-    TRunningPlayer app;
+    // The player restarts with the same data folder, nothing open.
+    fApp.reset();
+    fApp.emplace();
+    TRunningPlayer& app = App();
     TBookForm& bookmarks = Window<TBookForm>();
     ASSERT_EQ(bookmarks.DvdRows().size(), 1);
     EXPECT_FALSE(app.Player().MediaLoaded());
@@ -188,14 +201,10 @@ TEST(Dvd, ABookmarkInTitleTwoAtThreeSecondsResumesThereWithItsLanguageAfterARest
     }
 }
 
-TEST(Dvd, TheWindowTakesTheSizeOfTheMenuAndOfTheTitleAsThePictureChangesSize)
+TEST_F(Dvd, TheWindowTakesTheSizeOfTheMenuAndOfTheTitleAsThePictureChangesSize)
 {
-    TTempDataHome home;
-    ASSERT_FALSE(TDvdFixture::Instance().Root().isEmpty());
-    TRunningPlayer app;
-    TOndarixMainForm& main = app.ondarix.MainForm();
-    main.BatchTarget().PlayDvdFolder(TDvdFixture::Instance().Root());
-    ASSERT_TRUE(app.Player().DvdMode());
+    TRunningPlayer& app = App();
+    TOndarixMainForm& main = Main();
     const TVideoRendererFilter& renderer = app.Player().Graph().VideoRenderer();
     // The size the window takes for the picture the renderer has now, the compact panel below it
     // (never narrower than the window's least width).
@@ -207,8 +216,7 @@ TEST(Dvd, TheWindowTakesTheSizeOfTheMenuAndOfTheTitleAsThePictureChangesSize)
     const auto sizes = [&] {
         return QStringLiteral("window %1x%2, fitted %3x%4").arg(main.width()).arg(main.height()).arg(fitted().width()).arg(fitted().height()).toStdString();
     };
-    // The menu is 720x576, the titles 352x288.
-    ASSERT_TRUE(WaitUntil([&] { return renderer.NativeSize() == QSize(720, 576); }));
+    ASSERT_TRUE(WaitForMenuPicture());
     EXPECT_TRUE(WaitUntil([&] { return main.size() == fitted(); }, 5000)) << sizes();
     const QSize menuSize = main.size();
 
@@ -218,6 +226,6 @@ TEST(Dvd, TheWindowTakesTheSizeOfTheMenuAndOfTheTitleAsThePictureChangesSize)
     EXPECT_LT(main.height(), menuSize.height());
 
     main.Commands().Action(TCommandId::miaRootMenu)->trigger();
-    ASSERT_TRUE(WaitUntil([&] { return renderer.NativeSize() == QSize(720, 576); }));
+    ASSERT_TRUE(WaitForMenuPicture());
     EXPECT_TRUE(WaitUntil([&] { return main.size() == menuSize; }, 5000)) << sizes();
 }

@@ -312,18 +312,18 @@ TEST_F(PlayerProcess, AHandedOverIfoOpensTheDiscMenuAndAClickOnItsButtonPlaysTha
         QTest::qWait(1200);
         EXPECT_LT(monitor.Stop(0.5).rms, 0.01) << "the disc menu is silent";
     }
-    // The navigator takes the menu's buttons some seconds after the menu shows (an open fault of
-    // the DVD source): a click before that does nothing, so it is repeated until the title plays.
+    // One click on the button plays its title; on a loaded machine the tone may take a while.
+    Run("xdotool", {"mousemove", QString::number(target.x()), QString::number(target.y()), "click", "1"});
     TSinkMonitor::TMeasure heard;
-    for (int click = 0; click < 4 && heard.rms <= 0.02; ++click) {
-        Run("xdotool", {"mousemove", QString::number(target.x()), QString::number(target.y()), "sleep", "0.3", "click", "1"});
-        // The title starts within a moment of the click.
-        QTest::qWait(1500);
-        TSinkMonitor monitor;
-        monitor.Start();
-        QTest::qWait(1500);
-        heard = monitor.Stop(0.5);
-    }
+    WaitUntil(
+        [&] {
+            TSinkMonitor monitor;
+            monitor.Start();
+            QTest::qWait(700);
+            heard = monitor.StopLast(0.5);
+            return heard.rms > 0.02;
+        },
+        15000, 0);
     EXPECT_GT(heard.rms, 0.02) << "the button's title plays";
     EXPECT_NEAR(heard.frequency, 440.0, 30.0);
 }
