@@ -8,8 +8,8 @@ extern "C" {
 }
 
 // The FFmpeg functions the decoding layer calls. The libraries are opened on first use, not
-// when the program starts: with what they depend on they take some 50 ms to load, which the
-// first window and the first sound need not wait for.
+// when the program starts: with what they depend on they take some 50 ms to load, which a start
+// that only hands its names to the running player need not spend.
 #define ONDARIX_AVUTIL_FUNCTIONS(X)                                                                                     \
     X(av_channel_layout_copy)                                                                                            \
     X(av_channel_layout_default)                                                                                         \
