@@ -166,26 +166,8 @@ TEST_F(VideoOutputProcess, ColourBarsKeepTheirLevelsOnBothOutputs)
             ASSERT_FALSE(window.window.isEmpty()) << "no picture drawn";
             const QImage shown = Screen().copy(PictureIn(window.rect, c.picture));
             EXPECT_TRUE(StoppedAfterDrawingWith(output));
-            // The middle of every run of one colour at least 24 pixels wide along a row through
-            // the top bars, where it lands in the picture shown.
-            const int y = c.size.height() / 4;
             const double scale = double(c.picture.width()) / c.size.width();
-            int bar = 0;
-            for (int start = 0, x = 1; x <= bars.width(); ++x) {
-                if (x < bars.width() && bars.pixel(x, y) == bars.pixel(start, y)) continue;
-                if (x - start >= 24) {
-                    const int middle = (start + x) / 2;
-                    const QRgb want = bars.pixel(middle, y);
-                    const QRgb got = shown.pixel(int(middle * scale), int(y * scale));
-                    SCOPED_TRACE(testing::Message() << "bar at " << middle);
-                    EXPECT_LE(std::abs(qRed(got) - qRed(want)), 3);
-                    EXPECT_LE(std::abs(qGreen(got) - qGreen(want)), 3);
-                    EXPECT_LE(std::abs(qBlue(got) - qBlue(want)), 3);
-                    ++bar;
-                }
-                start = x;
-            }
-            EXPECT_GE(bar, 7) << "the seven bars";
+            EXPECT_GE(picture_similarity::ExpectBarsWithinThreeLevels(bars, shown, scale), 7) << "the seven bars";
         }
     }
 }

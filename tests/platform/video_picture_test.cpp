@@ -98,23 +98,6 @@ TEST(VideoPicture, ColourBarsKeepTheirLevelsInBothMatrices)
         const QImage bars = QImage(png).convertToFormat(QImage::Format_RGB32);
         const QImage shown = GrabWhilePlaying(video, c.size);
         ASSERT_EQ(shown.size(), c.size);
-        // The middle of every run of one colour at least 24 pixels wide along a row through the top bars.
-        const int y = c.size.height() / 4;
-        int bar = 0;
-        for (int start = 0, x = 1; x <= bars.width(); ++x) {
-            if (x < bars.width() && bars.pixel(x, y) == bars.pixel(start, y)) continue;
-            if (x - start >= 24) {
-                const int middle = (start + x) / 2;
-                const QRgb want = bars.pixel(middle, y);
-                const QRgb got = shown.pixel(middle, y);
-                SCOPED_TRACE(testing::Message() << "bar at " << middle);
-                EXPECT_LE(std::abs(qRed(got) - qRed(want)), 3);
-                EXPECT_LE(std::abs(qGreen(got) - qGreen(want)), 3);
-                EXPECT_LE(std::abs(qBlue(got) - qBlue(want)), 3);
-                ++bar;
-            }
-            start = x;
-        }
-        EXPECT_GE(bar, 7) << "the seven bars";
+        EXPECT_GE(picture_similarity::ExpectBarsWithinThreeLevels(bars, shown, 1.0), 7) << "the seven bars";
     }
 }

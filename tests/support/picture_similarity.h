@@ -3,10 +3,13 @@
 #include "support/media_fixtures.h"
 #include "support/spawned_tool.h"
 
+#include <QImage>
 #include <QRegularExpression>
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <cstdlib>
+#include <gtest/gtest.h>
 
 // Pictures compared the way a viewer would judge them, by ffmpeg: the structural similarity of
 // two images (RGB), and a frame of a video scaled by ffmpeg's Lanczos filter as the reference.
@@ -51,6 +54,30 @@ inline QStringList StillVideo(const QString& png, const char* matrix, const QStr
 inline QString StillPicture(const QString& name, const QString& source)
 {
     return TMediaFixtures::Instance().Make(name, {"-f", "lavfi", "-i", source, "-frames:v", "1", "-update", "1"});
+}
+
+// Compares the middle of every run of one colour at least 24 pixels wide, along the row a quarter
+// down `bars`, with where it lands in `shown` (the bars scaled by `scale`): each channel within 3
+// levels. Returns how many bars were compared.
+inline int ExpectBarsWithinThreeLevels(const QImage& bars, const QImage& shown, double scale)
+{
+    const int y = bars.height() / 4;
+    int compared = 0;
+    for (int start = 0, x = 1; x <= bars.width(); ++x) {
+        if (x < bars.width() && bars.pixel(x, y) == bars.pixel(start, y)) continue;
+        if (x - start >= 24) {
+            const int middle = (start + x) / 2;
+            const QRgb want = bars.pixel(middle, y);
+            const QRgb got = shown.pixel(int(middle * scale), int(y * scale));
+            SCOPED_TRACE(testing::Message() << "bar at " << middle);
+            EXPECT_LE(std::abs(qRed(got) - qRed(want)), 3);
+            EXPECT_LE(std::abs(qGreen(got) - qGreen(want)), 3);
+            EXPECT_LE(std::abs(qBlue(got) - qBlue(want)), 3);
+            ++compared;
+        }
+        start = x;
+    }
+    return compared;
 }
 
 } // namespace picture_similarity
