@@ -21,7 +21,6 @@ public:
 
     bool Active() const { return fActive; }
     void SetActive(bool active);
-    bool Held() const { return fHeld; }
     void SetHeld(bool held);
     bool AutoCenter() const { return fAutoCenter; }
     void SetAutoCenter(bool center);
