@@ -1,9 +1,11 @@
 #include "app/ondarix_application.h"
 #include "app/startup_checks.h"
+#include "engine/address_scheme.h"
 #include "platform/desktop/program_version.h"
 #include "platform/graph/gst_runtime.h"
 #include "platform/instance/single_instance.h"
 #include "platform/store/local_name.h"
+#include "source/bass/ffmpeg_api.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -50,8 +52,14 @@ int main(int argc, char* argv[])
         return 0;
     }
 
-    // The decoders' plugin loads while the windows are made, so the first file starts sooner.
-    std::thread preload(&gst_runtime::PreloadDecoders);
+    // What the first medium needs loads while the windows are made. A station is decoded by our
+    // own source through FFmpeg: it needs FFmpeg's libraries but not GStreamer's FFmpeg plugin,
+    // whose long load would hold up every other library and plugin the windows load meanwhile.
+    const bool station = !enqueue && !arguments.isEmpty() && IsStreamAddress(arguments.first());
+    std::thread preload([station] {
+        gst_runtime::PreloadPlugins(!station);
+        if (station) FfmpegApi();
+    });
     ondarix.CreateWindows();
     preload.join();
     ondarix.ListenForHandOver(*instance.Server());

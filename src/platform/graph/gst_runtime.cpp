@@ -31,8 +31,21 @@ QStringList MissingElements()
     return missing;
 }
 
-void PreloadDecoders()
+void PreloadPlugins(bool ffmpegDecoders)
 {
+    // GStreamer loads one plugin at a time, so the window's video elements and the sound output
+    // come first: the windows and the first sound wait for them, and would otherwise wait for the
+    // whole of the FFmpeg plugin, the slowest part of building a first graph.
+    static constexpr const char* kFirstNeeded[] = {
+        "videoconvert", "videobalance", "capsfilter", "appsink", "audioconvert", "audioresample", "volume", "pulsesink",
+    };
+    for (const char* name : kFirstNeeded) {
+        if (GstElementFactory* factory = gst_element_factory_find(name)) {
+            if (GstPluginFeature* loaded = gst_plugin_feature_load(GST_PLUGIN_FEATURE(factory))) gst_object_unref(loaded);
+            gst_object_unref(factory);
+        }
+    }
+    if (!ffmpegDecoders) return;
     if (GstPlugin* plugin = gst_plugin_load_by_name("libav")) gst_object_unref(plugin);
 }
 

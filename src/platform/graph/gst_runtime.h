@@ -15,8 +15,9 @@ bool VersionSufficient();
 // The elements the player builds its pipelines from that this installation lacks.
 QStringList MissingElements();
 
-// Loads the FFmpeg decoders' plugin, the slowest part of building a first graph; meant for a
-// worker thread while the windows are made. GStreamer must be initialised.
-void PreloadDecoders();
+// Loads the plugins of the window's video elements and of the sound output, then, when asked,
+// the FFmpeg decoders' plugin; meant for a worker thread while the windows are made. GStreamer
+// must be initialised.
+void PreloadPlugins(bool ffmpegDecoders);
 
 } // namespace gst_runtime
