@@ -65,6 +65,11 @@ QString BuildAudioDecoderHint(const TMediaGraph& graph, const QString& input)
     if (!renderer || !renderer->HasConnectedPin()) return {};
     GstCaps* caps = renderer->PinCaps(TPinDirection::Input, 0);
     if (!caps) return {};
+    // Before the first buffers the pin offers every format it could take, which is no format.
+    if (!gst_caps_is_fixed(caps)) {
+        gst_caps_unref(caps);
+        return {};
+    }
     const TAudioOutputFormat output = FormatOf(caps);
     gst_caps_unref(caps);
     QString decoder;

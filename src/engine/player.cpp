@@ -48,6 +48,7 @@ constexpr HResult kStreamRenderFailed = HResult(2);
 const QString kSubtitleName = QStringLiteral("DirectVobSub");
 // How long the start waits for the graph to have its first buffers, so the duration is known.
 constexpr int kStartWaitMs = 3000;
+constexpr int kStreamFormatWaitMs = 250;
 
 QString Setting(const char* key) { return ReadSetting(kGlobal, QString::fromLatin1(key)); }
 
@@ -1100,6 +1101,9 @@ bool TPlayer::StartStreamPlayback(int serial, std::unique_ptr<TBassSource>& sour
         ReportFailure(serial, run);
         return false;
     }
+    // The sound card's format is agreed with the first buffers, which the pre-buffered source
+    // has ready: a short wait, so the decoder hint names it.
+    fGraph->WaitForState(kStreamFormatWaitMs);
     fView.ShowMediumLayout(false);
     fView.ShowAudioDecoderHint(BuildAudioDecoderHint(*fGraph, QString()));
     fStreamPlaying = true;

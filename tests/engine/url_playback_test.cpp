@@ -44,6 +44,9 @@ TEST(UrlPlayback, AnIcyStationPlaysShowsItsFormatAndFollowsItsTitle)
     ASSERT_TRUE(rig.Playing()) << rig.view.messages.join(u'\n').toStdString();
     EXPECT_EQ(rig.view.captions, QStringList{QStringLiteral("SConnecting")});
     EXPECT_TRUE(rig.view.streamInfo.contains(QStringLiteral("2: mp3, 44100 Hz, stereo, 128 kb/s"))) << rig.view.streamInfo.join(u'|').toStdString();
+    // What reaches the sound card, once agreed: never the range of formats it could take.
+    EXPECT_TRUE(rig.view.decoderHint.contains(QStringLiteral("\r\nOutput: PCM, 44100Hz - ")) && rig.view.decoderHint.endsWith(u" - 2 Channels"))
+        << rig.view.decoderHint.toStdString();
     ASSERT_TRUE(WaitUntil([&] { return rig.view.streamInfo.contains(QStringLiteral("1: Artist - First")); }, 2000));
     EXPECT_FALSE(rig.player.MediaLoaded()) << "a stream is no loaded medium";
     const TPlayerControls& c = rig.view.controls;
