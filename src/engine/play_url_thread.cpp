@@ -9,9 +9,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcUrl, "ondarix.url")
 
-// How often the playing worker looks at the stream's title.
-constexpr unsigned long kTitlePollMs = 10;
-
 QString ChannelText(int channels)
 {
     if (channels == 2) return QStringLiteral("stereo");
@@ -37,7 +34,11 @@ void TPlayUrlThread::Release()
 {
     fHost = nullptr;
     if (fPlaying) {
-        requestInterruption();
+        {
+            std::lock_guard lock(fWakeLock);
+            requestInterruption();
+        }
+        fWake.notify_all();
         wait();
     }
     // Twice is harmless when the worker finishes in between.
@@ -100,13 +101,14 @@ void TPlayUrlThread::run()
                 if (!codec.isEmpty()) host.StreamInfo(fSerial, 2, codec);
             });
         }
+        TBassSource* bass = source.get();
         bool started = false;
         OnUiThread([&](IPlayUrlHost& host) { started = host.StartStreamPlayback(fSerial, source); });
         // A source not taken (a stale opening) goes with this thread; a taken one is the graph's,
         // which waits for this loop to end before it lets it go.
-        if (started && !wma) WatchTitles(*control);
+        if (started && !wma) WatchTitles(*bass);
         else if (started) {
-            while (!isInterruptionRequested()) msleep(kTitlePollMs);
+            while (!isInterruptionRequested()) WaitForWake();
         }
     } catch (const std::exception& e) {
         qCWarning(lcUrl) << "opening" << fFileName << "failed:" << e.what();
@@ -115,17 +117,33 @@ void TPlayUrlThread::run()
     }
 }
 
-void TPlayUrlThread::WatchTitles(IQxBassSource& source)
+void TPlayUrlThread::WaitForWake()
 {
-    // Only a change is sent: the window shows the same text either way, and an unchanged title
-    // costs the UI thread nothing.
+    std::unique_lock lock(fWakeLock);
+    fWake.wait(lock, [this] { return fTitleChanged || isInterruptionRequested(); });
+    fTitleChanged = false;
+}
+
+void TPlayUrlThread::WatchTitles(TBassSource& source)
+{
+    IQxBassSource& control = source;
+    // The worker sleeps until the title changes: looking every few milliseconds would wake the
+    // player a hundred times a second for a title that changes every few minutes. Only a change
+    // is sent; the window shows the same text either way.
+    source.SetTitleListener([this] {
+        {
+            std::lock_guard lock(fWakeLock);
+            fTitleChanged = true;
+        }
+        fWake.notify_all();
+    });
     QString shown;
     bool first = true;
     while (!isInterruptionRequested()) {
         QString title;
-        source.GetCurrentTag(&title);
-        if (title.isEmpty()) title = View(&IQxBassSource::GetHttpTag, source);
-        if (title.isEmpty()) title = View(&IQxBassSource::GetUrlFileName, source);
+        control.GetCurrentTag(&title);
+        if (title.isEmpty()) title = View(&IQxBassSource::GetHttpTag, control);
+        if (title.isEmpty()) title = View(&IQxBassSource::GetUrlFileName, control);
         if (first || title != shown) {
             first = false;
             shown = title;
@@ -136,6 +154,7 @@ void TPlayUrlThread::WatchTitles(IQxBassSource& source)
                 },
                 Qt::QueuedConnection);
         }
-        msleep(kTitlePollMs);
+        WaitForWake();
     }
+    source.SetTitleListener({});
 }

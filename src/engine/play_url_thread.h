@@ -4,7 +4,9 @@
 
 #include <QString>
 #include <QThread>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 class TBassSource;
 
@@ -57,7 +59,9 @@ private:
     // Runs `step` on the UI thread while the worker waits; nothing when the host has gone.
     template <class TStep>
     void OnUiThread(TStep step);
-    void WatchTitles(class IQxBassSource& source);
+    void WatchTitles(TBassSource& source);
+    // Sleeps until a new title or the request to end (set under fWakeLock, then notified).
+    void WaitForWake();
     QString FormatLine(class IQxBassSource& source, const QString& type) const;
 
     IPlayUrlHost* fHost; // UI thread only
@@ -66,4 +70,7 @@ private:
     const int fTimeOutMs;
     const bool fSplit;
     bool fPlaying = false; // UI thread only
+    std::mutex fWakeLock;
+    std::condition_variable fWake;
+    bool fTitleChanged = false; // guarded by fWakeLock
 };

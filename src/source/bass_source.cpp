@@ -82,8 +82,15 @@ void TBassSource::MetaDataChanged(const QString& AText, const QString& BText, co
         FCurrentTag = AText;
         FCurrentTagAG = BText;
         FCurrentTagDate = CText;
+        if (changed && FTitleListener) FTitleListener();
     }
     if (changed) FRecorder.TitleChanged(FSplitStream);
+}
+
+void TBassSource::SetTitleListener(std::function<void()> listener)
+{
+    std::lock_guard lock(FMetaLock);
+    FTitleListener = std::move(listener);
 }
 
 TStreamRecordingInfo TBassSource::RecordingInfo()

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -28,6 +29,10 @@ public:
 
     // Living source filters in this process.
     static int InstanceCount() { return sInstances.load(); }
+    // Called on the library's thread whenever the stream's title changes, under the tag lock (so
+    // it must not call back into the source); an empty function stops the calls, and once that
+    // returns no call is running.
+    void SetTitleListener(std::function<void()> listener);
 
     // Opens the name; VFW_E_ALREADY_CONNECTED when a pin exists, E_FAIL + the library's error
     // number when the name cannot be opened.
@@ -90,6 +95,7 @@ private:
     QString FFileName;
     QString FExtension;
     QString FCurrentTag, FCurrentTagAG, FCurrentTagDate; // guarded by FMetaLock
+    std::function<void()> FTitleListener;                // guarded by FMetaLock
     int FBuffersizeMS = 5000;
     int FPreBufferMS = 3750;
     int FTimeOutMS = 5000;
