@@ -120,6 +120,8 @@ TPlayer::TPlayer(IPlayerView& view, QObject* parent)
     });
     fJointTimer.setInterval(250);
     connect(&fJointTimer, &QTimer::timeout, this, &TPlayer::JointTick);
+    // The end comes only while playing: paused or stopped, nothing looks for it.
+    connect(fGraph.get(), &TMediaGraph::stateChanged, this, &TPlayer::WatchForJoint);
 }
 
 TPlayer::~TPlayer() { ReleaseUrlWorker(); }
@@ -352,7 +354,7 @@ void TPlayer::MediumBegan(const QString& fileName, bool video, bool colorControl
     fView.ShowNowPlaying(fileName, video);
     WriteSetting(kGlobal, QStringLiteral("RecentFile"), StorableLocalName(fileName));
     fJointTried = false;
-    fJointTimer.start();
+    WatchForJoint();
 }
 
 void TPlayer::Fail(TTextName title, HResult code, TMessageIcon icon)

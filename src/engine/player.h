@@ -53,6 +53,8 @@ public:
     const IPlayerPlaylist& Playlist() const { return *fPlaylist; }
 
     bool MediaLoaded() const { return fMediaLoaded; }
+    // The end of the playing file is looked for, to join the next one to it.
+    bool WatchingForJoint() const { return fJointTimer.isActive(); }
     double PlaybackRate() const { return fRate; }
     bool PausedSeen() const { return fPausedSeen; }
     void ClearPausedSeen() { fPausedSeen = false; }
@@ -280,6 +282,8 @@ private:
     // The audio file the repeat mode and folder play would open at the end of this one.
     std::optional<TJoinedFile> FileToJoin() const;
     void JointTick();
+    // Runs the look for the end while the medium plays, stops it otherwise.
+    void WatchForJoint();
     void PrepareJoint();
     void JointHeard();
     // The next file's filters go and the chain ends as it would without them.

@@ -60,6 +60,15 @@ TGraphFilter* DecoderBeforeDsp(const TMediaGraph& graph)
 
 } // namespace
 
+void TPlayer::WatchForJoint()
+{
+    if (fMediaLoaded && fGraph->State() == TGraphState::Running) {
+        if (!fJointTimer.isActive()) fJointTimer.start();
+    } else {
+        fJointTimer.stop();
+    }
+}
+
 bool TPlayer::JointInFlight() const { return fJoint && fJoint->Joined() && !fJoint->Audible(); }
 
 std::optional<TPlayer::TJoinedFile> TPlayer::FileToJoin() const

@@ -88,6 +88,7 @@ TEST(AtRest, PausedNothingOfThePlayingWindowRepaintsAndMinimisedThePullsAndMotio
     TPaintCounter paints{info.pbVisual, info.lbTimeCurrLed, app.Panel().TrackBar, app.Panel().lbTime, info.mMarquee};
     EXPECT_TRUE(app.Visual().Running());
     EXPECT_GT(paints.During(1000)["pbVisual"], 3) << "playing, the spectrum moves";
+    EXPECT_TRUE(app.running.Player().WatchingForJoint()) << "playing, the end is looked for";
 
     app.Action(miaPlayPause)->trigger();
     ASSERT_EQ(app.running.Player().Graph().State(), TGraphState::Paused);
@@ -97,6 +98,7 @@ TEST(AtRest, PausedNothingOfThePlayingWindowRepaintsAndMinimisedThePullsAndMotio
     EXPECT_EQ(info.lbTimeCurrLed->Value(), int(pausedAt / 1000)) << "the LED shows the paused position";
     EXPECT_FALSE(app.Visual().Running());
     EXPECT_FALSE(info.mMarquee->IsScrolling()) << "the title holds still";
+    EXPECT_FALSE(app.running.Player().WatchingForJoint()) << "paused, the end cannot come";
     for (const auto& [name, count] : paints.During(1500)) EXPECT_EQ(count, 0) << name << " repainted while paused";
 
     // A seek while paused shows at once, then the display stands again.
@@ -109,6 +111,7 @@ TEST(AtRest, PausedNothingOfThePlayingWindowRepaintsAndMinimisedThePullsAndMotio
     EXPECT_TRUE(WaitUntil([&] { return info.lbTimeCurrLed->Value() >= 6; }, 10000)) << "the display moves again";
     EXPECT_TRUE(app.Visual().Running());
     EXPECT_GT(paints.During(1000)["pbVisual"], 3);
+    EXPECT_TRUE(app.running.Player().WatchingForJoint());
 
     // Minimised, nothing pulls, scrolls or looks; restored, all run again.
     QWidget& window = app.running.ondarix.MainForm();
@@ -123,6 +126,9 @@ TEST(AtRest, PausedNothingOfThePlayingWindowRepaintsAndMinimisedThePullsAndMotio
     EXPECT_TRUE(app.Visual().Running());
     EXPECT_TRUE(info.mMarquee->IsScrolling());
     EXPECT_TRUE(app.Meters().Running()) << "the song plays into the default device";
+
+    app.running.Player().Stop();
+    EXPECT_FALSE(app.running.Player().WatchingForJoint()) << "stopped, the end cannot come";
 }
 
 TEST(AtRest, TheLevelMetersRestAfterSilenceAndWakeOnTheFirstSound)
