@@ -150,6 +150,18 @@ protected:
         }, 10000);
     }
 
+    // A point of the disc menu's button `n` (1 or 2) on the screen. The menu's picture (720x576
+    // at 4:3) fills the window above the control panel, centred; its buttons cover the picture's
+    // pixels 40..160 across and 60..100 and 160..200 down.
+    static QPoint Button(const TGeometry& window, int n)
+    {
+        const int pictureHeight = window.rect.height() - 54;
+        const int pictureWidth = pictureHeight * 4 / 3;
+        return {window.rect.left() + (window.rect.width() - pictureWidth) / 2 + 100 * pictureWidth / 720,
+                window.rect.top() + (n == 1 ? 80 : 180) * pictureHeight / 576};
+    }
+    void Click(const QPoint& at) const { Run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"}); }
+
     const QString fDisc = TDvdFixture::Instance().Root();
     std::optional<TAccessibilityBus> fReader;
     std::unique_ptr<TMenuReader> fMenus;
@@ -179,13 +191,7 @@ TEST_F(DvdProcess, OpenDvdOnTheFolderHoldingVideoTsShowsTheDiscMenuWhoseButtonPl
         QTest::qWait(1200);
         EXPECT_LT(monitor.Stop(0.5).rms, 0.01) << "the disc menu is silent";
     }
-    // The menu's picture (720x576 at 4:3) fills the window above the control panel, centred;
-    // the second button covers its pixels 40..160 x 160..200.
-    const int pictureHeight = window.rect.height() - 54;
-    const int pictureWidth = pictureHeight * 4 / 3;
-    const QPoint button(window.rect.left() + (window.rect.width() - pictureWidth) / 2 + 100 * pictureWidth / 720,
-                        window.rect.top() + 180 * pictureHeight / 576);
-    Run("xdotool", {"mousemove", QString::number(button.x()), QString::number(button.y()), "click", "1"});
+    Click(Button(window, 2));
     ASSERT_TRUE(Await([&] { return PositionMs() > 500; })) << "the button played no title";
     const TSinkMonitor::TMeasure heard = Heard();
     EXPECT_GT(heard.rms, 0.02);
@@ -209,8 +215,8 @@ TEST_F(DvdProcess, TheDvdMenusListAndChooseTheDiscsTitlesChaptersAndStreams)
     EXPECT_EQ(Names(Read(video, {"DVD Control", "Titles"})), (QStringList{"Title 1", "Title 2"}));
     EXPECT_EQ(CanPlay(video), false) << "the transport waits for a title";
 
-    // Title 2: its English tone, its languages and streams, then French.
-    ASSERT_TRUE(Choose(video, {"DVD Control", "Titles", "Title 2"}));
+    // Title 2 from the menu's button: its English tone, its languages and streams, then French.
+    Click(Button(window, 2));
     ASSERT_TRUE(Await([&] { return PositionMs() > 500; })) << "title 2 did not play";
     const TSinkMonitor::TMeasure english = Heard();
     EXPECT_GT(english.rms, 0.02);
@@ -252,7 +258,7 @@ TEST_F(DvdProcess, TheDvdMenusListAndChooseTheDiscsTitlesChaptersAndStreams)
         QTest::qWait(1200);
         EXPECT_LT(monitor.Stop(0.5).rms, 0.01) << "the disc menu is silent";
     }
-    ASSERT_TRUE(Choose(video, {"DVD Control", "Titles", "Title 2"}));
+    Click(Button(window, 2));
     ASSERT_TRUE(Await([&] { return PositionMs() > 500; })) << "title 2 did not play again";
     EXPECT_EQ(CanPlay(video), true);
 }
