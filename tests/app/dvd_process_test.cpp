@@ -240,13 +240,17 @@ TEST_F(DvdProcess, TheDvdMenusListAndChooseTheDiscsTitlesChaptersAndStreams)
     EXPECT_EQ(Names(Read(video, {"DVD Control", "Subtitle Language"})), (QStringList{"Enabled", "-", "English", "Unknown"}));
     EXPECT_EQ(CanPlay(video), true);
 
-    // Title 1: its thirty chapters in two columns of the Chapters menu, the second from 26.
+    // Title 1: its thirty chapters in two columns of the Chapters menu, the second from 26. They
+    // are read paused: playing, a new chapter every half second rebuilds the menu.
     ASSERT_TRUE(Choose(video, {"DVD Control", "Titles", "Title 1"}));
     ASSERT_TRUE(Await([&] { return PositionMs() > 300 && PositionMs() < 5000; })) << "title 1 did not play";
+    ASSERT_TRUE(Choose(video, {"Playback", "Play/Pause"}));
+    QTest::qWait(500);
     EXPECT_EQ(Names(Read(video, {"DVD Control", "Chapters"})), (QStringList{"1–25", "26–30"}));
     const QStringList second = Names(Read(video, {"DVD Control", "Chapters", "26–30"}));
     EXPECT_EQ(second, (QStringList{"Chapter 26", "Chapter 27", "Chapter 28", "Chapter 29", "Chapter 30"}));
     EXPECT_EQ(Names(Read(video, {"DVD Control", "Chapters", "1–25"})).size(), 25);
+    ASSERT_TRUE(Choose(video, {"Playback", "Play/Pause"}));
 
     // Root Menu: the disc's menu again, silent, and the transport waits for a title until one plays.
     ASSERT_TRUE(Choose(video, {"DVD Control", "Root Menu"}));
