@@ -266,3 +266,39 @@ TEST_F(DvdProcess, TheDvdMenusListAndChooseTheDiscsTitlesChaptersAndStreams)
     ASSERT_TRUE(Await([&] { return PositionMs() > 500; })) << "title 2 did not play again";
     EXPECT_EQ(CanPlay(video), true);
 }
+
+// Damaged discs handed over: an IFO cut short (with its backup) cannot be played and says so; a
+// menu VOB cut short plays what it holds. Neither ends the program nor stops it answering.
+TEST_F(DvdProcess, ADiscWithATruncatedIfoOrVobNeverEndsOrHangsTheProgram)
+{
+    const struct {
+        const char* name;
+        const char* file;
+        qint64 size;
+        bool fails;
+    } cases[] = {{"cut_ifo", "VIDEO_TS.IFO", 200, true}, {"cut_vob", "VIDEO_TS.VOB", 100000, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString root = TDvdFixture::Instance().Copy(QString::fromLatin1(c.name));
+        ASSERT_FALSE(root.isEmpty());
+        QStringList cut{QString::fromLatin1(c.file)};
+        if (cut.first().endsWith(QLatin1String(".IFO"))) cut << cut.first().chopped(4) + QStringLiteral(".BUP");
+        for (const QString& file : cut) ASSERT_TRUE(QFile::resize(root + QStringLiteral("/VIDEO_TS/") + file, c.size));
+        StartPlayer({root + QStringLiteral("/VIDEO_TS/VIDEO_TS.IFO")});
+        const TGeometry window = ShownWindow();
+        ASSERT_FALSE(window.rect.isEmpty());
+        if (c.fails) {
+            bool told = false;
+            Await([&] {
+                const QList<TAccessibleObject> objects = fReader->Objects();
+                told = std::any_of(objects.begin(), objects.end(), [](const TAccessibleObject& o) { return o.name.contains(u"Cannot render the DVD"); });
+                return told;
+            }, 15000);
+            EXPECT_TRUE(told) << "no message tells the disc cannot be rendered";
+        }
+        QTest::qWait(3000);
+        EXPECT_EQ(fPlayer->state(), QProcess::Running) << "the program ended";
+        EXPECT_GE(PositionMs(), 0) << "the program does not answer";
+        EXPECT_TRUE(StopPlayer()) << "the program did not end when asked";
+    }
+}
