@@ -11,6 +11,7 @@
 #include <QActionGroup>
 #include <QMenu>
 #include <QMouseEvent>
+#include <algorithm>
 
 namespace {
 
@@ -48,12 +49,22 @@ TDvdMenuView::TDvdMenuView(TMainMenu& menu, TMainCommands& commands, TPlayer& pl
 
 void TDvdMenuView::Fill(QMenu& menu, const std::vector<TDvdMenuItem>& items, void (TPlayer::*clicked)(int))
 {
+    // The column submenus and the radio group of the old items go with them.
+    for (QObject* child : menu.children())
+        if (qobject_cast<QMenu*>(child) || qobject_cast<QActionGroup*>(child)) child->deleteLater();
     menu.clear();
     auto* group = new QActionGroup(&menu);
+    // Qt's menus have no column break of their own: each column is a submenu named by the
+    // numbers it holds, as the chapters of a file are.
+    const bool columns = std::any_of(items.begin(), items.end(), [](const TDvdMenuItem& item) { return item.columnBreak; });
+    QMenu* column = &menu;
     for (size_t i = 0; i < items.size(); ++i) {
-        // Qt's menus have no column break of their own: a separator starts each column.
-        if (items[i].columnBreak) menu.addSeparator();
-        QAction* action = menu.addAction(items[i].caption);
+        if (columns && (i == 0 || items[i].columnBreak)) {
+            size_t last = i + 1;
+            while (last < items.size() && !items[last].columnBreak) ++last;
+            column = menu.addMenu(QStringLiteral("%1–%2").arg(i + 1).arg(last));
+        }
+        QAction* action = column->addAction(items[i].caption);
         action->setCheckable(true);
         action->setChecked(items[i].checked);
         group->addAction(action);

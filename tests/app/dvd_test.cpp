@@ -111,10 +111,11 @@ TEST_F(Dvd, TheMenuButtonUnderAClickPlaysItsTitleAndTheDvdMenusFollow)
     // Title 1 from the Titles menu: its 30 chapters, the second column from chapter 26.
     Item(Menu(app, "mipDvdTitles"), "Title 1")->trigger();
     ASSERT_TRUE(WaitUntil([&] { return app.Player().DvdSelection().title == 1; }));
-    const QStringList chapters = Items(Menu(app, "mipDvdChapters"));
-    ASSERT_EQ(chapters.size(), 31);
-    EXPECT_EQ(chapters[25], u"-");
-    EXPECT_EQ(chapters[26], u"Chapter 26");
+    QMenu& chapters = Menu(app, "mipDvdChapters");
+    ASSERT_EQ(Items(chapters), (QStringList{"1–25", "26–30"}));
+    ASSERT_TRUE(chapters.actions()[0]->menu() && chapters.actions()[1]->menu());
+    EXPECT_EQ(Items(*chapters.actions()[0]->menu()).size(), 25);
+    EXPECT_EQ(Items(*chapters.actions()[1]->menu()), (QStringList{"Chapter 26", "Chapter 27", "Chapter 28", "Chapter 29", "Chapter 30"}));
 
     // Root Menu: back in the disc menu, the transport waits for a title.
     main.Commands().Action(TCommandId::miaRootMenu)->trigger();

@@ -32,11 +32,13 @@ public:
         if (reply.type() == QDBusMessage::ReplyMessage) fAddress = reply.arguments().value(0).toString();
     }
     bool Valid() const { return !fAddress.isEmpty(); }
+    // A connection of the reader's own to the accessibility bus.
+    QDBusConnection Connection() const { return QDBusConnection::connectToBus(fAddress, QStringLiteral("atspi@") + fAddress); }
 
     // Every object of every registered application, walked from the registry; at most `limit`.
     QList<TAccessibleObject> Objects(int limit = 3000) const
     {
-        const QDBusConnection bus = QDBusConnection::connectToBus(fAddress, QStringLiteral("atspi@") + fAddress);
+        const QDBusConnection bus = Connection();
         QList<TAccessibleObject> objects;
         QList<std::pair<QString, QString>> pending = Children(bus, QStringLiteral("org.a11y.atspi.Registry"), kRoot);
         QElapsedTimer spent;
@@ -57,10 +59,7 @@ public:
         return objects;
     }
 
-private:
-    static inline const QString kRoot = QStringLiteral("/org/a11y/atspi/accessible/root");
-    static inline const QString kAccessible = QStringLiteral("org.a11y.atspi.Accessible");
-
+    // The calls a reader makes, for readers of other kinds.
     static QList<QVariant> Call(const QDBusConnection& bus, const QString& service, const QString& path, const QString& interface,
                                 const char* method, const QList<QVariant>& arguments = {})
     {
@@ -98,6 +97,10 @@ private:
         array.endArray();
         return children;
     }
+
+private:
+    static inline const QString kRoot = QStringLiteral("/org/a11y/atspi/accessible/root");
+    static inline const QString kAccessible = QStringLiteral("org.a11y.atspi.Accessible");
 
     QString fAddress;
 };

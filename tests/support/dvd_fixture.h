@@ -30,10 +30,12 @@ public:
     }
     QString VideoTs() { return Root().isEmpty() ? QString() : Root() + QStringLiteral("/VIDEO_TS"); }
 
-    // A copy of the DVD in a folder of its own, to be damaged by a test.
+    // A copy of the DVD in a folder of its own, to be damaged by a test; a copy of that name
+    // made earlier in the run (by a repeated test) is replaced.
     QString Copy(const QString& name)
     {
         const QString target = fDir.filePath(name + QStringLiteral("/VIDEO_TS"));
+        QDir(fDir.filePath(name)).removeRecursively();
         if (Root().isEmpty() || !QDir().mkpath(target)) return {};
         for (const QFileInfo& file : QDir(VideoTs()).entryInfoList(QDir::Files))
             if (!QFile::copy(file.filePath(), target + u'/' + file.fileName())) return {};
