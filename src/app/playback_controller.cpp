@@ -75,7 +75,7 @@ TPlaybackController::TPlaybackController(QWidget& window, TMainCommands& command
       fPlayer(new TPlayer(*this, this)), fVisualisation(new TVisualisation(*panel.sPanel4->pbVisual, *fPlayer, this)),
       fFullSize(window.size())
 {
-    fVideoWindow = new TVideoWindow(fPlayer->Graph().VideoRenderer(), nullptr, ChosenVideoOutput());
+    fVideoWindow = new TVideoWindow(fPlayer->Graph().VideoRenderer(), nullptr, ChosenVideoOutput);
     fVideoArea.SetVideoWindow(fVideoWindow);
     fOverlays = new TVideoOverlays(*fVideoWindow, *fPlayer, this);
     fNowPlaying = new TNowPlaying(fWindow, *panel.sPanel4->mMarquee, *panel.sPanel4->ImageCover, *videoArea.ImageLogo, *fPlayer, this);

@@ -4,13 +4,16 @@
 #include "platform/graph/video_renderer_filter.h"
 
 #include <QPainter>
+#include <utility>
 
-TVideoWindow::TVideoWindow(TVideoRendererFilter& renderer, QWidget* parent, TVideoOutput output) : QWidget(parent), fRenderer(renderer)
+TVideoWindow::TVideoWindow(TVideoRendererFilter& renderer, QWidget* parent, TVideoOutput output)
+    : TVideoWindow(renderer, parent, [output] { return output; })
 {
-    if (output == TVideoOutput::Gl) {
-        fGl = new TVideoGlView(*this, renderer);
-        connect(fGl, &TVideoGlView::failed, this, &TVideoWindow::UseProcessor);
-    }
+}
+
+TVideoWindow::TVideoWindow(TVideoRendererFilter& renderer, QWidget* parent, std::function<TVideoOutput()> choose)
+    : QWidget(parent), fRenderer(renderer), fChooseOutput(std::move(choose))
+{
     // The window paints every pixel itself, the letterbox included.
     setAttribute(Qt::WA_OpaquePaintEvent);
     QPalette black = palette();
@@ -20,6 +23,29 @@ TVideoWindow::TVideoWindow(TVideoRendererFilter& renderer, QWidget* parent, TVid
     // replace it first.
     connect(&fRenderer, &TVideoRendererFilter::frameReady, this, &TVideoWindow::DrawNewFrame);
     connect(&fRenderer, &TVideoRendererFilter::videoSizeChanged, this, &TVideoWindow::PictureChanged);
+}
+
+TVideoOutput TVideoWindow::Output()
+{
+    SettleOutput();
+    return fGl ? TVideoOutput::Gl : TVideoOutput::Cpu;
+}
+
+void TVideoWindow::SettleOutput()
+{
+    if (!fChooseOutput) return;
+    const TVideoOutput output = std::exchange(fChooseOutput, nullptr)();
+    if (output != TVideoOutput::Gl) return;
+    fGl = new TVideoGlView(*this, fRenderer);
+    connect(fGl, &TVideoGlView::failed, this, &TVideoWindow::UseProcessor);
+    fGl->setGeometry(rect());
+    if (isVisible()) fGl->show();
+}
+
+void TVideoWindow::showEvent(QShowEvent* event)
+{
+    SettleOutput();
+    QWidget::showEvent(event);
 }
 
 void TVideoWindow::PictureChanged()

@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <QWidget>
 #include <chrono>
+#include <functional>
 
 class TVideoGlView;
 class TVideoRendererFilter;
@@ -17,13 +18,17 @@ class TVideoRendererFilter;
 // picture area is the largest rectangle of the video's display aspect that fits, centred; the
 // rest is black. An overlay (black is transparent) is drawn over the whole video area. With
 // OpenGL output a child view draws all that; where it cannot, the window paints on the processor.
+// The output is settled when the window is first shown or first asked for it, not before: an
+// OpenGL view (and the driver it loads) costs memory that a player of sound alone never needs.
 class TVideoWindow : public QWidget {
     Q_OBJECT
 public:
     explicit TVideoWindow(TVideoRendererFilter& renderer, QWidget* parent = nullptr, TVideoOutput output = TVideoOutput::Cpu);
+    // The output given by `choose`, called once, when it is first needed.
+    TVideoWindow(TVideoRendererFilter& renderer, QWidget* parent, std::function<TVideoOutput()> choose);
 
-    // How the frames are drawn now.
-    TVideoOutput Output() const { return fGl ? TVideoOutput::Gl : TVideoOutput::Cpu; }
+    // How the frames are drawn now (settling the output if it is not yet).
+    TVideoOutput Output();
 
     void SetSourceRect(const QRectF& normalised);
     QRectF SourceRect() const { return fSource; }
@@ -51,6 +56,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -60,8 +66,11 @@ private:
     // Counts a frame painted, `due` on the screen then by the graph's clock.
     void CountFrame(quint64 frame, std::chrono::steady_clock::time_point due);
     void UseProcessor();
+    void SettleOutput();
 
     TVideoRendererFilter& fRenderer;
+    // Until the output is settled; empty after.
+    std::function<TVideoOutput()> fChooseOutput;
     TVideoGlView* fGl = nullptr;
     QRectF fSource{0, 0, 1, 1};
     QRectF fOutput{0, 0, 1, 1};
