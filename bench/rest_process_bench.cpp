@@ -3,8 +3,11 @@
 // with the visualisation "None", "Spectrum" and "Wave" (mpv --no-video). For each: CPU seconds
 // over the window, wake-ups per second (context switches of all threads) and resident memory at
 // its end. Ours and mpv alternate; three rounds, min and median.
-// Runs under scripts/with-test-services (make bench does); starts its own Xvfb. An argument
-// shortens the window (seconds, 60 by default).
+// The X server's CPU over the same window is shown beside ours: painting costs there too, and a
+// change that moves work from our process to the server saves the user nothing.
+// Runs under scripts/with-test-services (make bench does); starts its own Xvfb. A first argument
+// shortens the window (seconds, 60 by default); a second runs only the scenarios whose name
+// contains it (e.g. "Spectrum").
 #include "process_measure.h"
 #include "support/virtual_display.h"
 
@@ -26,6 +29,7 @@ constexpr int kSettleMs = 4000;
 
 struct TSample {
     double cpu = 0;
+    double serverCpu = 0; // the X server's, over the same window
     double wakeups = 0; // per second
     double rssMiB = 0;
 };
@@ -87,7 +91,8 @@ void WriteOptions(const QTemporaryDir& home, const char* visual)
 
 // Starts the command, lets it settle (pausing it with its Play/Pause key when asked), then
 // measures `seconds`.
-TSample Measure(const QString& program, const QStringList& arguments, bool pauseByKey, const QProcessEnvironment& env, int seconds)
+TSample Measure(const QString& program, const QStringList& arguments, bool pauseByKey, const QProcessEnvironment& env, int seconds,
+                qint64 server)
 {
     QProcess player;
     player.setProcessEnvironment(env);
@@ -104,9 +109,11 @@ TSample Measure(const QString& program, const QStringList& arguments, bool pause
     }
     TSample sample;
     const double cpu = CpuSeconds(pid);
+    const double serverCpu = CpuSeconds(server);
     const qint64 switches = ContextSwitches(pid);
     QThread::sleep(seconds);
     sample.cpu = CpuSeconds(pid) - cpu;
+    sample.serverCpu = CpuSeconds(server) - serverCpu;
     sample.wakeups = double(ContextSwitches(pid) - switches) / seconds;
     sample.rssMiB = ResidentMiB(pid);
     player.terminate();
@@ -118,10 +125,11 @@ TSample Measure(const QString& program, const QStringList& arguments, bool pause
 }
 
 struct TFigures {
-    std::vector<double> cpu, wakeups, rss;
+    std::vector<double> cpu, serverCpu, wakeups, rss;
     void Add(const TSample& s)
     {
         cpu.push_back(s.cpu);
+        serverCpu.push_back(s.serverCpu);
         wakeups.push_back(s.wakeups);
         rss.push_back(s.rssMiB);
     }
@@ -145,6 +153,7 @@ int main(int argc, char** argv)
         return 0;
     }
     const int seconds = argc > 1 ? std::max(5, std::atoi(argv[1])) : 60;
+    const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     TVirtualDisplay display;
     if (!display.Valid()) {
         std::printf("rest process: Xvfb did not start; skipped\n");
@@ -177,18 +186,22 @@ int main(int argc, char** argv)
     TFigures ours[kScenarios], theirs[kScenarios];
     for (int round = 0; round < kRounds; ++round)
         for (int s = 0; s < kScenarios; ++s) {
+            if (!QString::fromLatin1(scenarios[s].name).contains(only)) continue;
             WriteOptions(home, scenarios[s].visual);
-            ours[s].Add(Measure(program, scenarios[s].ours, scenarios[s].pause, env, seconds));
-            theirs[s].Add(Measure(QStringLiteral("mpv"), scenarios[s].mpv, false, env, seconds));
+            ours[s].Add(Measure(program, scenarios[s].ours, scenarios[s].pause, env, seconds, display.ProcessId()));
+            theirs[s].Add(Measure(QStringLiteral("mpv"), scenarios[s].mpv, false, env, seconds, display.ProcessId()));
         }
 
     std::printf("rest and playing costs over %d s on Xvfb, %d rounds alternating (min / median)\n", seconds, kRounds);
     for (int s = 0; s < kScenarios; ++s) {
         const TFigures& o = ours[s];
         const TFigures& m = theirs[s];
+        if (o.cpu.empty()) continue;
         std::printf("%s\n", scenarios[s].name);
         std::printf("  CPU s:       ondarix %.2f / %.2f, mpv %.2f / %.2f, ratio of medians %.2f\n", Min(o.cpu), Median(o.cpu), Min(m.cpu),
                     Median(m.cpu), Median(o.cpu) / std::max(Median(m.cpu), 0.01));
+        std::printf("  X server CPU s: with ondarix %.2f / %.2f, with mpv %.2f / %.2f\n", Min(o.serverCpu), Median(o.serverCpu),
+                    Min(m.serverCpu), Median(m.serverCpu));
         std::printf("  wake-ups/s:  ondarix %.1f / %.1f, mpv %.1f / %.1f\n", Min(o.wakeups), Median(o.wakeups), Min(m.wakeups),
                     Median(m.wakeups));
         std::printf("  RSS MiB:     ondarix %.1f / %.1f, mpv %.1f / %.1f\n", Min(o.rss), Median(o.rss), Min(m.rss), Median(m.rss));

@@ -19,6 +19,8 @@ public:
     }
     bool Valid() const { return fName.size() > 1; }
     const QString& Name() const { return fName; }
+    // The server's process: what drawing on it costs shows in its CPU time.
+    qint64 ProcessId() const { return fServer.processId(); }
 
 private:
     QProcess fServer;
