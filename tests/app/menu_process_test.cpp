@@ -1,7 +1,7 @@
 // The medium's menus of the real program, chosen from its context menu with the keyboard as a
 // user would: what the choice does is heard at the test sound server, seen on the screen and read
 // back from the media-player service on a bus of the test's own.
-#include "player_process.h"
+#include "menu_process.h"
 #include "platform/store/settings_store.h"
 #include "support/bright_span.h"
 #include "support/chapter_fixtures.h"
@@ -9,7 +9,6 @@
 #include "support/sound_measure.h"
 #include "support/wait_until.h"
 #include "support/media_fixtures.h"
-#include "support/private_bus.h"
 #include "support/sink_monitor.h"
 
 #include <QImage>
@@ -18,95 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class MenuProcess : public PlayerProcess {
-protected:
-    void SetUp() override
-    {
-        PlayerProcess::SetUp();
-        if (IsSkipped()) return;
-        if (QStandardPaths::findExecutable(QStringLiteral("busctl")).isEmpty()) GTEST_SKIP() << "busctl is not installed";
-        ASSERT_TRUE(fBus.Valid());
-    }
-
-    // Waits up to `ms` for `done`, which runs a tool: asked every 100 ms.
-    template <class TDone>
-    static bool Await(TDone done, int ms = 20000)
-    {
-        return WaitUntil(done, ms, 100);
-    }
-
-    // The program's windows on the screen: the main window and each menu open over it.
-    int VisibleWindows() const { return int(Run("xdotool", {"search", "--onlyvisible", "--class", "ondarix"}).count('\n')); }
-
-    // Opens the context menu with a right click at `at` (on the screen) and chooses the item at
-    // `path`, one step a menu: n > 0 is the menu's n-th item from the top, n < 0 the n-th from the
-    // bottom, counting only items that can be chosen (separators and disabled items are passed
-    // over as the keyboard passes over them). Every step but the last opens a submenu; the last
-    // is chosen with Return. False when a menu did not open, or when the menus did not give way
-    // to the `opens` windows the choice opens.
-    bool ChooseFromContextMenu(const QPoint& at, std::initializer_list<int> path, int opens = 0) const
-    {
-        const int base = VisibleWindows();
-        Run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "3"});
-        int depth = 0;
-        for (const int step : path) {
-            if (!Await([&] { return VisibleWindows() == base + depth + 1; }, 5000)) return false;
-            ++depth;
-            // The menu takes the keyboard as it shows.
-            QTest::qWait(150);
-            // A menu opened by the click has no item active, so the first Down or Up reaches the
-            // first or last item; a submenu opened by Right has its first item active, and Up
-            // from there comes round to its last.
-            const int presses = depth == 1 || step < 0 ? std::abs(step) : step - 1;
-            QStringList keys;
-            for (int i = 0; i < presses; ++i) keys << (step > 0 ? "Down" : "Up");
-            keys << (depth < int(path.size()) ? "Right" : "Return");
-            Run("xdotool", QStringList{"key", "--delay", "60"} + keys);
-        }
-        // The pointer leaves, so no tooltip shows over a window the choice opens.
-        Run("xdotool", {"mousemove", "0", "0"});
-        return Await([&] { return VisibleWindows() == base + opens; }, 5000);
-    }
-
-    // The program's visible windows other than `main`.
-    QStringList OtherWindows(const TGeometry& main) const
-    {
-        QStringList others = QString::fromLatin1(Run("xdotool", {"search", "--onlyvisible", "--class", "ondarix"})).split(u'\n', Qt::SkipEmptyParts);
-        others.removeAll(main.window);
-        return others;
-    }
-
-    // The playing position as the media-player service tells it; -1 when it does not answer.
-    qint64 PositionMs() const
-    {
-        const QString answer = QString::fromLatin1(Run("busctl", {QStringLiteral("--address=") + fBus.Address(), "get-property", "org.mpris.MediaPlayer2.ondarix",
-                                                                  "/org/mpris/MediaPlayer2", "org.mpris.MediaPlayer2.Player", "Position"}));
-        bool ok = false;
-        const qint64 us = answer.section(u' ', 1).trimmed().toLongLong(&ok);
-        return answer.startsWith(u'x') && ok ? us / 1000 : -1;
-    }
-
-    // The position once it has stood within `toleranceMs` of `targetMs` (at most 10 s).
-    bool ReachesPosition(qint64 targetMs, qint64 toleranceMs, qint64* seen) const
-    {
-        return Await([&] { return std::abs((*seen = PositionMs()) - targetMs) <= toleranceMs; }, 10000);
-    }
-
-    // The main window once it shows the file: its height is `height` (any when 0).
-    TGeometry ShownWindow(int height = 0) const
-    {
-        TGeometry window;
-        Await([&] {
-            window = Window();
-            return !window.rect.isEmpty() && (height == 0 || window.rect.height() == height);
-        });
-        return window;
-    }
-
-    TPrivateBus fBus;
-    TScopedEnv fSession{"DBUS_SESSION_BUS_ADDRESS", fBus.Address().toUtf8()};
-};
 
 // One black 320x240 picture for a minute; English audio at 440 Hz and French at 880 Hz; English
 // subtitles of a long line of W and German ones of two W, one cue every two seconds.
@@ -334,4 +244,40 @@ TEST_F(MenuProcess, AChapterOfAMovieWithEmbeddedSubtitlesSeeksThereAndPlaysOn)
     qint64 seen = -1;
     EXPECT_TRUE(ReachesPosition(30000, 1500, &seen)) << seen;
     EXPECT_TRUE(Await([&] { return PositionMs() > 32000; }, 10000)) << "the movie did not play on: " << PositionMs();
+}
+
+// With "Auto-load embedded subtitles" off the movie's two subtitle streams draw nothing and give
+// Subtitles no item: the keyboard passes over it as over any empty menu, so the fifth item from
+// the bottom is Audio, whose second stream is then heard.
+TEST_F(MenuProcess, WithEmbeddedSubtitlesOffNoSubtitleIsDrawnAndSubtitlesHasNoItems)
+{
+    if (!TSinkMonitor::Available()) GTEST_SKIP() << "no test sound server";
+    WriteSetting("Global", "VolumeLevel", "100");
+    WriteSetting("Global", "DirectVobSub", "0");
+    const QString movie = TwoLanguageMovie();
+    ASSERT_FALSE(movie.isEmpty());
+    StartPlayer({movie});
+    const TGeometry window = ShownWindow(240 + 54);
+    ASSERT_EQ(window.rect.height(), 240 + 54);
+    const QPoint video = window.rect.topLeft() + QPoint(window.rect.width() / 2, 80);
+    const QRect lowerThird(window.rect.topLeft() + QPoint(0, 160), QSize(window.rect.width(), 80));
+    ASSERT_TRUE(Await([&] { return PositionMs() > 2500; })) << "the movie did not play on";
+    // A cue is on the screen all the time: a few looks over two cues would each have seen it.
+    int drawn = 0;
+    for (qint64 from = PositionMs(); PositionMs() < from + 4000;) {
+        drawn = std::max(drawn, BrightSpan(Screen(), lowerThird));
+        QTest::qWait(300);
+    }
+    EXPECT_EQ(drawn, 0) << "a subtitle was drawn " << drawn << " columns wide";
+
+    ASSERT_TRUE(ChooseFromContextMenu(video, {kMovieSubtitles, 2}));
+    qint64 from = PositionMs();
+    ASSERT_TRUE(Await([&] { return PositionMs() > from + 700; })) << "playback stopped after the choice";
+    TSinkMonitor chosen;
+    chosen.Start();
+    from = PositionMs();
+    ASSERT_TRUE(Await([&] { return PositionMs() > from + 1500; }));
+    const TSinkMonitor::TMeasure heard = chosen.StopLast(1.0);
+    EXPECT_GT(heard.rms, 0.03);
+    EXPECT_NEAR(heard.frequency, 880, 40) << "the item chosen was the French audio stream, not a subtitle stream";
 }

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "player_process.h"
+#include "support/private_bus.h"
+
+#include <QPoint>
+#include <QTest>
+#include <cstdlib>
+#include <initializer_list>
+
+// The real program on a bus of the test's own, driven through its context menu with the keyboard
+// as a user would and asked for its position through the media-player service.
+class MenuProcess : public PlayerProcess {
+protected:
+    void SetUp() override
+    {
+        PlayerProcess::SetUp();
+        if (IsSkipped()) return;
+        if (QStandardPaths::findExecutable(QStringLiteral("busctl")).isEmpty()) GTEST_SKIP() << "busctl is not installed";
+        ASSERT_TRUE(fBus.Valid());
+    }
+
+    // Waits up to `ms` for `done`, which runs a tool: asked every 100 ms.
+    template <class TDone>
+    static bool Await(TDone done, int ms = 20000)
+    {
+        return WaitUntil(done, ms, 100);
+    }
+
+    // The program's windows on the screen: the main window and each menu open over it.
+    int VisibleWindows() const { return int(Run("xdotool", {"search", "--onlyvisible", "--class", "ondarix"}).count('\n')); }
+
+    // Opens the context menu with a right click at `at` (on the screen) and chooses the item at
+    // `path`, one step a menu: n > 0 is the menu's n-th item from the top, n < 0 the n-th from the
+    // bottom, counting only items that can be chosen (separators and disabled items are passed
+    // over as the keyboard passes over them). Every step but the last opens a submenu; the last
+    // is chosen with Return. False when a menu did not open, or when the menus did not give way
+    // to the `opens` windows the choice opens.
+    bool ChooseFromContextMenu(const QPoint& at, std::initializer_list<int> path, int opens = 0) const
+    {
+        const int base = VisibleWindows();
+        Run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "3"});
+        int depth = 0;
+        for (const int step : path) {
+            if (!Await([&] { return VisibleWindows() == base + depth + 1; }, 5000)) return false;
+            ++depth;
+            // The menu takes the keyboard as it shows.
+            QTest::qWait(150);
+            // A menu opened by the click has no item active, so the first Down or Up reaches the
+            // first or last item; a submenu opened by Right has its first item active, and Up
+            // from there comes round to its last.
+            const int presses = depth == 1 || step < 0 ? std::abs(step) : step - 1;
+            QStringList keys;
+            for (int i = 0; i < presses; ++i) keys << (step > 0 ? "Down" : "Up");
+            keys << (depth < int(path.size()) ? "Right" : "Return");
+            Run("xdotool", QStringList{"key", "--delay", "60"} + keys);
+        }
+        // The pointer leaves, so no tooltip shows over a window the choice opens.
+        Run("xdotool", {"mousemove", "0", "0"});
+        return Await([&] { return VisibleWindows() == base + opens; }, 5000);
+    }
+
+    // The program's visible windows other than `main`.
+    QStringList OtherWindows(const TGeometry& main) const
+    {
+        QStringList others = QString::fromLatin1(Run("xdotool", {"search", "--onlyvisible", "--class", "ondarix"})).split(u'\n', Qt::SkipEmptyParts);
+        others.removeAll(main.window);
+        return others;
+    }
+
+    // The playing position as the media-player service tells it; -1 when it does not answer.
+    qint64 PositionMs() const
+    {
+        const QString answer = QString::fromLatin1(Run("busctl", {QStringLiteral("--address=") + fBus.Address(), "get-property", "org.mpris.MediaPlayer2.ondarix",
+                                                                  "/org/mpris/MediaPlayer2", "org.mpris.MediaPlayer2.Player", "Position"}));
+        bool ok = false;
+        const qint64 us = answer.section(u' ', 1).trimmed().toLongLong(&ok);
+        return answer.startsWith(u'x') && ok ? us / 1000 : -1;
+    }
+
+    // The position once it has stood within `toleranceMs` of `targetMs` (at most 10 s).
+    bool ReachesPosition(qint64 targetMs, qint64 toleranceMs, qint64* seen) const
+    {
+        return Await([&] { return std::abs((*seen = PositionMs()) - targetMs) <= toleranceMs; }, 10000);
+    }
+
+    // The main window once it shows the file: its height is `height` (any when 0).
+    TGeometry ShownWindow(int height = 0) const
+    {
+        TGeometry window;
+        Await([&] {
+            window = Window();
+            return !window.rect.isEmpty() && (height == 0 || window.rect.height() == height);
+        });
+        return window;
+    }
+
+    TPrivateBus fBus;
+    TScopedEnv fSession{"DBUS_SESSION_BUS_ADDRESS", fBus.Address().toUtf8()};
+};
