@@ -1,6 +1,7 @@
 // The title, cover and cue tracks of the real program, as a screen reader reads them on the
 // desktop's accessibility bus and as they are drawn on the screen, for files made by ffmpeg and
-// tagged by TagLib at test time.
+// tagged by TagLib at test time; and what broken or outsized tags, sheets, chapter lists and
+// stream names do to the window.
 #include "app/now_playing.h"
 #include "menu_process.h"
 #include "support/accessibility_bus.h"
@@ -10,9 +11,13 @@
 #include "support/tag_fixtures.h"
 
 #include <QBuffer>
+#include <QDBusMessage>
+#include <QDirIterator>
 #include <QElapsedTimer>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <optional>
+#include <thread>
 #include <taglib/flacfile.h>
 #include <taglib/mp4file.h>
 #include <taglib/opusfile.h>
@@ -374,4 +379,153 @@ TEST_F(CueTracksProcess, AnApeSheetFillsNoTracksAndASheetOnTheCommandLinePlaysIt
     qint64 seen = -1;
     EXPECT_TRUE(NextJumpsTo(4000, &seen)) << seen;
     EXPECT_EQ(MarqueeOnce(QStringLiteral("Q02 - T02")), u"Q02 - T02");
+}
+
+namespace {
+
+// The longest the program's window thread took to answer: a thread of the test asks the
+// media-player service for the position every 20 ms (the service answers on that thread) and
+// keeps the slowest answer; one that never came counts as the time waited.
+class TAnswerTimer {
+public:
+    explicit TAnswerTimer(QDBusConnection bus)
+        : fThread([this, bus] {
+              QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.mpris.MediaPlayer2.ondarix"), QStringLiteral("/org/mpris/MediaPlayer2"),
+                                                                QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+              ask.setArguments({QStringLiteral("org.mpris.MediaPlayer2.Player"), QStringLiteral("Position")});
+              while (!fStop) {
+                  QElapsedTimer answered;
+                  answered.start();
+                  const bool ok = bus.call(ask, QDBus::Block, 10000).type() == QDBusMessage::ReplyMessage;
+                  fLongest = std::max<qint64>(fLongest, answered.elapsed());
+                  if (!ok) fUnanswered = true;
+                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+              }
+          })
+    {
+    }
+    ~TAnswerTimer() { Stop(); }
+    // Stops asking; the longest answer in milliseconds.
+    qint64 Stop()
+    {
+        fStop = true;
+        if (fThread.joinable()) fThread.join();
+        return fLongest;
+    }
+    bool Unanswered() const { return fUnanswered; }
+
+private:
+    std::atomic<bool> fStop{false}, fUnanswered{false};
+    std::atomic<qint64> fLongest{0};
+    std::thread fThread;
+};
+
+// Every file below a folder with its size, so a file written or changed there shows.
+QStringList FilesBelow(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        files << it.filePath() + u' ' + QString::number(it.fileInfo().size());
+    }
+    files.sort();
+    return files;
+}
+
+} // namespace
+
+// Outsized and broken input opened one after another in one running program: each is shown (its
+// title read in the marquee, or a video's name in the caption), the window thread never takes
+// more than half a second to answer while it loads or while its menus are opened, the program
+// is still running at the end, and nothing is written outside its data folder: the home folder
+// and the temporary folder it was given stay as they were.
+TEST_F(CueTracksProcess, OutsizedAndBrokenTagsSheetsChaptersAndNamesNeitherStallNorCrashNorWriteOutside)
+{
+    if (!TSinkMonitor::Available()) GTEST_SKIP() << "no test sound server";
+    QTemporaryDir home, temporary, libraries;
+    ASSERT_TRUE(home.isValid() && temporary.isValid() && libraries.isValid());
+    const TScopedEnv homeEnv("HOME", home.path().toLocal8Bit()), temporaryEnv("TMPDIR", temporary.path().toLocal8Bit());
+    // The media and sound libraries keep a plug-in registry and a cookie of their own in a home
+    // folder; given theirs elsewhere, what is left to see there is what the program writes.
+    const TScopedEnv registry("GST_REGISTRY", libraries.filePath(QStringLiteral("registry.bin")).toLocal8Bit()),
+        cookie("PULSE_COOKIE", libraries.filePath(QStringLiteral("cookie")).toLocal8Bit());
+    TTagFixtures f;
+    QImage small(64, 48, QImage::Format_RGB32);
+    small.fill(Qt::darkCyan);
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        small.save(&buffer, "JPEG");
+    }
+    QByteArray noise(50 * 1024 * 1024, '\0');
+    for (qsizetype i = 0; i < noise.size(); i += 4096) noise[i] = char(i * 2654435761u >> 24);
+    QByteArray chapters = ";FFMETADATA1\n";
+    for (int i = 0; i < 5000; ++i)
+        chapters += "[CHAPTER]\nTIMEBASE=1/10\nSTART=" + QByteArray::number(i) + "\nEND=" + QByteArray::number(i + 1) + "\ntitle=C" + QByteArray::number(i) + "\n";
+    const QString chapterList = f.Path(QStringLiteral("chapters.txt"));
+    ASSERT_TRUE(WriteBytes(chapterList, chapters));
+    struct TCase {
+        const char* what;
+        QString file;
+        QString marquee; // null for a video, shown by its name in the caption
+        int menu;        // the submenu opened once it is shown; 0 for none
+    };
+    // Counted from the bottom of the context menu for a file without tracks: Chapters, then
+    // Editions, Subtitles and Audio (passed over when empty).
+    constexpr int kChaptersWithoutTracks = -5, kAudioOfAVideo = -5;
+    const TCase cases[] = {
+        {"a 50 MB picture", f.Mp3WithPicture(QStringLiteral("big-picture.mp3"), jpeg + noise, "image/jpeg", "Big"), QStringLiteral(" - Big"), 0},
+        {"a picture that is no image", f.Mp3WithPicture(QStringLiteral("no-image.mp3"), noise.left(5 * 1024 * 1024), "image/png", "Noise"),
+         QStringLiteral(" - Noise"), 0},
+        {"a garbage sheet", f.FlacWithSheet(QStringLiteral("garbage.flac"), QString::fromLatin1(noise.left(200000).toBase64()), 30),
+         QStringLiteral("garbage.flac"), 0},
+        {"a sheet of 1000 tracks", f.FlacWithSheet(QStringLiteral("thousand.flac"), CueSheetText(1000), 30), QStringLiteral("P01 - T01"), kTracks},
+        {"5000 chapters", TMediaFixtures::Instance().Make(QStringLiteral("five-thousand-chapters.mka"),
+                                                          {"-f", "lavfi", "-i", "anullsrc=r=8000:cl=mono", "-i", chapterList, "-map", "0", "-map_chapters",
+                                                           "1", "-t", "510", "-c:a", "flac"}),
+         QStringLiteral("five-thousand-chapters.mka"), kChaptersWithoutTracks},
+        {"a stream name with control characters",
+         TMediaFixtures::Instance().Make(QStringLiteral("control-name.mkv"),
+                                         {"-f", "lavfi", "-i", "color=black:size=320x240:rate=25:duration=30", "-f", "lavfi", "-i",
+                                          "sine=f=440:d=30:sample_rate=44100", "-c:v", "mpeg4", "-c:a", "aac", "-metadata:s:a:0",
+                                          QStringLiteral("title=A\x01\x07\x1b[31mB\x7f\tC\r\nD"), "-metadata:s:a:0", "language=eng"}),
+         QString(), kAudioOfAVideo},
+    };
+    const QStringList homeBefore = FilesBelow(home.path()), temporaryBefore = FilesBelow(temporary.path());
+    StartPlayer({});
+    const TGeometry window = ShownWindow();
+    ASSERT_FALSE(window.rect.isEmpty());
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.file.isEmpty());
+        TAnswerTimer loading(fBus.Connect(QStringLiteral("answers")));
+        ASSERT_TRUE(OpenFile(c.file));
+        if (c.marquee.isNull()) {
+            const QString name = QFileInfo(c.file).fileName();
+            EXPECT_TRUE(Await([&] { return Caption(window) == name; }, 15000)) << Caption(window).toStdString();
+        } else {
+            EXPECT_EQ(MarqueeOnce(c.marquee), c.marquee);
+        }
+        // The worker may still be on a picture after the title: the window goes on answering.
+        QTest::qWait(1500);
+        const qint64 longest = loading.Stop();
+        std::printf("[ measure  ] %s: the window answered within %lld ms at worst while it loaded\n", c.what, static_cast<long long>(longest));
+        EXPECT_LT(longest, 500);
+        EXPECT_FALSE(loading.Unanswered());
+        if (c.menu != 0) {
+            TAnswerTimer opening(fBus.Connect(QStringLiteral("answers")));
+            EXPECT_FALSE(Submenu(window, c.menu).isNull()) << "the menu did not open";
+            const qint64 menu = opening.Stop();
+            std::printf("[ measure  ] %s: the window answered within %lld ms at worst while its menu opened\n", c.what, static_cast<long long>(menu));
+            EXPECT_LT(menu, 500);
+            EXPECT_FALSE(opening.Unanswered());
+        }
+        ASSERT_EQ(fPlayer->state(), QProcess::Running) << "the program ended";
+    }
+    EXPECT_EQ(QDir(fHome.DataFolder()).entryList({"tmp.cue*"}, QDir::Files), QStringList()) << "the temporary sheet is deleted";
+    ASSERT_TRUE(StopPlayer());
+    EXPECT_EQ(FilesBelow(home.path()), homeBefore) << FilesBelow(home.path()).join(u'\n').toStdString();
+    EXPECT_EQ(FilesBelow(temporary.path()), temporaryBefore) << FilesBelow(temporary.path()).join(u'\n').toStdString();
 }
