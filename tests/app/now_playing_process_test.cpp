@@ -47,7 +47,7 @@ protected:
     TShowing Showing() const
     {
         TShowing showing;
-        for (const TAccessibleObject& object : fReader->Objects()) {
+        for (const TAccessibleObject& object : fReader->Objects(3000, true)) {
             if (object.description == u"Now playing") showing.marquee = object.name;
             if (object.name == u"Cover") showing.cover = object.extents;
         }

@@ -47,7 +47,8 @@ public:
     }
 
     // Every object of every registered application, walked from the registry; at most `limit`.
-    QList<TAccessibleObject> Objects(int limit = 3000) const
+    // With `places`, each one's description and place on the screen too (a slower walk).
+    QList<TAccessibleObject> Objects(int limit = 3000, bool places = false) const
     {
         const QDBusConnection bus = QDBusConnection::connectToBus(fAddress, QStringLiteral("atspi@") + fAddress);
         QList<TAccessibleObject> objects;
@@ -59,9 +60,9 @@ public:
             TAccessibleObject object;
             object.role = Call(bus, service, path, kAccessible, "GetRoleName").value(0).toString();
             object.name = Property(bus, service, path, kAccessible, "Name").toString();
-            object.description = Property(bus, service, path, kAccessible, "Description").toString();
+            if (places) object.description = Property(bus, service, path, kAccessible, "Description").toString();
             const QStringList interfaces = Call(bus, service, path, kAccessible, "GetInterfaces").value(0).toStringList();
-            if (interfaces.contains(QStringLiteral("org.a11y.atspi.Component"))) object.extents = ScreenExtents(bus, service, path);
+            if (places && interfaces.contains(QStringLiteral("org.a11y.atspi.Component"))) object.extents = ScreenExtents(bus, service, path);
             if (interfaces.contains(QStringLiteral("org.a11y.atspi.Value"))) {
                 object.hasValue = true;
                 object.value = Property(bus, service, path, QStringLiteral("org.a11y.atspi.Value"), "CurrentValue").toDouble();
