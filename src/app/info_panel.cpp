@@ -67,4 +67,8 @@ TInfoPanel::TInfoPanel(QWidget* parent) : QFrame(parent)
     layout->Add(lbRec, {441, 61, 7, 13}, A::akTop | A::akRight);
 }
 
-void TInfoPanel::Retranslate() { sbOnAir->setToolTip(tr("File Information")); }
+void TInfoPanel::Retranslate()
+{
+    sbOnAir->setToolTip(tr("File Information"));
+    ImageCover->setAccessibleName(tr("Cover"));
+}

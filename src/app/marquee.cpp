@@ -13,6 +13,8 @@ TMarquee::TMarquee(QWidget* parent) : QWidget(parent), fMotion([this](const QStr
     setAttribute(Qt::WA_OpaquePaintEvent);
     fTimer.setInterval(fScrollDelay);
     connect(&fTimer, &QTimer::timeout, this, &TMarquee::TimerTick);
+    // A screen reader reads the line that scrolls past as the control's name.
+    setAccessibleDescription(tr("Now playing"));
 }
 
 namespace {
@@ -69,6 +71,7 @@ void TMarquee::SetScrollText(const QString& text)
     fTimer.stop();
     fStarted = false;
     fText = cleaned;
+    setAccessibleName(fText);
     ForgetLayouts();
     AdjustHeight();
     UpdateTimer();

@@ -7,6 +7,7 @@
 
 #include <QPoint>
 #include <QStandardPaths>
+#include <QTest>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <initializer_list>

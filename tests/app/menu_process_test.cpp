@@ -9,7 +9,6 @@
 #include "support/sound_measure.h"
 #include "support/wait_until.h"
 #include "support/media_fixtures.h"
-#include "support/private_bus.h"
 #include "support/sink_monitor.h"
 
 #include <QImage>
@@ -245,4 +244,40 @@ TEST_F(MenuProcess, AChapterOfAMovieWithEmbeddedSubtitlesSeeksThereAndPlaysOn)
     qint64 seen = -1;
     EXPECT_TRUE(ReachesPosition(30000, 1500, &seen)) << seen;
     EXPECT_TRUE(Await([&] { return PositionMs() > 32000; }, 10000)) << "the movie did not play on: " << PositionMs();
+}
+
+// With "Auto-load embedded subtitles" off the movie's two subtitle streams draw nothing and give
+// Subtitles no item: the keyboard passes over it as over any empty menu, so the fifth item from
+// the bottom is Audio, whose second stream is then heard.
+TEST_F(MenuProcess, WithEmbeddedSubtitlesOffNoSubtitleIsDrawnAndSubtitlesHasNoItems)
+{
+    if (!TSinkMonitor::Available()) GTEST_SKIP() << "no test sound server";
+    WriteSetting("Global", "VolumeLevel", "100");
+    WriteSetting("Global", "DirectVobSub", "0");
+    const QString movie = TwoLanguageMovie();
+    ASSERT_FALSE(movie.isEmpty());
+    StartPlayer({movie});
+    const TGeometry window = ShownWindow(240 + 54);
+    ASSERT_EQ(window.rect.height(), 240 + 54);
+    const QPoint video = window.rect.topLeft() + QPoint(window.rect.width() / 2, 80);
+    const QRect lowerThird(window.rect.topLeft() + QPoint(0, 160), QSize(window.rect.width(), 80));
+    ASSERT_TRUE(Await([&] { return PositionMs() > 2500; })) << "the movie did not play on";
+    // A cue is on the screen all the time: a few looks over two cues would each have seen it.
+    int drawn = 0;
+    for (qint64 from = PositionMs(); PositionMs() < from + 4000;) {
+        drawn = std::max(drawn, BrightSpan(Screen(), lowerThird));
+        QTest::qWait(300);
+    }
+    EXPECT_EQ(drawn, 0) << "a subtitle was drawn " << drawn << " columns wide";
+
+    ASSERT_TRUE(ChooseFromContextMenu(video, {kMovieSubtitles, 2}));
+    qint64 from = PositionMs();
+    ASSERT_TRUE(Await([&] { return PositionMs() > from + 700; })) << "playback stopped after the choice";
+    TSinkMonitor chosen;
+    chosen.Start();
+    from = PositionMs();
+    ASSERT_TRUE(Await([&] { return PositionMs() > from + 1500; }));
+    const TSinkMonitor::TMeasure heard = chosen.StopLast(1.0);
+    EXPECT_GT(heard.rms, 0.03);
+    EXPECT_NEAR(heard.frequency, 880, 40) << "the item chosen was the French audio stream, not a subtitle stream";
 }

@@ -30,17 +30,6 @@ using enum TCommandId;
 
 const QColor kCoverColour(20, 120, 200);
 
-QString ThreeTrackSheet(int tracks = 3)
-{
-    QString text = QStringLiteral("FILE \"x.flac\" WAVE\r\n");
-    for (int t = 1; t <= tracks; ++t)
-        text += QStringLiteral("  TRACK %1 AUDIO\r\n    TITLE \"T%1\"\r\n    PERFORMER \"P%1\"\r\n    INDEX 01 %2:%3:00\r\n")
-                    .arg(t, 2, 10, QLatin1Char('0'))
-                    .arg((t - 1) * 4 / 60, 2, 10, QLatin1Char('0'))
-                    .arg((t - 1) * 4 % 60, 2, 10, QLatin1Char('0'));
-    return text;
-}
-
 struct TNowPlayingRig {
     TTempDataHome home;
     TRunningPlayer running;
@@ -78,48 +67,13 @@ struct TNowPlayingRig {
 
 bool Near(QColor a, QColor b) { return std::abs(a.red() - b.red()) < 12 && std::abs(a.green() - b.green()) < 12 && std::abs(a.blue() - b.blue()) < 12; }
 
-QString Tone(const QString& name, double seconds, const QStringList& codec)
-{
-    return TMediaFixtures::Instance().Make(QStringLiteral("np-") + name,
-                                           QStringList{"-f", "lavfi", "-i", QStringLiteral("sine=f=440:d=%1:sample_rate=44100").arg(seconds)} + codec);
-}
-
-QString FlacWithSheet(TTagFixtures& fixtures, const QString& name, const QString& sheet, double seconds = 12)
-{
-    const QString path = fixtures.Copy(Tone(QStringLiteral("tracks.flac"), seconds, {"-c:a", "flac"}), name);
-    TagLib::FLAC::File file(QFile::encodeName(path).constData(), false);
-    file.xiphComment(true)->addField("CUESHEET", TagLib::String(sheet.toStdString(), TagLib::String::UTF8));
-    return file.save() ? path : QString();
-}
-
-QString Mp3WithApe(TTagFixtures& fixtures, const QString& name, const std::vector<std::pair<const char*, QString>>& items)
-{
-    const QString path = fixtures.PlainMp3(name);
-    TagLib::MPEG::File file(QFile::encodeName(path).constData(), false);
-    for (const auto& [key, value] : items) file.APETag(true)->addValue(key, TagLib::String(value.toStdString(), TagLib::String::UTF8));
-    return file.save(TagLib::MPEG::File::APE) ? path : QString();
-}
-
-QString Mp3WithPicture(TTagFixtures& fixtures, const QString& name, const QByteArray& data, const char* mime)
-{
-    const QString path = fixtures.PlainMp3(name);
-    TagLib::MPEG::File file(QFile::encodeName(path).constData(), false);
-    auto* frame = new TagLib::ID3v2::AttachedPictureFrame;
-    frame->setMimeType(mime);
-    frame->setType(TagLib::ID3v2::AttachedPictureFrame::FrontCover);
-    frame->setPicture(TagLib::ByteVector(data.constData(), unsigned(data.size())));
-    file.ID3v2Tag(true)->addFrame(frame);
-    file.ID3v2Tag()->setTitle("Big");
-    return file.save(TagLib::MPEG::File::ID3v2) ? path : QString();
-}
-
 } // namespace
 
 TEST(NowPlaying, AFlacCueSheetFillsTracksStepsWithNextAndFollowsPlaybackAcrossATrackBoundary)
 {
     if (!TSinkMonitor::Available()) GTEST_SKIP() << "no test sound server";
     TNowPlayingRig rig;
-    const QString flac = FlacWithSheet(rig.fixtures, QStringLiteral("album.flac"), ThreeTrackSheet());
+    const QString flac = rig.fixtures.FlacWithSheet(QStringLiteral("album.flac"), CueSheetText());
     ASSERT_FALSE(flac.isEmpty());
     rig.OpenAndWait(flac);
     ASSERT_TRUE(rig.running.Player().MediaLoaded());
@@ -154,7 +108,7 @@ TEST(NowPlaying, AFlacCueSheetFillsTracksStepsWithNextAndFollowsPlaybackAcrossAT
 TEST(NowPlaying, AnMp3CueSheetInItsApeTagDoesNotFillTracks)
 {
     TNowPlayingRig rig;
-    const QString mp3 = Mp3WithApe(rig.fixtures, QStringLiteral("sheet.mp3"), {{"CUESHEET", ThreeTrackSheet()}});
+    const QString mp3 = rig.fixtures.Mp3WithApe(QStringLiteral("sheet.mp3"), {{"CUESHEET", CueSheetText()}});
     ASSERT_FALSE(mp3.isEmpty());
     rig.OpenAndWait(mp3);
     EXPECT_TRUE(rig.Tracks().isEmpty());
@@ -191,7 +145,7 @@ TEST(NowPlaying, TitlesFollowTheRuleOfEachTagGroupAndCoversShowOrTheDefaultPictu
     };
     const TCase cases[] = {
         {titleOnly, QStringLiteral(" - Title"), false},
-        {Mp3WithApe(f, QStringLiteral("ape-only.mp3"), {{"ARTIST", QStringLiteral("Ape Artist")}, {"TITLE", QStringLiteral("Ape Title")}}),
+        {f.Mp3WithApe(QStringLiteral("ape-only.mp3"), {{"ARTIST", QStringLiteral("Ape Artist")}, {"TITLE", QStringLiteral("Ape Title")}}),
          QStringLiteral("Ape Artist - Ape Title"), false},
         {f.PlainMp3(QStringLiteral("untagged.mp3")), QStringLiteral("untagged.mp3"), false},
         {f.TaggedMp3(QStringLiteral("tagged.mp3")), QString(), true},
@@ -240,12 +194,12 @@ TEST(NowPlaying, HugeBrokenOrGarbagePicturesAndSheetsNeitherStallTheWindowNorLea
         int tracks;
         bool cover;
     };
-    QString thousand = ThreeTrackSheet(1000);
+    QString thousand = CueSheetText(1000);
     const TCase cases[] = {
-        {"a 50 MB picture", Mp3WithPicture(rig.fixtures, QStringLiteral("big-picture.mp3"), jpeg + noise, "image/jpeg"), 0, true},
-        {"a picture that is no image", Mp3WithPicture(rig.fixtures, QStringLiteral("no-image.mp3"), noise.left(5 * 1024 * 1024), "image/png"), 0, false},
-        {"a garbage sheet", FlacWithSheet(rig.fixtures, QStringLiteral("garbage.flac"), QString::fromLatin1(noise.left(200000).toBase64()), 2), 0, false},
-        {"a sheet of 1000 tracks", FlacWithSheet(rig.fixtures, QStringLiteral("thousand.flac"), thousand, 2), 1000, false},
+        {"a 50 MB picture", rig.fixtures.Mp3WithPicture(QStringLiteral("big-picture.mp3"), jpeg + noise, "image/jpeg"), 0, true},
+        {"a picture that is no image", rig.fixtures.Mp3WithPicture(QStringLiteral("no-image.mp3"), noise.left(5 * 1024 * 1024), "image/png"), 0, false},
+        {"a garbage sheet", rig.fixtures.FlacWithSheet(QStringLiteral("garbage.flac"), QString::fromLatin1(noise.left(200000).toBase64()), 2), 0, false},
+        {"a sheet of 1000 tracks", rig.fixtures.FlacWithSheet(QStringLiteral("thousand.flac"), thousand, 2), 1000, false},
     };
     for (const TCase& c : cases) {
         ASSERT_FALSE(c.file.isEmpty()) << c.what;
@@ -261,13 +215,13 @@ TEST(NowPlaying, HugeBrokenOrGarbagePicturesAndSheetsNeitherStallTheWindowNorLea
 TEST(NowPlaying, ACueSheetTheUserOpensPlaysItsAudioFileWithTheSheetsTracks)
 {
     TNowPlayingRig rig;
-    const QString audio = rig.fixtures.Copy(Tone(QStringLiteral("tracks.flac"), 12, {"-c:a", "flac"}), QStringLiteral("Album.flac"));
+    const QString audio = rig.fixtures.Copy(rig.fixtures.FlacTone(12), QStringLiteral("Album.flac"));
     ASSERT_FALSE(audio.isEmpty());
     const QString sheet = rig.fixtures.Path(QStringLiteral("Album.cue"));
     {
         QFile file(sheet);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(ThreeTrackSheet().replace(QStringLiteral("x.flac"), QStringLiteral("Album.flac")).toUtf8());
+        file.write(CueSheetText().replace(QStringLiteral("x.flac"), QStringLiteral("Album.flac")).toUtf8());
     }
     IBatchTarget& target = rig.Main().BatchTarget();
     target.ClearPlaylist();

@@ -7,6 +7,7 @@
 #include <QDBusVariant>
 #include <QElapsedTimer>
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <QVariant>
 #include <utility>
@@ -16,6 +17,8 @@
 struct TAccessibleObject {
     QString role;
     QString name;
+    QString description;
+    QRect extents; // on the screen; empty when the object has no place there
     bool hasValue = false;
     double value = 0;
 };
@@ -35,8 +38,19 @@ public:
     // A connection of the reader's own to the accessibility bus.
     QDBusConnection Connection() const { return QDBusConnection::connectToBus(fAddress, QStringLiteral("atspi@") + fAddress); }
 
+    // What a screen reader does when it starts: tells the desktop one is listening, so the
+    // applications started afterwards expose their objects.
+    static bool EnableScreenReader(const QDBusConnection& session)
+    {
+        QDBusMessage enable = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                                             QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"));
+        enable.setArguments({QStringLiteral("org.a11y.Status"), QStringLiteral("ScreenReaderEnabled"), QVariant::fromValue(QDBusVariant(true))});
+        return session.call(enable, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage;
+    }
+
     // Every object of every registered application, walked from the registry; at most `limit`.
-    QList<TAccessibleObject> Objects(int limit = 3000) const
+    // With `places`, each one's description and place on the screen too (a slower walk).
+    QList<TAccessibleObject> Objects(int limit = 3000, bool places = false) const
     {
         const QDBusConnection bus = Connection();
         QList<TAccessibleObject> objects;
@@ -48,7 +62,9 @@ public:
             TAccessibleObject object;
             object.role = Call(bus, service, path, kAccessible, "GetRoleName").value(0).toString();
             object.name = Property(bus, service, path, kAccessible, "Name").toString();
+            if (places) object.description = Property(bus, service, path, kAccessible, "Description").toString();
             const QStringList interfaces = Call(bus, service, path, kAccessible, "GetInterfaces").value(0).toStringList();
+            if (places && interfaces.contains(QStringLiteral("org.a11y.atspi.Component"))) object.extents = ScreenExtents(bus, service, path);
             if (interfaces.contains(QStringLiteral("org.a11y.atspi.Value"))) {
                 object.hasValue = true;
                 object.value = Property(bus, service, path, QStringLiteral("org.a11y.atspi.Value"), "CurrentValue").toDouble();
@@ -76,6 +92,18 @@ public:
                                     {interface, QString::fromLatin1(name)})
                                    .value(0);
         return qvariant_cast<QDBusVariant>(value).variant();
+    }
+
+    static QRect ScreenExtents(const QDBusConnection& bus, const QString& service, const QString& path)
+    {
+        const QList<QVariant> reply = Call(bus, service, path, QStringLiteral("org.a11y.atspi.Component"), "GetExtents", {QVariant::fromValue(uint(0))});
+        if (reply.isEmpty()) return {};
+        const QDBusArgument box = reply.first().value<QDBusArgument>();
+        int x = 0, y = 0, width = 0, height = 0;
+        box.beginStructure();
+        box >> x >> y >> width >> height;
+        box.endStructure();
+        return QRect(x, y, width, height);
     }
 
     // The (service, path) pairs of an object's children.

@@ -6,9 +6,14 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <utility>
+#include <vector>
 
+#include <taglib/apetag.h>
 #include <taglib/asffile.h>
+#include <taglib/attachedpictureframe.h>
 #include <taglib/commentsframe.h>
+#include <taglib/flacfile.h>
 #include <taglib/flacpicture.h>
 #include <taglib/id3v2framefactory.h>
 #include <taglib/mpegfile.h>
@@ -93,6 +98,45 @@ public:
         return made.isEmpty() ? QString() : Copy(made, name);
     }
 
+    // A FLAC of a 440 Hz tone of `seconds`, made once.
+    static QString FlacTone(double seconds)
+    {
+        return TMediaFixtures::Instance().Make(QStringLiteral("np-tracks-%1.flac").arg(seconds),
+                                               {"-f", "lavfi", "-i", QStringLiteral("sine=f=440:d=%1:sample_rate=44100").arg(seconds), "-c:a", "flac"});
+    }
+
+    // That tone with `sheet` as its CUESHEET comment.
+    QString FlacWithSheet(const QString& name, const QString& sheet, double seconds = 12)
+    {
+        const QString path = Copy(FlacTone(seconds), name);
+        TagLib::FLAC::File file(QFile::encodeName(path).constData(), false);
+        file.xiphComment(true)->addField("CUESHEET", TagLib::String(sheet.toStdString(), TagLib::String::UTF8));
+        return file.save() ? path : QString();
+    }
+
+    // A plain MP3 with an APEv2 tag of the given items.
+    QString Mp3WithApe(const QString& name, const std::vector<std::pair<const char*, QString>>& items)
+    {
+        const QString path = PlainMp3(name);
+        TagLib::MPEG::File file(QFile::encodeName(path).constData(), false);
+        for (const auto& [key, value] : items) file.APETag(true)->addValue(key, TagLib::String(value.toStdString(), TagLib::String::UTF8));
+        return file.save(TagLib::MPEG::File::APE) ? path : QString();
+    }
+
+    // A plain MP3 with an ID3v2 title and a front cover of the bytes `data`, said to be `mime`.
+    QString Mp3WithPicture(const QString& name, const QByteArray& data, const char* mime, const char* title = "Big")
+    {
+        const QString path = PlainMp3(name);
+        TagLib::MPEG::File file(QFile::encodeName(path).constData(), false);
+        auto* frame = new TagLib::ID3v2::AttachedPictureFrame;
+        frame->setMimeType(mime);
+        frame->setType(TagLib::ID3v2::AttachedPictureFrame::FrontCover);
+        frame->setPicture(TagLib::ByteVector(data.constData(), unsigned(data.size())));
+        file.ID3v2Tag(true)->addFrame(frame);
+        file.ID3v2Tag()->setTitle(title);
+        return file.save(TagLib::MPEG::File::ID3v2) ? path : QString();
+    }
+
     QString Copy(const QString& from, const QString& name)
     {
         const QString to = fDir.filePath(name);
@@ -124,4 +168,15 @@ inline TagLib::FLAC::Picture* MakeFlacPicture(const QString& path, const char* m
     picture->setMimeType(mime);
     picture->setData(TagLib::ByteVector(bytes.constData(), unsigned(bytes.size())));
     return picture;
+}
+
+// A cue sheet of `tracks` tracks four seconds apart, "<performer>01" and "T01" the first.
+inline QString CueSheetText(int tracks = 3, const QString& audioFile = QStringLiteral("x.flac"), const QString& performer = QStringLiteral("P"))
+{
+    QString text = QStringLiteral("FILE \"%1\" WAVE\r\n").arg(audioFile);
+    const auto twoDigits = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+    for (int t = 1; t <= tracks; ++t)
+        text += QStringLiteral("  TRACK %1 AUDIO\r\n    TITLE \"T%1\"\r\n    PERFORMER \"%2%1\"\r\n    INDEX 01 %3:%4:00\r\n")
+                    .arg(twoDigits(t), performer, twoDigits((t - 1) * 4 / 60), twoDigits((t - 1) * 4 % 60));
+    return text;
 }
