@@ -1861,6 +1861,10 @@ It is kept as it is; changes are not saved.</source>
         <source>File Information</source>
         <translation>Информация о файле</translation>
     </message>
+    <message>
+        <source>Cover</source>
+        <translation>Обложка</translation>
+    </message>
 </context>
 <context>
     <name>TVideoArea</name>
@@ -1874,6 +1878,10 @@ It is kept as it is; changes are not saved.</source>
     <message>
         <source>You cannot enter characters which are control codes themselves!</source>
         <translation>Нельзя вводить символы, которые сами являются управляющими кодами!</translation>
+    </message>
+    <message>
+        <source>Now playing</source>
+        <translation>Сейчас играет</translation>
     </message>
 </context>
 <context>
