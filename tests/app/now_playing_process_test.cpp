@@ -451,16 +451,8 @@ TEST_F(CueTracksProcess, OutsizedAndBrokenTagsSheetsChaptersAndNamesNeitherStall
     const TScopedEnv registry("GST_REGISTRY", libraries.filePath(QStringLiteral("registry.bin")).toLocal8Bit()),
         cookie("PULSE_COOKIE", libraries.filePath(QStringLiteral("cookie")).toLocal8Bit());
     TTagFixtures f;
-    QImage small(64, 48, QImage::Format_RGB32);
-    small.fill(Qt::darkCyan);
-    QByteArray jpeg;
-    {
-        QBuffer buffer(&jpeg);
-        buffer.open(QIODevice::WriteOnly);
-        small.save(&buffer, "JPEG");
-    }
-    QByteArray noise(50 * 1024 * 1024, '\0');
-    for (qsizetype i = 0; i < noise.size(); i += 4096) noise[i] = char(i * 2654435761u >> 24);
+    const QByteArray jpeg = TTagFixtures::JpegBytes(Qt::darkCyan);
+    const QByteArray noise = TTagFixtures::FiftyMegabytesOfNoise();
     QByteArray chapters = ";FFMETADATA1\n";
     for (int i = 0; i < 5000; ++i)
         chapters += "[CHAPTER]\nTIMEBASE=1/10\nSTART=" + QByteArray::number(i) + "\nEND=" + QByteArray::number(i + 1) + "\ntitle=C" + QByteArray::number(i) + "\n";

@@ -11,7 +11,6 @@
 #include "support/temp_env.h"
 #include "support/wait_until.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -178,16 +177,8 @@ TEST(NowPlaying, TitlesFollowTheRuleOfEachTagGroupAndCoversShowOrTheDefaultPictu
 TEST(NowPlaying, HugeBrokenOrGarbagePicturesAndSheetsNeitherStallTheWindowNorLeaveFilesBehind)
 {
     TNowPlayingRig rig;
-    QImage small(64, 48, QImage::Format_RGB32);
-    small.fill(kCoverColour);
-    QByteArray jpeg;
-    {
-        QBuffer buffer(&jpeg);
-        buffer.open(QIODevice::WriteOnly);
-        small.save(&buffer, "JPEG");
-    }
-    QByteArray noise(50 * 1024 * 1024, '\0');
-    for (qsizetype i = 0; i < noise.size(); i += 4096) noise[i] = char(i * 2654435761u >> 24);
+    const QByteArray jpeg = TTagFixtures::JpegBytes(kCoverColour);
+    const QByteArray noise = TTagFixtures::FiftyMegabytesOfNoise();
     struct TCase {
         const char* what;
         QString file;

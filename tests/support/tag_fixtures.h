@@ -2,6 +2,7 @@
 
 #include "support/media_fixtures.h"
 
+#include <QBuffer>
 #include <QColor>
 #include <QFile>
 #include <QImage>
@@ -42,6 +43,24 @@ public:
     {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // A 64x48 JPEG of one colour, as bytes.
+    static QByteArray JpegBytes(QColor colour)
+    {
+        QImage small(64, 48, QImage::Format_RGB32);
+        small.fill(colour);
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        small.save(&buffer, "JPEG");
+        return jpeg;
+    }
+    // 50 MB that are no picture: zeros with a scattered byte every 4 KiB, the same each time.
+    static QByteArray FiftyMegabytesOfNoise()
+    {
+        QByteArray noise(50 * 1024 * 1024, '\0');
+        for (qsizetype i = 0; i < noise.size(); i += 4096) noise[i] = char(i * 2654435761u >> 24);
+        return noise;
     }
 
     // An MP3 of 6 s with an ID3v1 tag and an ID3v2.3 tag holding every field the editor shows
