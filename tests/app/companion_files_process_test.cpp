@@ -1,7 +1,7 @@
-// A camera card's recording in the real program: the MXF video in CONTENTS/VIDEO plays with the
-// audio tracks kept beside it in CONTENTS/AUDIO, each through a decoder of its own; both tracks
-// are heard at the test sound server, and Audio lists them as items that cannot be chosen, as a
-// screen reader reads the menus.
+// Files beside the one opened, in the real program, its menus read as a screen reader reads them:
+// the subtitle file of exactly the movie's name in Subtitles, and a camera card's recording, whose
+// MXF video in CONTENTS/VIDEO plays with the audio tracks kept in CONTENTS/AUDIO, each through a
+// decoder of its own, heard at the test sound server.
 #include "menu_reader_process.h"
 #include "platform/store/settings_store.h"
 #include "support/media_fixtures.h"
@@ -23,6 +23,34 @@ bool CopyInto(const QString& from, const QString& to)
 }
 
 } // namespace
+
+// With external subtitles on, Subtitles lists Movie.srt beside Movie.mkv, checked, as its one item:
+// movie.srt, another name by its letter case, is not used.
+TEST_F(MenuReaderProcess, SubtitlesListsTheSubtitleFileOfExactlyTheMoviesNameAlone)
+{
+    WriteSetting("Global", "ExtSubtitles", "1");
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString movie = folder.filePath(QStringLiteral("Movie.mkv"));
+    ASSERT_TRUE(CopyInto(TMediaFixtures::Instance().Make(QStringLiteral("companion-black.mkv"),
+                                                         {"-f", "lavfi", "-i", "color=black:size=320x240:rate=25:duration=20", "-c:v", "mpeg4"}),
+                         movie));
+    QByteArray cues;
+    for (int cue = 0; cue < 4; ++cue)
+        cues += QStringLiteral("%1\n00:00:%2,000 --> 00:00:%3,000\nWWWW\n\n").arg(cue + 1).arg(cue * 5, 2, 10, QLatin1Char('0')).arg(cue * 5 + 5, 2, 10, QLatin1Char('0')).toLatin1();
+    for (const char* name : {"Movie.srt", "movie.srt"}) {
+        QFile srt(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(srt.open(QIODevice::WriteOnly));
+        ASSERT_EQ(srt.write(cues), cues.size());
+    }
+    StartPlayer({movie});
+    const TGeometry window = ShownWindow();
+    ASSERT_FALSE(window.rect.isEmpty());
+    ASSERT_TRUE(Await([&] { return PositionMs() > 1000; })) << "the movie did not play";
+    const QList<TItem> subtitles = Read(window.rect.center(), {"Subtitles"});
+    ASSERT_EQ(Names(subtitles), QStringList{QStringLiteral("Movie.srt")});
+    EXPECT_TRUE(subtitles[0].checked);
+}
 
 // The card's two tracks are tones of 440 and 880 Hz: both are heard at once while the picture
 // plays, the Filters menu lists a decoder for each, and Audio holds two disabled, unchecked items.
