@@ -1,171 +1,12 @@
 // The test DVD in the real program: opened as a user opens it, its menus read as a screen reader
 // reads them while the keyboard walks the context menu, what they do heard at the test sound
 // server, seen on the screen and read back from the media-player service.
-#include "menu_process.h"
-#include "platform/store/settings_store.h"
-#include "support/dvd_fixture.h"
-#include "support/menu_reader.h"
-#include "support/sink_monitor.h"
+#include "dvd_process.h"
 
-#include <QDBusMessage>
-#include <QDBusVariant>
-#include <QImage>
-#include <memory>
-#include <optional>
-
-namespace {
-
-using TItem = TMenuReader::TItem;
-
-// A menu's items as "name" and separators as "-"; a name loses what follows a tab (a shortcut).
-QStringList Names(const QList<TItem>& items)
-{
-    QStringList names;
-    for (const TItem& item : items) names << (item.role == u"separator" ? QStringLiteral("-") : item.name.section(u'\t', 0, 0));
-    return names;
-}
-
-std::optional<TItem> Named(const QList<TItem>& items, const QString& name)
-{
-    for (const TItem& item : items)
-        if (item.name.section(u'\t', 0, 0) == name) return item;
-    return std::nullopt;
-}
-
-} // namespace
-
-class DvdProcess : public MenuProcess {
-protected:
-    void SetUp() override
-    {
-        MenuProcess::SetUp();
-        if (IsSkipped()) return;
-        if (QStandardPaths::findExecutable(QStringLiteral("/usr/libexec/at-spi-bus-launcher")).isEmpty())
-            GTEST_SKIP() << "the accessibility bus is not installed";
-        if (!TSinkMonitor::Available()) GTEST_SKIP() << "no test sound server";
-        ASSERT_FALSE(fDisc.isEmpty()) << "the test DVD could not be made";
-        WriteSetting("Global", "VolumeLevel", "100");
-        const QDBusConnection session = fBus.Connect(QStringLiteral("reader"));
-        fReader.emplace(session);
-        ASSERT_TRUE(fReader->Valid());
-        // What a screen reader does when it starts: tell the desktop one is listening.
-        QDBusMessage enable = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-                                                             QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"));
-        enable.setArguments({QStringLiteral("org.a11y.Status"), QStringLiteral("ScreenReaderEnabled"), QVariant::fromValue(QDBusVariant(true))});
-        ASSERT_EQ(session.call(enable, QDBus::Block, 5000).type(), QDBusMessage::ReplyMessage);
-        fMenus = std::make_unique<TMenuReader>(*fReader);
-        ASSERT_TRUE(fMenus->Listening());
-    }
-
-    // Opens the context menu with a right click at `at` and walks down the items named in `path`
-    // with the keyboard, opening each submenu on the way; at the last name `last` is pressed
-    // ("Right" opens it, "Return" chooses it). False when a name was not reached.
-    bool Walk(const QPoint& at, const QStringList& path, const char* last)
-    {
-        Run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "3"});
-        for (int step = 0; step < path.size(); ++step) {
-            // A menu opened by the click has no item active; a submenu has its first one.
-            bool reached = step > 0 && Focused() == path[step];
-            for (int presses = 0; !reached && presses < 60; ++presses) {
-                const int before = fMenus->Events();
-                Run("xdotool", {"key", "Down"});
-                WaitUntil([&] { return fMenus->Events() != before; }, 2000);
-                reached = Focused() == path[step];
-            }
-            if (!reached) return false;
-            const int before = fMenus->Events();
-            Run("xdotool", {"key", step + 1 < path.size() ? "Right" : last});
-            if (step + 1 < path.size() && !WaitUntil([&] { return fMenus->Events() != before; }, 3000)) return false;
-        }
-        return true;
-    }
-
-    // The items of the menu at `path` (its last name a submenu), read while it is open; the
-    // menus are closed again.
-    QList<TItem> Read(const QPoint& at, const QStringList& path)
-    {
-        const int base = VisibleWindows();
-        QList<TItem> items;
-        if (Walk(at, path, "Right") && WaitUntil([&] { return VisibleWindows() == base + int(path.size()) + 1; }, 3000)) {
-            QTest::qWait(100);
-            items = fMenus->FocusedMenu();
-        }
-        for (int i = 0; i <= path.size() && VisibleWindows() > base; ++i) {
-            Run("xdotool", {"key", "Escape"});
-            WaitUntil([&] { return VisibleWindows() <= base + int(path.size()) - i; }, 1000, 50);
-        }
-        Run("xdotool", {"mousemove", "0", "0"});
-        return items;
-    }
-
-    // Chooses the item at the end of `path`; true once the menus have gone.
-    bool Choose(const QPoint& at, const QStringList& path)
-    {
-        const int base = VisibleWindows();
-        const bool walked = Walk(at, path, "Return");
-        Run("xdotool", {"mousemove", "0", "0"});
-        const bool closed = WaitUntil([&] { return VisibleWindows() == base; }, 5000, 50);
-        if (!closed) Run("xdotool", {"key", "Escape", "Escape", "Escape", "Escape"});
-        return walked && closed;
-    }
-
-    // A flag of the media-player service's player; none when it does not answer.
-    std::optional<bool> MprisFlag(const char* name) const
-    {
-        const QByteArray answer = Run("busctl", {QStringLiteral("--address=") + fBus.Address(), "get-property", "org.mpris.MediaPlayer2.ondarix",
-                                                 "/org/mpris/MediaPlayer2", "org.mpris.MediaPlayer2.Player", QString::fromLatin1(name)})
-                                      .trimmed();
-        if (answer == "b true") return true;
-        if (answer == "b false") return false;
-        return std::nullopt;
-    }
-
-    QString Focused() const { return fMenus->FocusedName().section(u'\t', 0, 0); }
-
-    // Whether a transport command can be given: Play/Pause of the Playback menu is enabled.
-    std::optional<bool> CanPlay(const QPoint& at)
-    {
-        const auto item = Named(Read(at, {"Playback"}), QStringLiteral("Play/Pause"));
-        return item ? std::optional<bool>(item->enabled) : std::nullopt;
-    }
-
-    // The tone heard over a second once the position has moved on by 1.5 s.
-    TSinkMonitor::TMeasure Heard()
-    {
-        TSinkMonitor monitor;
-        monitor.Start();
-        const qint64 from = PositionMs();
-        Await([&] { return PositionMs() > from + 1500; }, 10000);
-        return monitor.StopLast(1.0);
-    }
-
-    // True once the middle of the picture above the control panel is the disc menu's navy.
-    bool MenuShows(const TGeometry& window) const
-    {
-        return Await([&] {
-            const QImage screen = Screen();
-            const QPoint middle = window.rect.topLeft() + QPoint(window.rect.width() / 2, (window.rect.height() - 54) / 2);
-            const QRgb p = screen.pixel(middle);
-            return qBlue(p) > 90 && qRed(p) < 40 && qGreen(p) < 40;
-        }, 10000);
-    }
-
-    // A point of the disc menu's button `n` (1 or 2) on the screen. The menu's picture (720x576
-    // at 4:3) fills the window above the control panel, centred; its buttons cover the picture's
-    // pixels 40..160 across and 60..100 and 160..200 down.
-    static QPoint Button(const TGeometry& window, int n)
-    {
-        const int pictureHeight = window.rect.height() - 54;
-        const int pictureWidth = pictureHeight * 4 / 3;
-        return {window.rect.left() + (window.rect.width() - pictureWidth) / 2 + 100 * pictureWidth / 720,
-                window.rect.top() + (n == 1 ? 80 : 180) * pictureHeight / 576};
-    }
-    void Click(const QPoint& at) const { Run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"}); }
-
-    const QString fDisc = TDvdFixture::Instance().Root();
-    std::optional<TAccessibilityBus> fReader;
-    std::unique_ptr<TMenuReader> fMenus;
-};
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 // Open DVD on the folder holding VIDEO_TS: the disc's menu shows, silent, with the transport
 // waiting for a title; a click on its second button plays title 2.
@@ -204,13 +45,9 @@ TEST_F(DvdProcess, OpenDvdOnTheFolderHoldingVideoTsShowsTheDiscMenuWhoseButtonPl
 // The handed-over disc's DVD menus read as worded, and what is chosen there heard and seen.
 TEST_F(DvdProcess, TheDvdMenusListAndChooseTheDiscsTitlesChaptersAndStreams)
 {
-    StartPlayer({fDisc + QStringLiteral("/VIDEO_TS/VIDEO_TS.IFO")});
-    TGeometry window = ShownWindow();
-    ASSERT_FALSE(window.rect.isEmpty());
-    ASSERT_TRUE(Await([&] { return Run("xdotool", {"getwindowname", window.window}).trimmed() == "DVD"; }, 15000)) << "the disc did not open";
-    window = SettledWindow(Window());
-    const QPoint video = window.rect.topLeft() + QPoint(window.rect.width() / 2, (window.rect.height() - 54) / 2);
-    ASSERT_TRUE(MenuShows(window)) << "the disc menu's picture";
+    const TGeometry window = StartWithDisc(fDisc);
+    ASSERT_FALSE(window.rect.isEmpty()) << "the disc did not open at its menu";
+    const QPoint video = Middle(window);
 
     EXPECT_EQ(Names(Read(video, {"DVD Control", "Titles"})), (QStringList{"Title 1", "Title 2"}));
     EXPECT_EQ(CanPlay(video), false) << "the transport waits for a title";
@@ -299,6 +136,58 @@ TEST_F(DvdProcess, ADiscWithATruncatedIfoOrVobNeverEndsOrHangsTheProgram)
         QTest::qWait(3000);
         EXPECT_EQ(fPlayer->state(), QProcess::Running) << "the program ended";
         EXPECT_GE(PositionMs(), 0) << "the program does not answer";
+        EXPECT_TRUE(StopPlayer()) << "the program did not end when asked";
+    }
+}
+
+// Open DVD on folders without DVD content, one with files of other kinds and one whose VIDEO_TS
+// holds none of a disc's: the message says the DVD cannot be rendered and why, and once it is
+// answered the player is idle, with nothing to play.
+TEST_F(DvdProcess, OpenDvdOnAFolderWithoutDvdContentSaysCannotRenderTheDvdAndLeavesThePlayerIdle)
+{
+    const struct {
+        const char* name;
+        const char* file;
+    } cases[] = {{"other_files", "notes.txt"}, {"empty_video_ts", "VIDEO_TS/notes.txt"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(QDir(folder.path()).mkpath(QFileInfo(folder.filePath(QString::fromLatin1(c.file))).path()));
+        QFile other(folder.filePath(QString::fromLatin1(c.file)));
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly) && other.write("not a disc\n") > 0);
+        other.close();
+        WriteSetting("Global", "OpenDVDPath", folder.path());
+        StartPlayer({});
+        const TGeometry window = ShownWindow();
+        ASSERT_FALSE(window.rect.isEmpty());
+        const int base = VisibleWindows();
+        Key(window, "ctrl+d");
+        ASSERT_TRUE(Await([&] { return VisibleWindows() == base + 1; }, 10000)) << "no folder dialog";
+        QTest::qWait(500);
+        Run("xdotool", {"key", "--window", OtherWindows(window).value(0), "Return"});
+
+        bool titled = false, explained = false;
+        Await([&] {
+            for (const TAccessibleObject& o : fReader->Objects()) {
+                titled = titled || o.name.contains(u"Cannot render the DVD");
+                explained = explained || o.name.contains(u"The specified path does not point to a valid DVD disc.");
+            }
+            return titled && explained;
+        }, 15000);
+        EXPECT_TRUE(titled) << "no message says the DVD cannot be rendered";
+        EXPECT_TRUE(explained) << "the message does not say why";
+        const QString box = MessageWindow(window);
+        ASSERT_FALSE(box.isEmpty()) << "no message over the window";
+        // A message shown a moment ago may not take the keyboard yet.
+        for (int attempt = 0; attempt < 3 && VisibleWindows() != base; ++attempt) {
+            Key(TGeometry{box, {}}, "Return");
+            Await([&] { return VisibleWindows() == base; }, 2000);
+        }
+        EXPECT_EQ(VisibleWindows(), base) << "the message stayed";
+
+        EXPECT_NE(Run("xdotool", {"getwindowname", window.window}).trimmed(), "DVD");
+        EXPECT_EQ(MprisFlag("CanPlay"), false) << "nothing is open to play";
+        EXPECT_EQ(PositionMs(), 0);
         EXPECT_TRUE(StopPlayer()) << "the program did not end when asked";
     }
 }
