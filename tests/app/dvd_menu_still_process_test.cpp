@@ -2,9 +2,9 @@
 // real program: what the DVD menus choose meanwhile is done, and the program keeps answering.
 #include "dvd_process.h"
 
-// The menu's picture has stood for a while, so the navigator waits in its still. The disc menu
-// commands and then Title 2 of the Titles menu are chosen there; after each the media-player
-// service still answers, and title 2 is heard.
+// The menu's picture has stood for a while, so the navigator waits in its still. The six disc
+// menu commands and then Title 2 of the Titles menu are chosen there; after each the
+// media-player service still answers, and title 2 is heard.
 TEST_F(DvdProcess, TheDvdMenusChosenWhileTheDiscMenuStandsStillAreDoneAndTheProgramKeepsAnswering)
 {
     const TGeometry window = StartWithDisc(fDisc);
@@ -12,11 +12,22 @@ TEST_F(DvdProcess, TheDvdMenusChosenWhileTheDiscMenuStandsStillAreDoneAndTheProg
     const QPoint video = Middle(window);
     QTest::qWait(2000);
 
-    // From the first menu the Title and Root menu commands lead to that menu again.
-    for (const char* command : {"Title Menu", "Root Menu"}) {
-        SCOPED_TRACE(command);
-        ASSERT_TRUE(Choose(video, {"DVD Control", QString::fromLatin1(command)})) << "the menus did not close";
+    // The disc menu commands from the still: the first menu's own (Title, Root) show it again,
+    // the title set's play title 1 from a chapter of their own, and the Root Menu command goes
+    // back to the first menu and on to its still.
+    const struct {
+        const char* command;
+        bool playsTitle;
+    } commands[] = {{"Title Menu", false}, {"Root Menu", false},  {"Subtitle Menu", true},
+                    {"Audio Menu", true},  {"Angle Menu", true}, {"Chapter Menu", true}};
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.command);
+        ASSERT_TRUE(Choose(video, {"DVD Control", QString::fromLatin1(c.command)})) << "the menus did not close";
         EXPECT_GE(PositionMs(), 0) << "the program does not answer";
+        if (c.playsTitle) {
+            EXPECT_TRUE(Await([&] { return MprisFlag("CanPlay") == true && PositionMs() > 500; })) << "no title plays";
+            ASSERT_TRUE(Choose(video, {"DVD Control", "Root Menu"}));
+        }
         EXPECT_TRUE(MenuShows(window));
         EXPECT_EQ(CanPlay(video), false) << "the transport waits for a title";
         QTest::qWait(1500);
