@@ -180,8 +180,10 @@ HResult TDvdNavigatorFilter::Jump(GstFormat format, gint64 value)
     // the jump, whose flush drops what the release started.
     fJumper = std::this_thread::get_id();
     const gulong hold = gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BLOCK_DOWNSTREAM, &TDvdNavigatorFilter::HoldOutput, this, nullptr);
+    // Without a still seen (a disc without menus, outside its titles) the jump is made as it is.
+    const bool still = fStill;
     HResult result = hr::VFW_E_DVD_OPERATION_INHIBITED;
-    if (LetStillGo(inTitle)) result = Seek(format, value);
+    if (LetStillGo(inTitle) || !still) result = Seek(format, value);
     else qCWarning(lcDvdNavigator) << "the navigator of" << fFolder << "cannot leave its still picture";
     gst_pad_remove_probe(pad, hold);
     fJumper = std::thread::id();
@@ -292,9 +294,15 @@ HResult TDvdNavigatorFilter::ResendSubpicture()
     GstElement* source = pad ? gst_pad_get_parent_element(pad) : nullptr;
     if (!source) return hr::VFW_E_WRONG_STATE;
     // The source sends an event of this kind on its streaming thread before its next block,
-    // through KeepStreamChoice, which fills in the streams.
+    // through KeepStreamChoice, which fills in the streams. It goes to the source's own handler,
+    // which only queues it: gst_element_send_event would first take the element's state lock,
+    // which a navigation command holds while it waits for the streaming thread this may run on.
     GstStructure* s = gst_structure_new(kDvdEvent, "event", G_TYPE_STRING, kSubpictureTrack, nullptr);
-    const bool sent = gst_element_send_event(source, gst_event_new_custom(GST_EVENT_CUSTOM_DOWNSTREAM, s));
+    GstElementClass* sourceClass = GST_ELEMENT_GET_CLASS(source);
+    GstEvent* event = gst_event_new_custom(GST_EVENT_CUSTOM_DOWNSTREAM, s);
+    bool sent = false;
+    if (sourceClass->send_event) sent = sourceClass->send_event(source, event);
+    else gst_event_unref(event);
     gst_object_unref(source);
     return sent ? hr::S_OK : hr::E_FAIL;
 }
