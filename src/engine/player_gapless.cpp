@@ -64,6 +64,10 @@ void TPlayer::WatchForJoint()
 {
     if (fMediaLoaded && fGraph->State() == TGraphState::Running) {
         if (!fJointTimer.isActive()) fJointTimer.start();
+        // A file shorter than the look-ahead is joined from its start: its decoder reaches the
+        // end a sound buffer ahead of what is heard, sooner than the timer's next tick. Queued,
+        // so the graph is not changed from inside its own state change.
+        QMetaObject::invokeMethod(this, &TPlayer::JointTick, Qt::QueuedConnection);
     } else {
         fJointTimer.stop();
     }

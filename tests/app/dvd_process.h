@@ -3,27 +3,15 @@
 // The test DVD in the real program: its menus read as a screen reader reads them while the
 // keyboard walks the context menu, what they do heard at the test sound server, seen on the
 // screen and read back from the media-player service.
-#include "menu_process.h"
+#include "menu_reader_process.h"
 #include "platform/store/settings_store.h"
 #include "support/dvd_fixture.h"
-#include "support/menu_reader.h"
 #include "support/sink_monitor.h"
 
-#include <QDBusMessage>
-#include <QDBusVariant>
 #include <QImage>
-#include <memory>
 #include <optional>
 
 using TItem = TMenuReader::TItem;
-
-// A menu's items as "name" and separators as "-"; a name loses what follows a tab (a shortcut).
-inline QStringList Names(const QList<TItem>& items)
-{
-    QStringList names;
-    for (const TItem& item : items) names << (item.role == u"separator" ? QStringLiteral("-") : item.name.section(u'\t', 0, 0));
-    return names;
-}
 
 inline std::optional<TItem> Named(const QList<TItem>& items, const QString& name)
 {
@@ -32,79 +20,15 @@ inline std::optional<TItem> Named(const QList<TItem>& items, const QString& name
     return std::nullopt;
 }
 
-class DvdProcess : public MenuProcess {
+class DvdProcess : public MenuReaderProcess {
 protected:
     void SetUp() override
     {
-        MenuProcess::SetUp();
+        MenuReaderProcess::SetUp();
         if (IsSkipped()) return;
-        if (QStandardPaths::findExecutable(QStringLiteral("/usr/libexec/at-spi-bus-launcher")).isEmpty())
-            GTEST_SKIP() << "the accessibility bus is not installed";
         if (!TSinkMonitor::Available()) GTEST_SKIP() << "no test sound server";
         ASSERT_FALSE(fDisc.isEmpty()) << "the test DVD could not be made";
         WriteSetting("Global", "VolumeLevel", "100");
-        const QDBusConnection session = fBus.Connect(QStringLiteral("reader"));
-        fReader.emplace(session);
-        ASSERT_TRUE(fReader->Valid());
-        // What a screen reader does when it starts: tell the desktop one is listening.
-        QDBusMessage enable = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-                                                             QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"));
-        enable.setArguments({QStringLiteral("org.a11y.Status"), QStringLiteral("ScreenReaderEnabled"), QVariant::fromValue(QDBusVariant(true))});
-        ASSERT_EQ(session.call(enable, QDBus::Block, 5000).type(), QDBusMessage::ReplyMessage);
-        fMenus = std::make_unique<TMenuReader>(*fReader);
-        ASSERT_TRUE(fMenus->Listening());
-    }
-
-    // Opens the context menu with a right click at `at` and walks down the items named in `path`
-    // with the keyboard, opening each submenu on the way; at the last name `last` is pressed
-    // ("Right" opens it, "Return" chooses it). False when a name was not reached.
-    bool Walk(const QPoint& at, const QStringList& path, const char* last)
-    {
-        Run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "3"});
-        for (int step = 0; step < path.size(); ++step) {
-            // A menu opened by the click has no item active; a submenu has its first one.
-            bool reached = step > 0 && Focused() == path[step];
-            for (int presses = 0; !reached && presses < 60; ++presses) {
-                const int before = fMenus->Events();
-                Run("xdotool", {"key", "Down"});
-                WaitUntil([&] { return fMenus->Events() != before; }, 2000);
-                reached = Focused() == path[step];
-            }
-            if (!reached) return false;
-            const int before = fMenus->Events();
-            Run("xdotool", {"key", step + 1 < path.size() ? "Right" : last});
-            if (step + 1 < path.size() && !WaitUntil([&] { return fMenus->Events() != before; }, 3000)) return false;
-        }
-        return true;
-    }
-
-    // The items of the menu at `path` (its last name a submenu), read while it is open; the
-    // menus are closed again.
-    QList<TItem> Read(const QPoint& at, const QStringList& path)
-    {
-        const int base = VisibleWindows();
-        QList<TItem> items;
-        if (Walk(at, path, "Right") && WaitUntil([&] { return VisibleWindows() == base + int(path.size()) + 1; }, 3000)) {
-            QTest::qWait(100);
-            items = fMenus->FocusedMenu();
-        }
-        for (int i = 0; i <= path.size() && VisibleWindows() > base; ++i) {
-            Run("xdotool", {"key", "Escape"});
-            WaitUntil([&] { return VisibleWindows() <= base + int(path.size()) - i; }, 1000, 50);
-        }
-        Run("xdotool", {"mousemove", "0", "0"});
-        return items;
-    }
-
-    // Chooses the item at the end of `path`; true once the menus have gone.
-    bool Choose(const QPoint& at, const QStringList& path)
-    {
-        const int base = VisibleWindows();
-        const bool walked = Walk(at, path, "Return");
-        Run("xdotool", {"mousemove", "0", "0"});
-        const bool closed = WaitUntil([&] { return VisibleWindows() == base; }, 5000, 50);
-        if (!closed) Run("xdotool", {"key", "Escape", "Escape", "Escape", "Escape"});
-        return walked && closed;
     }
 
     // A flag of the media-player service's player; none when it does not answer.
@@ -117,8 +41,6 @@ protected:
         if (answer == "b false") return false;
         return std::nullopt;
     }
-
-    QString Focused() const { return fMenus->FocusedName().section(u'\t', 0, 0); }
 
     // Whether a transport command can be given: Play/Pause of the Playback menu is enabled.
     std::optional<bool> CanPlay(const QPoint& at)
@@ -178,7 +100,5 @@ protected:
     }
 
     const QString fDisc = TDvdFixture::Instance().Root();
-    std::optional<TAccessibilityBus> fReader;
-    std::unique_ptr<TMenuReader> fMenus;
 };
 

@@ -1,7 +1,7 @@
 // The medium's menus of the real program, chosen from its context menu with the keyboard as a
 // user would: what the choice does is heard at the test sound server, seen on the screen and read
 // back from the media-player service on a bus of the test's own.
-#include "menu_process.h"
+#include "menu_reader_process.h"
 #include "platform/store/settings_store.h"
 #include "support/bright_span.h"
 #include "support/chapter_fixtures.h"
@@ -95,6 +95,57 @@ TEST_F(MenuProcess, TheSecondAudioStreamIsHeardAndTheOtherSubtitleStreamIsDrawn)
     const int germanSpan = widest([](int span) { return span > 0 && span < 60; });
     EXPECT_GT(germanSpan, 0) << "the second stream's subtitle is drawn";
     EXPECT_LT(germanSpan, 60) << "its two letters in place of the long line (" << englishSpan << " columns)";
+}
+
+// The movie's streams as a screen reader reads its menus: one Video item, two Audio items and two
+// Subtitles items, the first of each checked, as the splitter selected them.
+TEST_F(MenuReaderProcess, TheMoviesStreamsAreListedWithTheSelectedOnesChecked)
+{
+    const QString movie = TwoLanguageMovie();
+    ASSERT_FALSE(movie.isEmpty());
+    StartPlayer({movie});
+    const TGeometry window = ShownWindow(240 + 54);
+    ASSERT_EQ(window.rect.height(), 240 + 54);
+    const QPoint video = window.rect.topLeft() + QPoint(window.rect.width() / 2, 80);
+    ASSERT_TRUE(Await([&] { return PositionMs() > 1000; })) << "the movie did not play";
+    const struct {
+        const char* menu;
+        int items;
+    } cases[] = {{"Video", 1}, {"Audio", 2}, {"Subtitles", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.menu);
+        const QList<TItem> items = Read(video, {QString::fromLatin1(c.menu)});
+        ASSERT_EQ(items.size(), c.items) << Names(items).join(u'|').toStdString();
+        for (int i = 0; i < items.size(); ++i) {
+            EXPECT_FALSE(items[i].name.isEmpty());
+            EXPECT_TRUE(items[i].enabled);
+            EXPECT_EQ(items[i].checked, i == 0) << items[i].name.toStdString();
+        }
+        if (c.items == 2) EXPECT_NE(items[0].name, items[1].name) << "each stream is told apart";
+    }
+}
+
+// The sixty chapters as a screen reader reads them: three columns from 1, 26 and 51, each column's
+// items made as it opens, the sixtieth at 3725.6 s read "[01:02:06] Sixty", the first checked.
+TEST_F(MenuReaderProcess, SixtyChaptersAreReadInColumnsFromOneTwentySixAndFiftyOne)
+{
+    const QString file = chapter_fixtures::SixtyChapters();
+    ASSERT_FALSE(file.isEmpty());
+    StartPlayer({file});
+    const TGeometry window = ShownWindow();
+    ASSERT_FALSE(window.rect.isEmpty());
+    const QPoint inside = window.rect.center();
+    ASSERT_TRUE(Await([&] { return PositionMs() > 500; })) << "the file did not play";
+    EXPECT_EQ(Names(Read(inside, {"Chapters"})), (QStringList{"1–25", "26–50", "51–60"}));
+    const QList<TItem> first = Read(inside, {"Chapters", "1–25"});
+    ASSERT_EQ(first.size(), 25);
+    EXPECT_EQ(first[0].name, u"[00:00:00] Chapter 1");
+    EXPECT_TRUE(first[0].checked);
+    const QList<TItem> third = Read(inside, {"Chapters", "51–60"});
+    ASSERT_EQ(third.size(), 10) << Names(third).join(u'|').toStdString();
+    EXPECT_EQ(third[0].name, u"[00:50:00] Chapter 51");
+    EXPECT_EQ(third[9].name, u"[01:02:06] Sixty");
+    EXPECT_FALSE(third[9].checked);
 }
 
 // Sixty chapters in three columns of the Chapters menu: the last item of the third column is the

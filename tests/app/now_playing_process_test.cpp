@@ -521,3 +521,63 @@ TEST_F(CueTracksProcess, OutsizedAndBrokenTagsSheetsChaptersAndNamesNeitherStall
     EXPECT_EQ(FilesBelow(home.path()), homeBefore) << FilesBelow(home.path()).join(u'\n').toStdString();
     EXPECT_EQ(FilesBelow(temporary.path()), temporaryBefore) << FilesBelow(temporary.path()).join(u'\n').toStdString();
 }
+
+namespace {
+
+// A PNG of the four quarters, 4,500 pixels a side, whose low seven bits of every channel are
+// noise so it does not compress: some 55 MB. Scaled down, the noise averages out.
+QByteArray HugeQuarters(QImage* image)
+{
+    constexpr int kSide = 4500;
+    static const QRgb colours[] = {qRgb(128, 0, 0), qRgb(0, 128, 0), qRgb(0, 0, 128), qRgb(128, 128, 0)};
+    *image = QImage(kSide, kSide, QImage::Format_RGB888);
+    quint32 seed = 12345;
+    for (int y = 0; y < kSide; ++y) {
+        uchar* line = image->scanLine(y);
+        for (int x = 0; x < kSide; ++x) {
+            const QRgb base = colours[(y >= kSide / 2) * 2 + (x >= kSide / 2)];
+            for (const int channel : {qRed(base), qGreen(base), qBlue(base)}) {
+                seed = seed * 1664525u + 1013904223u;
+                *line++ = uchar(channel | (seed >> 25));
+            }
+        }
+    }
+    return Png(*image);
+}
+
+} // namespace
+
+// An MP3 whose tag holds a valid picture of over 50 MB: the picture is read and decoded away from
+// the window's thread, which goes on answering, and shown smoothly scaled into the cover.
+TEST_F(NowPlayingProcess, AFiftyMegabytePictureIsShownScaledIntoTheCoverWhileTheWindowAnswers)
+{
+    TTagFixtures f;
+    QImage picture;
+    const QByteArray png = HugeQuarters(&picture);
+    ASSERT_GT(png.size(), 50 * 1024 * 1024);
+    const QString mp3 = f.Mp3WithPicture(QStringLiteral("huge-cover.mp3"), png, "image/png", "Huge");
+    ASSERT_FALSE(mp3.isEmpty());
+    StartPlayer({});
+    ASSERT_FALSE(ShownWindow().rect.isEmpty());
+    TAnswerTimer loading(fBus.Connect(QStringLiteral("answers")));
+    ASSERT_TRUE(OpenFile(mp3));
+    TShowing showing;
+    QImage want, shown;
+    const bool same = Await(
+        [&] {
+            showing = Showing();
+            if (showing.cover.isEmpty()) return false;
+            want = picture.scaled(showing.cover.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            shown = Screen().copy(showing.cover);
+            return showing.marquee == u" - Huge" && MeanDifference(shown, want) < 6;
+        },
+        30000);
+    const qint64 longest = loading.Stop();
+    std::printf("[ measure  ] a %lld-byte picture: the window answered within %lld ms at worst while it loaded\n", static_cast<long long>(png.size()),
+                static_cast<long long>(longest));
+    EXPECT_TRUE(same) << "the marquee read \"" << showing.marquee.value_or(QStringLiteral("<not found>")).toStdString() << "\", the cover "
+                      << MeanDifference(shown, want) << " levels from the picture";
+    EXPECT_GT(MeanDifference(want, TNowPlaying::DefaultCover(want.size())), 30) << "the default picture is far from it";
+    EXPECT_LT(longest, 500);
+    EXPECT_FALSE(loading.Unanswered());
+}

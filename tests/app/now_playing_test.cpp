@@ -262,7 +262,33 @@ TEST(MediumMenuView, ChaptersBeyondOneColumnGoIntoColumnsOfTwentyFiveAndFiveThou
     built.start();
     view.Show(menus);
     std::printf("[ measure  ] 5000 chapters shown in the menu in %lld ms\n", static_cast<long long>(built.elapsed()));
+    // A column's items are made as it is about to show, with the check as it stands then.
+    ASSERT_EQ(chapters->actions().size(), 200);
+    const auto made = [&] {
+        int count = 0;
+        for (QAction* column : chapters->actions()) count += int(column->menu()->actions().size());
+        return count;
+    };
+    EXPECT_EQ(made(), 0) << "no chapter item is made before its column shows";
+    menus.Check(TMenuKind::Chapters, 4010);
+    view.Show(menus);
+    QMenu* column = chapters->actions()[160]->menu();
+    column->popup(QPoint(0, 0));
+    column->hide();
+    ASSERT_EQ(column->actions().size(), 25);
+    EXPECT_EQ(made(), 25) << "only the column shown";
+    EXPECT_EQ(column->actions()[10]->text(), QStringLiteral("[00:00:00] \x01name4010"));
+    EXPECT_TRUE(column->actions()[10]->isChecked());
+    column->actions()[10]->trigger();
+    ASSERT_EQ(chosen.size(), 2);
+    EXPECT_EQ(chosen[1][1].toInt(), 4010);
+    column->popup(QPoint(0, 0));
+    column->hide();
+    EXPECT_EQ(column->actions().size(), 25) << "a column shown again is not filled again";
     EXPECT_EQ(view.Items(TMenuKind::Chapters).size(), 5000);
+    EXPECT_EQ(made(), 5000);
+    EXPECT_TRUE(view.Items(TMenuKind::Chapters)[4010]->isChecked());
+    EXPECT_FALSE(view.Items(TMenuKind::Chapters)[0]->isChecked());
     EXPECT_EQ(chapters->actions().size(), 200);
     view.Show(TMediumMenus{});
     EXPECT_FALSE(chapters->isEnabled());

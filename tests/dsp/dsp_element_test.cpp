@@ -1,3 +1,4 @@
+#include "dsp/element/dsp_filter.h"
 #include "dsp/element/filter_item.h"
 #include "dsp/element/iqx_dsp_filter_pcm_callback.h"
 #include "dsp/iqx_amplify.h"
@@ -233,49 +234,79 @@ TEST(DSPElement, CompressedAudioPassesUntouchedAndShowsNothing)
     EXPECT_TRUE(recorder.fBufferRates.empty());
 }
 
+// One question to the visual interface; the block and its size agree with the answer.
+TQxResult VisualDataOf(IQxDSPFilterVisualInterface* visual)
+{
+    const void* buffer = &visual;
+    std::int32_t size = -1;
+    const TDSStream* stream = nullptr;
+    const TQxResult result = visual->get_VisualData(&buffer, &size, &stream);
+    EXPECT_EQ(result == S_OK, buffer != nullptr);
+    EXPECT_EQ(result == S_OK, size == 65536);
+    return result;
+}
+
+// Generous: a loaded machine may be slow to play the first buffers.
+bool VisualDataWithin(IQxDSPFilterVisualInterface* visual, int tries)
+{
+    for (int i = 0; i < tries; ++i) {
+        if (VisualDataOf(visual) == S_OK) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+constexpr const char* kRealTimeTone = "audiotestsrc wave=sine freq=1000 ! audio/x-raw,format=S16LE,rate=44100,channels=2 ! "
+                                      "qxdspfilter name=dsp ! fakesink sync=true";
+
 // The states in which nothing is served, on a pipeline that plays in real time.
 TEST(DSPElement, VisualDataOnlyWhilePlaying)
 {
-    TDSPPipeline p("audiotestsrc wave=sine freq=1000 ! audio/x-raw,format=S16LE,rate=44100,channels=2 ! "
-                   "qxdspfilter name=dsp ! fakesink sync=true");
+    TDSPPipeline p(kRealTimeTone);
     ASSERT_TRUE(p.Valid());
     IQxDSPFilterVisualInterface* visual = p.Visual();
-    const auto served = [&] {
-        const void* buffer = &visual;
-        std::int32_t size = -1;
-        const TDSStream* stream = nullptr;
-        const TQxResult result = visual->get_VisualData(&buffer, &size, &stream);
-        EXPECT_EQ(result == S_OK, buffer != nullptr);
-        EXPECT_EQ(result == S_OK, size == 65536);
-        return result;
-    };
-    // Generous: the ring needs a third of a second of real-time sound, and a loaded machine may be slow to give it.
-    const auto servedWithin = [&](int tries) {
-        for (int i = 0; i < tries; ++i) {
-            if (served() == S_OK) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
-    };
-    EXPECT_EQ(served(), S_FALSE);   // never played
+    EXPECT_EQ(VisualDataOf(visual), S_FALSE);   // never played
     ASSERT_TRUE(p.SetState(GST_STATE_PAUSED));
-    EXPECT_EQ(served(), S_FALSE);   // prerolled, not playing
+    EXPECT_EQ(VisualDataOf(visual), S_FALSE);   // prerolled, not playing
     ASSERT_TRUE(p.SetState(GST_STATE_PLAYING));
-    EXPECT_TRUE(servedWithin(250));
+    EXPECT_TRUE(VisualDataWithin(visual, 250));
 
     // During a flush: asked from the flush itself, as it leaves the element.
     TVisualDataOnEvent duringFlush(p, GST_EVENT_FLUSH_START);
     ASSERT_TRUE(gst_element_seek_simple(p.Pipeline(), GST_FORMAT_TIME, GstSeekFlags(GST_SEEK_FLAG_FLUSH), GST_SECOND / 2));
     gst_element_get_state(p.Pipeline(), nullptr, nullptr, 10 * GST_SECOND);
     EXPECT_EQ(duringFlush.Result(), S_FALSE);
-    EXPECT_TRUE(servedWithin(250));   // and again after it
+    EXPECT_TRUE(VisualDataWithin(visual, 250));   // and again after it
 
     ASSERT_TRUE(p.SetState(GST_STATE_PAUSED));
-    EXPECT_EQ(served(), S_FALSE);
+    EXPECT_EQ(VisualDataOf(visual), S_FALSE);
     ASSERT_TRUE(p.SetState(GST_STATE_PLAYING));
-    EXPECT_TRUE(servedWithin(250));
+    EXPECT_TRUE(VisualDataWithin(visual, 250));
     ASSERT_TRUE(p.SetState(GST_STATE_READY));
-    EXPECT_EQ(served(), S_FALSE);   // stopped
+    EXPECT_EQ(VisualDataOf(visual), S_FALSE);   // stopped
+}
+
+// A flush can overtake a buffer already inside the element: that buffer is recorded after the
+// flush cleared the ring, stamped with its time from before the seek. The ring must start again
+// with the first buffer after the flush; anchored on the stale one it stays behind what is heard
+// and never serves again (a spectrum frozen after a seek). Done here by hand, as the race would.
+TEST(DSPElement, VisualDataFollowsTheSoundAfterAFlushOvertookABuffer)
+{
+    TDSPPipeline p(kRealTimeTone);
+    ASSERT_TRUE(p.Valid());
+    auto* filter = dynamic_cast<TQxDSPFilter*>(p.Control());
+    ASSERT_NE(filter, nullptr);
+    ASSERT_TRUE(p.SetState(GST_STATE_PLAYING));
+    // A seek forward, from the first second to the third.
+    ASSERT_TRUE(gst_element_seek_simple(p.Pipeline(), GST_FORMAT_TIME, GstSeekFlags(GST_SEEK_FLAG_FLUSH), 2 * GST_SECOND));
+    ASSERT_NE(gst_element_get_state(p.Pipeline(), nullptr, nullptr, 10 * GST_SECOND), GST_STATE_CHANGE_FAILURE);
+    ASSERT_TRUE(VisualDataWithin(p.Visual(), 250));
+
+    std::vector<std::uint8_t> overtaken(4096);
+    filter->BeginFlush();
+    filter->Transform(overtaken.data(), std::int32_t(overtaken.size()), 0);
+    filter->EndFlush();
+    EXPECT_TRUE(VisualDataWithin(p.Visual(), 250));
 }
 
 }  // namespace

@@ -137,6 +137,38 @@ TEST(Gapless, TwoHalvesOfASineJoinWithoutAGapOrAClickInEveryFormat)
     }
 }
 
+// Files shorter than the look-ahead: each joint is prepared as soon as the file before it starts.
+TEST(Gapless, ShortFilesInARowJoinEveryOne)
+{
+    if (!TSinkMonitor::Available()) GTEST_SKIP() << "no test sound server";
+    TLowLatencySink busy;
+    ASSERT_TRUE(busy.Valid());
+    // 0.25 s of the sine is 250 whole periods: the parts follow each other in phase.
+    constexpr double kShort = 0.25;
+    constexpr int kParts = 5;
+    const QString part = Encoded(Sine(44100, kShort), ".flac", {});
+    ASSERT_FALSE(part.isEmpty());
+    QTemporaryDir folder;
+    QStringList rows;
+    for (int i = 0; i < kParts; ++i) {
+        rows << folder.filePath(QStringLiteral("part%1.flac").arg(i));
+        ASSERT_TRUE(QFile::copy(part, rows.back()));
+    }
+    TPlayerRig rig;
+    TSinkMonitor monitor;
+    const TPlayedRows played = PlayToTheEnd(rig, rows, monitor);
+    EXPECT_EQ(played.joined, (QList<int>{1, 2, 3, 4}));
+    EXPECT_EQ(played.played, QList<int>{0});
+    std::vector<double> joints;
+    for (int i = 1; i < kParts; ++i) joints.push_back(i * kShort);
+    const TJointMeasure joint = TJointMeasure::Of(played.recording, kFrequency, kAmplitude, 0.0, joints);
+    std::printf("[ joint    ] %d parts of %.2f s: gap %.2f ms at %.3f s, second difference %.4f (the sine's own %.4f)\n", kParts,
+                kShort, joint.longestGapMs, joint.gapAtSeconds, joint.largestStep, joint.sineStep);
+    EXPECT_NEAR(joint.soundSeconds, kParts * kShort, 0.05);
+    EXPECT_LE(joint.longestGapMs, 1.0);
+    EXPECT_LT(joint.largestStep, 2 * joint.sineStep);
+}
+
 TEST(Gapless, SwitchedOffTheNextFileOpensAfterTheEndAsBefore)
 {
     if (!TSinkMonitor::Available()) GTEST_SKIP() << "no test sound server";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/spawned_tool.h"
+#include "support/temp_env.h"
 
 #include <QDir>
 #include <QStringList>
@@ -38,5 +39,8 @@ public:
     QString Path(const QString& name) const { return fDir.filePath(name); }
 
 private:
-    QTemporaryDir fDir;
+    TMediaFixtures() = default;
+
+    // Under the temporary folder the program started with, whichever test asks first.
+    QTemporaryDir fDir{kProgramTempPath + QStringLiteral("/media-fixtures-XXXXXX")};
 };

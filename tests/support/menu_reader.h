@@ -44,8 +44,7 @@ public:
     // Every item of the menu holding the focused item, separators included, top to bottom.
     QList<TItem> FocusedMenu() const
     {
-        QList<TItem> items;
-        if (fFocused.first.isEmpty()) return items;
+        if (fFocused.first.isEmpty()) return {};
         const QVariant parent = TAccessibilityBus::Property(fBus, fFocused.first, fFocused.second, kAccessible, "Parent");
         const QDBusArgument reference = parent.value<QDBusArgument>();
         QString service;
@@ -53,8 +52,31 @@ public:
         reference.beginStructure();
         reference >> service >> path;
         reference.endStructure();
-        if (service.isEmpty()) service = fFocused.first;
-        for (const auto& [childService, childPath] : TAccessibilityBus::Children(fBus, service, path.path())) {
+        return ItemsOf(service.isEmpty() ? fFocused.first : service, path.path());
+    }
+
+    // Every item of the submenu of the focused item, whether it is open or not; none when the
+    // item has no submenu.
+    QList<TItem> FocusedSubmenu() const
+    {
+        if (fFocused.first.isEmpty()) return {};
+        const auto below = TAccessibilityBus::Children(fBus, fFocused.first, fFocused.second);
+        return below.isEmpty() ? QList<TItem>() : ItemsOf(below.first().first, below.first().second);
+    }
+
+private slots:
+    void Focused(const QDBusMessage& message)
+    {
+        fFocused = {message.service(), message.path()};
+        ++fEvents;
+    }
+
+private:
+    // The items of the menu at `path` of `service`.
+    QList<TItem> ItemsOf(const QString& service, const QString& path) const
+    {
+        QList<TItem> items;
+        for (const auto& [childService, childPath] : TAccessibilityBus::Children(fBus, service, path)) {
             TItem item;
             item.role = TAccessibilityBus::Call(fBus, childService, childPath, kAccessible, "GetRoleName").value(0).toString();
             item.name = Name(childService, childPath);
@@ -67,14 +89,6 @@ public:
         return items;
     }
 
-private slots:
-    void Focused(const QDBusMessage& message)
-    {
-        fFocused = {message.service(), message.path()};
-        ++fEvents;
-    }
-
-private:
     static inline const QString kAccessible = QStringLiteral("org.a11y.atspi.Accessible");
     // Bits of the first word of an object's state set.
     static constexpr int kStateChecked = 4, kStateEnabled = 8;

@@ -113,7 +113,8 @@ public:
         if (withCover) arguments += {"-i", cover, "-map", "0:a", "-map", "1:v", "-c:v", "copy", "-disposition:v", "attached_pic"};
         arguments += codec;
         arguments += {"-metadata", "title=Song", "-metadata", "artist=Singer", "-metadata", "track=3/9", "-metadata", "disc=1/2"};
-        const QString made = TMediaFixtures::Instance().Make(QStringLiteral("source-") + name, arguments);
+        // Kept apart by the cover: a file made without one must not stand in for one made with it.
+        const QString made = TMediaFixtures::Instance().Make((withCover ? QStringLiteral("source-covered-") : QStringLiteral("source-")) + name, arguments);
         return made.isEmpty() ? QString() : Copy(made, name);
     }
 

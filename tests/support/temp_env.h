@@ -5,6 +5,11 @@
 #include <QTemporaryDir>
 #include <QtGlobal>
 
+// The temporary folder the test program started with, read before any test changes TMPDIR.
+// Folders kept for the whole run belong there: a test that points TMPDIR at a folder of its own
+// for a while would otherwise take them with it when its folder goes.
+inline const QString kProgramTempPath = QDir::tempPath();
+
 // Sets an environment variable for the lifetime of the object and restores it afterwards.
 class TScopedEnv {
 public:

@@ -102,6 +102,9 @@ void TQxDSPFilter::EndFlush()
 {
     std::lock_guard lock(fFilterLock);
     fFlushing = false;
+    // A buffer the flush overtook may have been recorded after BeginFlush, stamped with its time
+    // from before the seek: the ring starts again with the first buffer after the flush.
+    fRing.Restart();
     // A flush brings new data after an end of stream (a seek back).
     fEOS = false;
 }
