@@ -1,94 +1,12 @@
 // The test DVD in the real program: opened as a user opens it, its menus read as a screen reader
 // reads them while the keyboard walks the context menu, what they do heard at the test sound
 // server, seen on the screen and read back from the media-player service.
-#include "menu_reader_process.h"
-#include "platform/store/settings_store.h"
-#include "support/dvd_fixture.h"
-#include "support/sink_monitor.h"
+#include "dvd_process.h"
 
-#include <QDBusMessage>
-#include <QDBusVariant>
-#include <QImage>
-#include <memory>
-#include <optional>
-
-namespace {
-
-using TItem = TMenuReader::TItem;
-
-std::optional<TItem> Named(const QList<TItem>& items, const QString& name)
-{
-    for (const TItem& item : items)
-        if (item.name.section(u'\t', 0, 0) == name) return item;
-    return std::nullopt;
-}
-
-} // namespace
-
-class DvdProcess : public MenuReaderProcess {
-protected:
-    void SetUp() override
-    {
-        MenuReaderProcess::SetUp();
-        if (IsSkipped()) return;
-        if (!TSinkMonitor::Available()) GTEST_SKIP() << "no test sound server";
-        ASSERT_FALSE(fDisc.isEmpty()) << "the test DVD could not be made";
-        WriteSetting("Global", "VolumeLevel", "100");
-    }
-
-    // A flag of the media-player service's player; none when it does not answer.
-    std::optional<bool> MprisFlag(const char* name) const
-    {
-        const QByteArray answer = Run("busctl", {QStringLiteral("--address=") + fBus.Address(), "get-property", "org.mpris.MediaPlayer2.ondarix",
-                                                 "/org/mpris/MediaPlayer2", "org.mpris.MediaPlayer2.Player", QString::fromLatin1(name)})
-                                      .trimmed();
-        if (answer == "b true") return true;
-        if (answer == "b false") return false;
-        return std::nullopt;
-    }
-
-    // Whether a transport command can be given: Play/Pause of the Playback menu is enabled.
-    std::optional<bool> CanPlay(const QPoint& at)
-    {
-        const auto item = Named(Read(at, {"Playback"}), QStringLiteral("Play/Pause"));
-        return item ? std::optional<bool>(item->enabled) : std::nullopt;
-    }
-
-    // The tone heard over a second once the position has moved on by 1.5 s.
-    TSinkMonitor::TMeasure Heard()
-    {
-        TSinkMonitor monitor;
-        monitor.Start();
-        const qint64 from = PositionMs();
-        Await([&] { return PositionMs() > from + 1500; }, 10000);
-        return monitor.StopLast(1.0);
-    }
-
-    // True once the middle of the picture above the control panel is the disc menu's navy.
-    bool MenuShows(const TGeometry& window) const
-    {
-        return Await([&] {
-            const QImage screen = Screen();
-            const QPoint middle = window.rect.topLeft() + QPoint(window.rect.width() / 2, (window.rect.height() - 54) / 2);
-            const QRgb p = screen.pixel(middle);
-            return qBlue(p) > 90 && qRed(p) < 40 && qGreen(p) < 40;
-        }, 10000);
-    }
-
-    // A point of the disc menu's button `n` (1 or 2) on the screen. The menu's picture (720x576
-    // at 4:3) fills the window above the control panel, centred; its buttons cover the picture's
-    // pixels 40..160 across and 60..100 and 160..200 down.
-    static QPoint Button(const TGeometry& window, int n)
-    {
-        const int pictureHeight = window.rect.height() - 54;
-        const int pictureWidth = pictureHeight * 4 / 3;
-        return {window.rect.left() + (window.rect.width() - pictureWidth) / 2 + 100 * pictureWidth / 720,
-                window.rect.top() + (n == 1 ? 80 : 180) * pictureHeight / 576};
-    }
-    void Click(const QPoint& at) const { Run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"}); }
-
-    const QString fDisc = TDvdFixture::Instance().Root();
-};
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 // Open DVD on the folder holding VIDEO_TS: the disc's menu shows, silent, with the transport
 // waiting for a title; a click on its second button plays title 2.
@@ -127,13 +45,9 @@ TEST_F(DvdProcess, OpenDvdOnTheFolderHoldingVideoTsShowsTheDiscMenuWhoseButtonPl
 // The handed-over disc's DVD menus read as worded, and what is chosen there heard and seen.
 TEST_F(DvdProcess, TheDvdMenusListAndChooseTheDiscsTitlesChaptersAndStreams)
 {
-    StartPlayer({fDisc + QStringLiteral("/VIDEO_TS/VIDEO_TS.IFO")});
-    TGeometry window = ShownWindow();
-    ASSERT_FALSE(window.rect.isEmpty());
-    ASSERT_TRUE(Await([&] { return Run("xdotool", {"getwindowname", window.window}).trimmed() == "DVD"; }, 15000)) << "the disc did not open";
-    window = SettledWindow(Window());
-    const QPoint video = window.rect.topLeft() + QPoint(window.rect.width() / 2, (window.rect.height() - 54) / 2);
-    ASSERT_TRUE(MenuShows(window)) << "the disc menu's picture";
+    const TGeometry window = StartWithDisc(fDisc);
+    ASSERT_FALSE(window.rect.isEmpty()) << "the disc did not open at its menu";
+    const QPoint video = Middle(window);
 
     EXPECT_EQ(Names(Read(video, {"DVD Control", "Titles"})), (QStringList{"Title 1", "Title 2"}));
     EXPECT_EQ(CanPlay(video), false) << "the transport waits for a title";
@@ -222,6 +136,58 @@ TEST_F(DvdProcess, ADiscWithATruncatedIfoOrVobNeverEndsOrHangsTheProgram)
         QTest::qWait(3000);
         EXPECT_EQ(fPlayer->state(), QProcess::Running) << "the program ended";
         EXPECT_GE(PositionMs(), 0) << "the program does not answer";
+        EXPECT_TRUE(StopPlayer()) << "the program did not end when asked";
+    }
+}
+
+// Open DVD on folders without DVD content, one with files of other kinds and one whose VIDEO_TS
+// holds none of a disc's: the message says the DVD cannot be rendered and why, and once it is
+// answered the player is idle, with nothing to play.
+TEST_F(DvdProcess, OpenDvdOnAFolderWithoutDvdContentSaysCannotRenderTheDvdAndLeavesThePlayerIdle)
+{
+    const struct {
+        const char* name;
+        const char* file;
+    } cases[] = {{"other_files", "notes.txt"}, {"empty_video_ts", "VIDEO_TS/notes.txt"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(QDir(folder.path()).mkpath(QFileInfo(folder.filePath(QString::fromLatin1(c.file))).path()));
+        QFile other(folder.filePath(QString::fromLatin1(c.file)));
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly) && other.write("not a disc\n") > 0);
+        other.close();
+        WriteSetting("Global", "OpenDVDPath", folder.path());
+        StartPlayer({});
+        const TGeometry window = ShownWindow();
+        ASSERT_FALSE(window.rect.isEmpty());
+        const int base = VisibleWindows();
+        Key(window, "ctrl+d");
+        ASSERT_TRUE(Await([&] { return VisibleWindows() == base + 1; }, 10000)) << "no folder dialog";
+        QTest::qWait(500);
+        Run("xdotool", {"key", "--window", OtherWindows(window).value(0), "Return"});
+
+        bool titled = false, explained = false;
+        Await([&] {
+            for (const TAccessibleObject& o : fReader->Objects()) {
+                titled = titled || o.name.contains(u"Cannot render the DVD");
+                explained = explained || o.name.contains(u"The specified path does not point to a valid DVD disc.");
+            }
+            return titled && explained;
+        }, 15000);
+        EXPECT_TRUE(titled) << "no message says the DVD cannot be rendered";
+        EXPECT_TRUE(explained) << "the message does not say why";
+        const QString box = MessageWindow(window);
+        ASSERT_FALSE(box.isEmpty()) << "no message over the window";
+        // A message shown a moment ago may not take the keyboard yet.
+        for (int attempt = 0; attempt < 3 && VisibleWindows() != base; ++attempt) {
+            Key(TGeometry{box, {}}, "Return");
+            Await([&] { return VisibleWindows() == base; }, 2000);
+        }
+        EXPECT_EQ(VisibleWindows(), base) << "the message stayed";
+
+        EXPECT_NE(Run("xdotool", {"getwindowname", window.window}).trimmed(), "DVD");
+        EXPECT_EQ(MprisFlag("CanPlay"), false) << "nothing is open to play";
+        EXPECT_EQ(PositionMs(), 0);
         EXPECT_TRUE(StopPlayer()) << "the program did not end when asked";
     }
 }

@@ -6,6 +6,7 @@
 #include <QLoggingCategory>
 #include <algorithm>
 #include <gst/video/navigation.h>
+#include <gst/video/video-event.h>
 
 namespace {
 
@@ -101,7 +102,8 @@ void TDvdNavigatorFilter::ElementAdded(GstBin*, GstBin*, GstElement* element, gp
     if (filter->fSourcePad) return;
     filter->fSourcePad = TGstPtr<GstPad>(gst_element_get_static_pad(element, "src"));
     if (filter->fSourcePad)
-        filter->fProbe = gst_pad_add_probe(filter->fSourcePad.get(), GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, &TDvdNavigatorFilter::KeepStreamChoice, filter, nullptr);
+        filter->fProbe = gst_pad_add_probe(filter->fSourcePad.get(), GstPadProbeType(GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM | GST_PAD_PROBE_TYPE_EVENT_FLUSH),
+                                           &TDvdNavigatorFilter::KeepStreamChoice, filter, nullptr);
 }
 
 GstPad* TDvdNavigatorFilter::SourcePad() const
@@ -167,8 +169,50 @@ HResult TDvdNavigatorFilter::Navigate(GstEvent* event)
     return gst_pad_send_event(pad, event) ? hr::S_OK : hr::E_FAIL;
 }
 
-HResult TDvdNavigatorFilter::PlayTitle(int title) { return title > 0 ? Seek(NamedFormat("title"), title) : hr::E_INVALIDARG; }
-HResult TDvdNavigatorFilter::PlayChapter(int chapter) { return chapter > 0 ? Seek(NamedFormat("chapter"), chapter) : hr::E_INVALIDARG; }
+HResult TDvdNavigatorFilter::Jump(GstFormat format, gint64 value)
+{
+    const bool inTitle = InTitle();
+    // In a menu the still may come any moment: it is let go there whether it has come or not.
+    if (!fStill && inTitle) return Seek(format, value);
+    GstPad* pad = SourcePad();
+    if (!pad) return hr::VFW_E_WRONG_STATE;
+    // The output is held meanwhile, so the navigator cannot read on to the still again before
+    // the jump, whose flush drops what the release started.
+    fJumper = std::this_thread::get_id();
+    const gulong hold = gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BLOCK_DOWNSTREAM, &TDvdNavigatorFilter::HoldOutput, this, nullptr);
+    // Without a still seen (a disc without menus, outside its titles) the jump is made as it is.
+    const bool still = fStill;
+    HResult result = hr::VFW_E_DVD_OPERATION_INHIBITED;
+    if (LetStillGo(inTitle) || !still) result = Seek(format, value);
+    else qCWarning(lcDvdNavigator) << "the navigator of" << fFolder << "cannot leave its still picture";
+    gst_pad_remove_probe(pad, hold);
+    fJumper = std::thread::id();
+    return result;
+}
+
+bool TDvdNavigatorFilter::LetStillGo(bool inTitle)
+{
+    // The navigator branches on what it takes, which flushes its output; what it refuses
+    // leaves no flush. A chapter back is refused in the first chapter, a menu a disc lacks too.
+    const auto taken = [this](GstEvent* event) {
+        const int before = fFlushes;
+        return hr::Succeeded(Navigate(event)) && fFlushes != before;
+    };
+    if (inTitle)
+        return taken(gst_navigation_event_new_key_press("comma", GST_NAVIGATION_MODIFIER_NONE)) ||
+               taken(gst_navigation_event_new_key_press("period", GST_NAVIGATION_MODIFIER_NONE));
+    return taken(gst_navigation_event_new_command(GST_NAVIGATION_COMMAND_DVD_TITLE_MENU)) ||
+           taken(gst_navigation_event_new_command(GST_NAVIGATION_COMMAND_DVD_ROOT_MENU));
+}
+
+GstPadProbeReturn TDvdNavigatorFilter::HoldOutput(GstPad*, GstPadProbeInfo*, gpointer self)
+{
+    // The jumping thread's own events (a menu's highlight) pass, or it would wait for itself.
+    return static_cast<TDvdNavigatorFilter*>(self)->fJumper.load() == std::this_thread::get_id() ? GST_PAD_PROBE_PASS : GST_PAD_PROBE_OK;
+}
+
+HResult TDvdNavigatorFilter::PlayTitle(int title) { return title > 0 ? Jump(NamedFormat("title"), title) : hr::E_INVALIDARG; }
+HResult TDvdNavigatorFilter::PlayChapter(int chapter) { return chapter > 0 ? Jump(NamedFormat("chapter"), chapter) : hr::E_INVALIDARG; }
 HResult TDvdNavigatorFilter::PlayAtTime(qint64 timeMs) { return Seek(GST_FORMAT_TIME, std::max<qint64>(timeMs, 0) * GST_MSECOND); }
 
 HResult TDvdNavigatorFilter::PreviousChapter() { return Navigate(gst_navigation_event_new_key_press("comma", GST_NAVIGATION_MODIFIER_NONE)); }
@@ -180,7 +224,15 @@ GstPadProbeReturn TDvdNavigatorFilter::KeepStreamChoice(GstPad*, GstPadProbeInfo
 {
     GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
     if (!event) return GST_PAD_PROBE_OK;
-    event = static_cast<TDvdNavigatorFilter*>(self)->ChosenStreams(event);
+    auto* filter = static_cast<TDvdNavigatorFilter*>(self);
+    gboolean still = FALSE;
+    if (GST_EVENT_TYPE(event) == GST_EVENT_FLUSH_STOP) {
+        filter->fStill = false;
+        ++filter->fFlushes;
+        return GST_PAD_PROBE_OK;
+    }
+    if (gst_video_event_parse_still_frame(event, &still)) filter->fStill = bool(still);
+    event = filter->ChosenStreams(event);
     GST_PAD_PROBE_INFO_DATA(info) = event;
     return event ? GST_PAD_PROBE_OK : GST_PAD_PROBE_DROP;
 }
@@ -242,9 +294,15 @@ HResult TDvdNavigatorFilter::ResendSubpicture()
     GstElement* source = pad ? gst_pad_get_parent_element(pad) : nullptr;
     if (!source) return hr::VFW_E_WRONG_STATE;
     // The source sends an event of this kind on its streaming thread before its next block,
-    // through KeepStreamChoice, which fills in the streams.
+    // through KeepStreamChoice, which fills in the streams. It goes to the source's own handler,
+    // which only queues it: gst_element_send_event would first take the element's state lock,
+    // which a navigation command holds while it waits for the streaming thread this may run on.
     GstStructure* s = gst_structure_new(kDvdEvent, "event", G_TYPE_STRING, kSubpictureTrack, nullptr);
-    const bool sent = gst_element_send_event(source, gst_event_new_custom(GST_EVENT_CUSTOM_DOWNSTREAM, s));
+    GstElementClass* sourceClass = GST_ELEMENT_GET_CLASS(source);
+    GstEvent* event = gst_event_new_custom(GST_EVENT_CUSTOM_DOWNSTREAM, s);
+    bool sent = false;
+    if (sourceClass->send_event) sent = sourceClass->send_event(source, event);
+    else gst_event_unref(event);
     gst_object_unref(source);
     return sent ? hr::S_OK : hr::E_FAIL;
 }

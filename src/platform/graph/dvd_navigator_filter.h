@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <utility>
 
 // Where the navigator is: title 0 while a menu shows, the chapter in the title, the time in the
@@ -71,12 +72,21 @@ private:
     // choice; within a title the streams chosen here replace them in every such setting on its
     // way to the demultiplexer (resindvd has no call of its own to choose a subpicture).
     static GstPadProbeReturn KeepStreamChoice(GstPad* pad, GstPadProbeInfo* info, gpointer self);
+    // Holds the navigator's output on every thread but the one jumping.
+    static GstPadProbeReturn HoldOutput(GstPad* pad, GstPadProbeInfo* info, gpointer self);
     // Streaming thread: rewrites the stream settings of `event`; the event to pass on.
     GstEvent* ChosenStreams(GstEvent* event);
     bool InTitle() const;
     // The navigator's source element, where seeks, navigation events and queries go.
     GstPad* SourcePad() const;
     HResult Seek(GstFormat format, gint64 value);
+    // A title or chapter jump. libdvdnav stands on a still picture until something lets it go:
+    // a menu call or a chapter step does, a title or chapter jump does not, and resindvd would
+    // then read the still again and again inside the jump, never returning.
+    HResult Jump(GstFormat format, gint64 value);
+    // Lets the navigator leave its still (or its menu) by a chapter step in a title, or a call of
+    // a menu outside one; false when none was taken.
+    bool LetStillGo(bool inTitle);
     // Has the navigator set its subpictures again (as chosen, or as the disc says) before its
     // next block.
     HResult ResendSubpicture();
@@ -100,6 +110,12 @@ private:
     // What the navigator was last told to show: stream, and 1 on, 0 forced only, -1 not yet.
     std::atomic<int> fShownSubpicture{0};
     std::atomic<int> fShownSubpicturesOn{-1};
+    // Streaming thread: the navigator stands on a still picture (until the next flush), and how
+    // many flushes have passed its output (a branch of the navigator flushes it).
+    std::atomic<bool> fStill{false};
+    std::atomic<int> fFlushes{0};
+    // The thread that jumps while the output is held.
+    std::atomic<std::thread::id> fJumper{};
     // Streaming thread: the navigator's own latest subpicture setting, which is shown again
     // outside the choice (a menu, a new title); the navigator repeats a setting only when its
     // own choice changes.
