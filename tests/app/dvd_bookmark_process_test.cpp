@@ -24,19 +24,6 @@ protected:
             if (o.role == QLatin1String(role) && o.name == name) return o.extents;
         return {};
     }
-
-    // Pauses at once, through the media-player service.
-    void Pause() const
-    {
-        Run("busctl", {QStringLiteral("--address=") + fBus.Address(), "call", "org.mpris.MediaPlayer2.ondarix", "/org/mpris/MediaPlayer2",
-                       "org.mpris.MediaPlayer2.Player", "Pause"});
-    }
-    QByteArray Status() const
-    {
-        return Run("busctl", {QStringLiteral("--address=") + fBus.Address(), "get-property", "org.mpris.MediaPlayer2.ondarix", "/org/mpris/MediaPlayer2",
-                              "org.mpris.MediaPlayer2.Player", "PlaybackStatus"})
-            .trimmed();
-    }
 };
 
 // Taken in title 2 at 3 s with French chosen (its tone is 1000 Hz, English 440 Hz); after a restart
@@ -52,8 +39,8 @@ TEST_F(DvdBookmarkProcess, ABookmarkTakenInTitleTwoAtThreeSecondsResumesThereInI
     // Chapter 2 of title 2 starts at 3 s: paused as soon as it plays there.
     ASSERT_TRUE(Choose(video, {"DVD Control", "Chapters", "Chapter 2"}));
     ASSERT_TRUE(Await([&] { return PositionMs() >= 3000; }, 10000));
-    Pause();
-    ASSERT_TRUE(Await([&] { return Status() == "s \"Paused\""; }, 5000)) << "the title did not pause";
+    ASSERT_TRUE(CallPlayer("Pause"));
+    ASSERT_TRUE(Await([&] { return PlayerProperty("PlaybackStatus") == "s \"Paused\""; }, 5000)) << "the title did not pause";
     ASSERT_TRUE(Choose(video, {"Bookmarks", "Add Bookmark"}));
 
     const auto rows = ReadBookmarkFile(DataFilePath(QStringLiteral("booklist")));

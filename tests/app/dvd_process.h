@@ -31,17 +31,6 @@ protected:
         WriteSetting("Global", "VolumeLevel", "100");
     }
 
-    // A flag of the media-player service's player; none when it does not answer.
-    std::optional<bool> MprisFlag(const char* name) const
-    {
-        const QByteArray answer = Run("busctl", {QStringLiteral("--address=") + fBus.Address(), "get-property", "org.mpris.MediaPlayer2.ondarix",
-                                                 "/org/mpris/MediaPlayer2", "org.mpris.MediaPlayer2.Player", QString::fromLatin1(name)})
-                                      .trimmed();
-        if (answer == "b true") return true;
-        if (answer == "b false") return false;
-        return std::nullopt;
-    }
-
     // Whether a transport command can be given: Play/Pause of the Playback menu is enabled.
     std::optional<bool> CanPlay(const QPoint& at)
     {

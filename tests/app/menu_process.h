@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <cstdlib>
+#include <optional>
 #include <gtest/gtest.h>
 #include <initializer_list>
 
@@ -72,14 +73,40 @@ protected:
         return others;
     }
 
+    // A property of the media-player service's player as busctl prints it ("x 1500000", "b true").
+    QByteArray PlayerProperty(const char* name) const
+    {
+        return Run("busctl", {QStringLiteral("--address=") + fBus.Address(), "get-property", "org.mpris.MediaPlayer2.ondarix",
+                              "/org/mpris/MediaPlayer2", "org.mpris.MediaPlayer2.Player", QString::fromLatin1(name)})
+            .trimmed();
+    }
+
+    // The media-player service's method `method` of the player, with a string argument or none.
+    bool CallPlayer(const char* method, const QStringList& arguments = {}) const
+    {
+        QProcess busctl;
+        busctl.start(QStringLiteral("busctl"), QStringList{QStringLiteral("--address=") + fBus.Address(), "call", "org.mpris.MediaPlayer2.ondarix",
+                                                           "/org/mpris/MediaPlayer2", "org.mpris.MediaPlayer2.Player", QString::fromLatin1(method)} +
+                                                   arguments);
+        return busctl.waitForFinished(15000) && busctl.exitCode() == 0;
+    }
+
     // The playing position as the media-player service tells it; -1 when it does not answer.
     qint64 PositionMs() const
     {
-        const QString answer = QString::fromLatin1(Run("busctl", {QStringLiteral("--address=") + fBus.Address(), "get-property", "org.mpris.MediaPlayer2.ondarix",
-                                                                  "/org/mpris/MediaPlayer2", "org.mpris.MediaPlayer2.Player", "Position"}));
+        const QString answer = QString::fromLatin1(PlayerProperty("Position"));
         bool ok = false;
         const qint64 us = answer.section(u' ', 1).trimmed().toLongLong(&ok);
         return answer.startsWith(u'x') && ok ? us / 1000 : -1;
+    }
+
+    // A true/false property of the player; none when the service does not answer.
+    std::optional<bool> MprisFlag(const char* name) const
+    {
+        const QByteArray answer = PlayerProperty(name);
+        if (answer == "b true") return true;
+        if (answer == "b false") return false;
+        return std::nullopt;
     }
 
     // The position once it has stood within `toleranceMs` of `targetMs` (at most 10 s).

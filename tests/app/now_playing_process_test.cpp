@@ -64,27 +64,7 @@ protected:
 
     QString Caption(const TGeometry& window) const { return QString::fromUtf8(Run("xdotool", {"getwindowname", window.window})).trimmed(); }
 
-    // The media-player service's method `method` of the player, with a string argument or none.
-    bool CallPlayer(const char* method, const QStringList& arguments = {}) const
-    {
-        QProcess busctl;
-        busctl.start(QStringLiteral("busctl"), QStringList{QStringLiteral("--address=") + fBus.Address(), "call", "org.mpris.MediaPlayer2.ondarix",
-                                                           "/org/mpris/MediaPlayer2", "org.mpris.MediaPlayer2.Player", QString::fromLatin1(method)} +
-                                                   arguments);
-        return busctl.waitForFinished(15000) && busctl.exitCode() == 0;
-    }
     bool OpenFile(const QString& path) const { return CallPlayer("OpenUri", {"s", QUrl::fromLocalFile(path).toString()}); }
-
-    // A true/false property of the player; none when the service does not answer.
-    std::optional<bool> PlayerFlag(const char* name) const
-    {
-        const QByteArray answer = Run("busctl", {QStringLiteral("--address=") + fBus.Address(), "get-property", "org.mpris.MediaPlayer2.ondarix",
-                                                 "/org/mpris/MediaPlayer2", "org.mpris.MediaPlayer2.Player", QString::fromLatin1(name)})
-                                      .trimmed();
-        if (answer == "b true") return true;
-        if (answer == "b false") return false;
-        return std::nullopt;
-    }
 
     std::unique_ptr<TAccessibilityBus> fReader;
 };
@@ -326,8 +306,8 @@ TEST_F(CueTracksProcess, AFlacsSheetFillsTracksNextJumpsToTheSecondAndTheCheckFo
     const TGeometry window = ShownWindow();
     ASSERT_FALSE(window.rect.isEmpty());
     EXPECT_EQ(MarqueeOnce(QStringLiteral("P01 - T01")), u"P01 - T01");
-    EXPECT_EQ(PlayerFlag("CanGoNext"), true) << "one row with tracks can step forward";
-    EXPECT_EQ(PlayerFlag("CanGoPrevious"), true);
+    EXPECT_EQ(MprisFlag("CanGoNext"), true) << "one row with tracks can step forward";
+    EXPECT_EQ(MprisFlag("CanGoPrevious"), true);
     TMenuLook tracks = LookAt(Submenu(window, kTracks));
     EXPECT_EQ(tracks.items, 3);
     EXPECT_EQ(tracks.checked, 0);
@@ -360,8 +340,8 @@ TEST_F(CueTracksProcess, AnApeSheetFillsNoTracksAndASheetOnTheCommandLinePlaysIt
     ASSERT_FALSE(ShownWindow().rect.isEmpty());
     EXPECT_EQ(MarqueeOnce(QStringLiteral("Ape Artist - Ape Title")), u"Ape Artist - Ape Title") << "a first track would have replaced the title";
     ASSERT_TRUE(Await([&] { return PositionMs() > 300; })) << "the file did not play";
-    EXPECT_EQ(PlayerFlag("CanGoNext"), false);
-    EXPECT_EQ(PlayerFlag("CanGoPrevious"), false);
+    EXPECT_EQ(MprisFlag("CanGoNext"), false);
+    EXPECT_EQ(MprisFlag("CanGoPrevious"), false);
     ASSERT_TRUE(StopPlayer());
 
     ASSERT_FALSE(f.Copy(TTagFixtures::FlacTone(30), QStringLiteral("Album.flac")).isEmpty());
