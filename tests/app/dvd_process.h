@@ -88,6 +88,24 @@ protected:
         return MenuShows(window) ? window : TGeometry{};
     }
 
+    // Starts the player with `folder` stored as the last DVD folder and gives Open DVD (Ctrl+D),
+    // whose folder dialog opens there and Return chooses it. The main window, empty when it or
+    // the dialog did not show. `windows`: how many of its windows showed before the dialog.
+    TGeometry OpenDvdFolder(const QString& folder, int* windows = nullptr)
+    {
+        WriteSetting("Global", "OpenDVDPath", folder);
+        StartPlayer({});
+        const TGeometry window = ShownWindow();
+        if (window.rect.isEmpty()) return {};
+        const int base = VisibleWindows();
+        if (windows) *windows = base;
+        Key(window, "ctrl+d");
+        if (!Await([&] { return VisibleWindows() == base + 1; }, 10000)) return {};
+        QTest::qWait(500);
+        Run("xdotool", {"key", "--window", OtherWindows(window).value(0), "Return"});
+        return window;
+    }
+
     const QString fDisc = TDvdFixture::Instance().Root();
 };
 

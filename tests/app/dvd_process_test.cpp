@@ -12,16 +12,8 @@
 // waiting for a title; a click on its second button plays title 2.
 TEST_F(DvdProcess, OpenDvdOnTheFolderHoldingVideoTsShowsTheDiscMenuWhoseButtonPlaysItsTitle)
 {
-    WriteSetting("Global", "OpenDVDPath", fDisc);
-    StartPlayer({});
-    TGeometry window = ShownWindow();
-    ASSERT_FALSE(window.rect.isEmpty());
-    // Open DVD (Ctrl+D) opens its folder dialog at the stored folder, which Return chooses.
-    const int base = VisibleWindows();
-    Key(window, "ctrl+d");
-    ASSERT_TRUE(Await([&] { return VisibleWindows() == base + 1; }, 10000)) << "no folder dialog";
-    QTest::qWait(500);
-    Run("xdotool", {"key", "--window", OtherWindows(window).value(0), "Return"});
+    TGeometry window = OpenDvdFolder(fDisc);
+    ASSERT_FALSE(window.rect.isEmpty()) << "no window or no folder dialog";
     ASSERT_TRUE(Await([&] { return Run("xdotool", {"getwindowname", window.window}).trimmed() == "DVD"; }, 15000)) << "the disc did not open";
     window = SettledWindow(Window());
     EXPECT_TRUE(MenuShows(window)) << "the disc menu's picture";
@@ -156,15 +148,9 @@ TEST_F(DvdProcess, OpenDvdOnAFolderWithoutDvdContentSaysCannotRenderTheDvdAndLea
         QFile other(folder.filePath(QString::fromLatin1(c.file)));
         ASSERT_TRUE(other.open(QIODevice::WriteOnly) && other.write("not a disc\n") > 0);
         other.close();
-        WriteSetting("Global", "OpenDVDPath", folder.path());
-        StartPlayer({});
-        const TGeometry window = ShownWindow();
-        ASSERT_FALSE(window.rect.isEmpty());
-        const int base = VisibleWindows();
-        Key(window, "ctrl+d");
-        ASSERT_TRUE(Await([&] { return VisibleWindows() == base + 1; }, 10000)) << "no folder dialog";
-        QTest::qWait(500);
-        Run("xdotool", {"key", "--window", OtherWindows(window).value(0), "Return"});
+        int base = 0;
+        const TGeometry window = OpenDvdFolder(folder.path(), &base);
+        ASSERT_FALSE(window.rect.isEmpty()) << "no window or no folder dialog";
 
         bool titled = false, explained = false;
         Await([&] {

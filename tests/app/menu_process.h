@@ -115,6 +115,16 @@ protected:
         return Await([&] { return std::abs((*seen = PositionMs()) - targetMs) <= toleranceMs; }, 10000);
     }
 
+    // Starts the player with `file`; its window once the file has played half a second (empty
+    // when it did not).
+    TGeometry StartPlaying(const QString& file)
+    {
+        StartPlayer({file});
+        const TGeometry window = ShownWindow();
+        if (window.rect.isEmpty() || !Await([&] { return PositionMs() > 500; })) return {};
+        return window;
+    }
+
     // The main window once it shows the file: its height is `height` (any when 0).
     TGeometry ShownWindow(int height = 0) const
     {

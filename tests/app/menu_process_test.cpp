@@ -131,11 +131,9 @@ TEST_F(MenuReaderProcess, SixtyChaptersAreReadInColumnsFromOneTwentySixAndFiftyO
 {
     const QString file = chapter_fixtures::SixtyChapters();
     ASSERT_FALSE(file.isEmpty());
-    StartPlayer({file});
-    const TGeometry window = ShownWindow();
-    ASSERT_FALSE(window.rect.isEmpty());
+    const TGeometry window = StartPlaying(file);
+    ASSERT_FALSE(window.rect.isEmpty()) << "the file did not play";
     const QPoint inside = window.rect.center();
-    ASSERT_TRUE(Await([&] { return PositionMs() > 500; })) << "the file did not play";
     EXPECT_EQ(Names(Read(inside, {"Chapters"})), (QStringList{"1–25", "26–50", "51–60"}));
     const QList<TItem> first = Read(inside, {"Chapters", "1–25"});
     ASSERT_EQ(first.size(), 25);
@@ -155,11 +153,9 @@ TEST_F(MenuProcess, AChapterChosenFromItsColumnSeeksToItsWholeSecond)
 {
     const QString file = chapter_fixtures::SixtyChapters();
     ASSERT_FALSE(file.isEmpty());
-    StartPlayer({file});
-    const TGeometry window = ShownWindow();
-    ASSERT_FALSE(window.rect.isEmpty());
+    const TGeometry window = StartPlaying(file);
+    ASSERT_FALSE(window.rect.isEmpty()) << "the file did not play";
     const QPoint inside = window.rect.center();
-    ASSERT_TRUE(Await([&] { return PositionMs() > 500; })) << "the file did not play";
     const struct {
         int column, item;
         qint64 ms;
@@ -179,11 +175,9 @@ TEST_F(MenuProcess, AnEditionChosenFromEditionsRebuildsTheChapters)
 {
     const QString file = chapter_fixtures::TwoEditions();
     if (file.isEmpty()) GTEST_SKIP() << "mkvmerge is not installed";
-    StartPlayer({file});
-    const TGeometry window = ShownWindow();
-    ASSERT_FALSE(window.rect.isEmpty());
+    const TGeometry window = StartPlaying(file);
+    ASSERT_FALSE(window.rect.isEmpty()) << "the file did not play";
     const QPoint inside = window.rect.center();
-    ASSERT_TRUE(Await([&] { return PositionMs() > 500; })) << "the file did not play";
     constexpr int kChapters = -5, kEditions = -6;
     qint64 seen = -1;
     ASSERT_TRUE(ChooseFromContextMenu(inside, {kChapters, 2}));

@@ -31,6 +31,21 @@ struct TShowing {
     QRect cover;
 };
 
+// The mean difference of two pictures of one size over every channel of every pixel, 0 to 255;
+// 255 when the sizes differ.
+double MeanDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.isNull()) return 255;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int column = 0; column < x.width(); ++column) {
+            const QRgb p = x.pixel(column, row), q = y.pixel(column, row);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * x.width() * x.height());
+}
+
 class NowPlayingProcess : public MenuProcess {
 protected:
     void SetUp() override
@@ -62,27 +77,42 @@ protected:
         return seen;
     }
 
+    // What the title line and the cover showed when last looked at, and the picture wanted there.
+    struct TCoverSeen {
+        bool same = false;
+        TShowing showing;
+        QImage want, shown;
+        std::string Told() const
+        {
+            return "the marquee read \"" + showing.marquee.value_or(QStringLiteral("<not found>")).toStdString() + "\", the cover " +
+                   std::to_string(MeanDifference(shown, want)) + " levels from the picture";
+        }
+    };
+
+    // Waits up to `ms` for the title line to read `marquee` and the cover to show, within 6 levels,
+    // the picture `wanted` gives for the cover's size.
+    template <class TWanted>
+    TCoverSeen CoverOnce(const QString& marquee, TWanted wanted, int ms) const
+    {
+        TCoverSeen seen;
+        seen.same = Await(
+            [&] {
+                seen.showing = Showing();
+                if (seen.showing.cover.isEmpty()) return false;
+                seen.want = wanted(seen.showing.cover.size());
+                seen.shown = Screen().copy(seen.showing.cover);
+                return seen.showing.marquee == marquee && MeanDifference(seen.shown, seen.want) < 6;
+            },
+            ms);
+        return seen;
+    }
+
     QString Caption(const TGeometry& window) const { return QString::fromUtf8(Run("xdotool", {"getwindowname", window.window})).trimmed(); }
 
     bool OpenFile(const QString& path) const { return CallPlayer("OpenUri", {"s", QUrl::fromLocalFile(path).toString()}); }
 
     std::unique_ptr<TAccessibilityBus> fReader;
 };
-
-// The mean difference of two pictures of one size over every channel of every pixel, 0 to 255;
-// 255 when the sizes differ.
-double MeanDifference(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size() || a.isNull()) return 255;
-    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
-    double sum = 0;
-    for (int row = 0; row < x.height(); ++row)
-        for (int column = 0; column < x.width(); ++column) {
-            const QRgb p = x.pixel(column, row), q = y.pixel(column, row);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-        }
-    return sum / (3.0 * x.width() * x.height());
-}
 
 // A cover of four coloured quarters, turned by `turn` so each file's cover is its own.
 QImage Quarters(int turn)
@@ -182,20 +212,14 @@ TEST_F(NowPlayingProcess, TitlesFollowTheTagsAndTheCoverShowsEachFormatsPictureO
         SCOPED_TRACE(c.what);
         ASSERT_FALSE(c.file.isEmpty());
         ASSERT_TRUE(OpenFile(c.file));
-        TShowing showing;
-        QImage want, shown;
-        const bool same = Await(
-            [&] {
-                showing = Showing();
-                if (showing.cover.isEmpty()) return false;
-                want = c.cover < 0 ? TNowPlaying::DefaultCover(showing.cover.size())
-                                   : Quarters(c.cover).scaled(showing.cover.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-                shown = Screen().copy(showing.cover);
-                return showing.marquee == c.marquee && MeanDifference(shown, want) < 6;
+        const TCoverSeen seen = CoverOnce(
+            c.marquee,
+            [&](const QSize& size) {
+                return c.cover < 0 ? TNowPlaying::DefaultCover(size) : Quarters(c.cover).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             },
             15000);
-        EXPECT_TRUE(same) << "the marquee read \"" << showing.marquee.value_or(QStringLiteral("<not found>")).toStdString() << "\", the cover "
-                          << MeanDifference(shown, want) << " levels from the picture";
+        EXPECT_TRUE(seen.same) << seen.Told();
+        const QImage& want = seen.want;
         // Any other cover is far from it: the comparison tells pictures apart.
         EXPECT_GT(MeanDifference(want, c.cover < 0 ? Quarters(0).scaled(want.size()) : TNowPlaying::DefaultCover(want.size())), 30);
     }
@@ -541,23 +565,13 @@ TEST_F(NowPlayingProcess, AFiftyMegabytePictureIsShownScaledIntoTheCoverWhileThe
     ASSERT_FALSE(ShownWindow().rect.isEmpty());
     TAnswerTimer loading(fBus.Connect(QStringLiteral("answers")));
     ASSERT_TRUE(OpenFile(mp3));
-    TShowing showing;
-    QImage want, shown;
-    const bool same = Await(
-        [&] {
-            showing = Showing();
-            if (showing.cover.isEmpty()) return false;
-            want = picture.scaled(showing.cover.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            shown = Screen().copy(showing.cover);
-            return showing.marquee == u" - Huge" && MeanDifference(shown, want) < 6;
-        },
-        30000);
+    const TCoverSeen seen = CoverOnce(
+        QStringLiteral(" - Huge"), [&](const QSize& size) { return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation); }, 30000);
     const qint64 longest = loading.Stop();
     std::printf("[ measure  ] a %lld-byte picture: the window answered within %lld ms at worst while it loaded\n", static_cast<long long>(png.size()),
                 static_cast<long long>(longest));
-    EXPECT_TRUE(same) << "the marquee read \"" << showing.marquee.value_or(QStringLiteral("<not found>")).toStdString() << "\", the cover "
-                      << MeanDifference(shown, want) << " levels from the picture";
-    EXPECT_GT(MeanDifference(want, TNowPlaying::DefaultCover(want.size())), 30) << "the default picture is far from it";
+    EXPECT_TRUE(seen.same) << seen.Told();
+    EXPECT_GT(MeanDifference(seen.want, TNowPlaying::DefaultCover(seen.want.size())), 30) << "the default picture is far from it";
     EXPECT_LT(longest, 500);
     EXPECT_FALSE(loading.Unanswered());
 }
