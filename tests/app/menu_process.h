@@ -2,6 +2,7 @@
 
 #include "player_process.h"
 #include "support/private_bus.h"
+#include "support/sink_monitor.h"
 #include "support/temp_env.h"
 #include "support/wait_until.h"
 
@@ -113,6 +114,20 @@ protected:
     bool ReachesPosition(qint64 targetMs, qint64 toleranceMs, qint64* seen) const
     {
         return Await([&] { return std::abs((*seen = PositionMs()) - targetMs) <= toleranceMs; }, 10000);
+    }
+
+    // Chooses the context-menu item at `path` over `at`; once playback has gone on 0.7 s, the tone
+    // heard over a second after 1.5 s more. None when the choice failed or playback stopped.
+    std::optional<TSinkMonitor::TMeasure> HeardAfterChoosing(const QPoint& at, std::initializer_list<int> path) const
+    {
+        if (!ChooseFromContextMenu(at, path)) return std::nullopt;
+        qint64 from = PositionMs();
+        if (!Await([&] { return PositionMs() > from + 700; })) return std::nullopt;
+        TSinkMonitor monitor;
+        monitor.Start();
+        from = PositionMs();
+        if (!Await([&] { return PositionMs() > from + 1500; })) return std::nullopt;
+        return monitor.StopLast(1.0);
     }
 
     // Starts the player with `file`; its window once the file has played half a second (empty

@@ -80,16 +80,10 @@ TEST_F(MenuProcess, TheSecondAudioStreamIsHeardAndTheOtherSubtitleStreamIsDrawn)
     const int englishSpan = widest([](int span) { return span > 100; });
     EXPECT_GT(englishSpan, 100) << "the first subtitle stream's long line";
 
-    ASSERT_TRUE(ChooseFromContextMenu(video, {kMovieAudio, 2}));
-    qint64 from = PositionMs();
-    ASSERT_TRUE(Await([&] { return PositionMs() > from + 700; })) << "playback stopped after the choice";
-    TSinkMonitor french;
-    french.Start();
-    from = PositionMs();
-    ASSERT_TRUE(Await([&] { return PositionMs() > from + 1500; }));
-    const TSinkMonitor::TMeasure second = french.StopLast(1.0);
-    EXPECT_GT(second.rms, 0.03);
-    EXPECT_NEAR(second.frequency, 880, 40) << "the French stream is heard";
+    const std::optional<TSinkMonitor::TMeasure> second = HeardAfterChoosing(video, {kMovieAudio, 2});
+    ASSERT_TRUE(second) << "the choice failed or playback stopped after it";
+    EXPECT_GT(second->rms, 0.03);
+    EXPECT_NEAR(second->frequency, 880, 40) << "the French stream is heard";
 
     ASSERT_TRUE(ChooseFromContextMenu(video, {kMovieSubtitles, 2}));
     const int germanSpan = widest([](int span) { return span > 0 && span < 60; });
@@ -315,14 +309,8 @@ TEST_F(MenuProcess, WithEmbeddedSubtitlesOffNoSubtitleIsDrawnAndSubtitlesHasNoIt
     }
     EXPECT_EQ(drawn, 0) << "a subtitle was drawn " << drawn << " columns wide";
 
-    ASSERT_TRUE(ChooseFromContextMenu(video, {kMovieSubtitles, 2}));
-    qint64 from = PositionMs();
-    ASSERT_TRUE(Await([&] { return PositionMs() > from + 700; })) << "playback stopped after the choice";
-    TSinkMonitor chosen;
-    chosen.Start();
-    from = PositionMs();
-    ASSERT_TRUE(Await([&] { return PositionMs() > from + 1500; }));
-    const TSinkMonitor::TMeasure heard = chosen.StopLast(1.0);
-    EXPECT_GT(heard.rms, 0.03);
-    EXPECT_NEAR(heard.frequency, 880, 40) << "the item chosen was the French audio stream, not a subtitle stream";
+    const std::optional<TSinkMonitor::TMeasure> heard = HeardAfterChoosing(video, {kMovieSubtitles, 2});
+    ASSERT_TRUE(heard) << "the choice failed or playback stopped after it";
+    EXPECT_GT(heard->rms, 0.03);
+    EXPECT_NEAR(heard->frequency, 880, 40) << "the item chosen was the French audio stream, not a subtitle stream";
 }

@@ -259,6 +259,10 @@ protected:
 
     // Next through the media-player service; true when the position jumped to `targetMs`
     // (within a second), further than playing on could have taken it. `seen` is where it stood.
+    // Tracks holds the sheet's three tracks with the first checked; once the audio plays, Next
+    // jumps to the second track (at 4 s) and the title line reads "<performer>02 - T02".
+    void ExpectThreeTracksAndNextToTheSecond(const TGeometry& window, const QString& performer) const;
+
     bool NextJumpsTo(qint64 targetMs, qint64* seen) const
     {
         const qint64 from = PositionMs();
@@ -316,6 +320,19 @@ constexpr int kTracks = -5;
 
 } // namespace
 
+void CueTracksProcess::ExpectThreeTracksAndNextToTheSecond(const TGeometry& window, const QString& performer) const
+{
+    const TMenuLook tracks = LookAt(Submenu(window, kTracks));
+    EXPECT_EQ(tracks.items, 3);
+    EXPECT_EQ(tracks.checked, 0);
+    ASSERT_TRUE(Await([&] { return PositionMs() > 300; })) << "the audio did not play";
+    ASSERT_LT(PositionMs(), 2500) << "too late to tell a jump from playing on";
+    qint64 seen = -1;
+    EXPECT_TRUE(NextJumpsTo(4000, &seen)) << seen;
+    const QString second = performer + QStringLiteral("02 - T02");
+    EXPECT_EQ(MarqueeOnce(second), second);
+}
+
 // A FLAC whose comment holds a sheet of three tracks, four seconds apart: Tracks lists them with
 // the first checked, Previous and Next may be used in a playlist of one row, Next jumps to the
 // second track, whose performer and title the marquee shows, and playing on into the third
@@ -332,20 +349,12 @@ TEST_F(CueTracksProcess, AFlacsSheetFillsTracksNextJumpsToTheSecondAndTheCheckFo
     EXPECT_EQ(MarqueeOnce(QStringLiteral("P01 - T01")), u"P01 - T01");
     EXPECT_EQ(MprisFlag("CanGoNext"), true) << "one row with tracks can step forward";
     EXPECT_EQ(MprisFlag("CanGoPrevious"), true);
-    TMenuLook tracks = LookAt(Submenu(window, kTracks));
-    EXPECT_EQ(tracks.items, 3);
-    EXPECT_EQ(tracks.checked, 0);
-
-    ASSERT_TRUE(Await([&] { return PositionMs() > 300; })) << "the file did not play";
-    ASSERT_LT(PositionMs(), 2500) << "too late to tell a jump from playing on";
-    qint64 seen = -1;
-    EXPECT_TRUE(NextJumpsTo(4000, &seen)) << seen;
-    EXPECT_EQ(MarqueeOnce(QStringLiteral("P02 - T02")), u"P02 - T02");
+    ASSERT_NO_FATAL_FAILURE(ExpectThreeTracksAndNextToTheSecond(window, QStringLiteral("P")));
     EXPECT_EQ(LookAt(Submenu(window, kTracks)).checked, 1);
 
     EXPECT_EQ(MarqueeOnce(QStringLiteral("P03 - T03")), u"P03 - T03") << "past 8 s the title follows the third track";
     EXPECT_GE(PositionMs(), 8000);
-    tracks = LookAt(Submenu(window, kTracks));
+    const TMenuLook tracks = LookAt(Submenu(window, kTracks));
     EXPECT_EQ(tracks.items, 3);
     EXPECT_EQ(tracks.checked, 2) << "and so does the check";
 }
@@ -375,14 +384,7 @@ TEST_F(CueTracksProcess, AnApeSheetFillsNoTracksAndASheetOnTheCommandLinePlaysIt
     const TGeometry window = ShownWindow();
     ASSERT_FALSE(window.rect.isEmpty());
     EXPECT_EQ(MarqueeOnce(QStringLiteral("Q01 - T01")), u"Q01 - T01");
-    const TMenuLook tracks = LookAt(Submenu(window, kTracks));
-    EXPECT_EQ(tracks.items, 3);
-    EXPECT_EQ(tracks.checked, 0);
-    ASSERT_TRUE(Await([&] { return PositionMs() > 300; })) << "the sheet's audio did not play";
-    ASSERT_LT(PositionMs(), 2500) << "too late to tell a jump from playing on";
-    qint64 seen = -1;
-    EXPECT_TRUE(NextJumpsTo(4000, &seen)) << seen;
-    EXPECT_EQ(MarqueeOnce(QStringLiteral("Q02 - T02")), u"Q02 - T02");
+    ASSERT_NO_FATAL_FAILURE(ExpectThreeTracksAndNextToTheSecond(window, QStringLiteral("Q")));
 }
 
 namespace {
