@@ -50,7 +50,14 @@ protected:
     {
         WriteSetting("Global", "VideoOutput", QString::fromLatin1(output));
         StartPlayer({video}, QProcess::SeparateChannels);
-        const TGeometry window = SettledWindow(WindowWhen([&](const QRect& r) { return r.width() >= size.width() && r.height() >= size.height(); }, 20000));
+        // The window keeps the size a previous run left until the video resizes it to the picture,
+        // which then fills its video area in one direction.
+        const auto fitted = [&](const QRect& r) {
+            const QSize area(r.width(), r.height() - kPanelRows);
+            return area.width() >= size.width() && area.height() >= size.height() &&
+                   (area.width() == size.width() || area.height() == size.height());
+        };
+        const TGeometry window = SettledWindow(WindowWhen(fitted, 20000));
         const QRect picture = PictureIn(window.rect, size);
         // Drawn once the middle of the picture is no longer black.
         if (!WaitUntil([&] { return qGray(Screen().pixel(picture.center())) > 20; }, 20000, 200)) return {};
