@@ -10,6 +10,7 @@
 #include "app/skin_table.h"
 #include "app/termination_signals.h"
 #include "app/window_commands.h"
+#include "app/window_modes.h"
 #include "lists/open_url_form.h"
 #include "lists/playlist_form.h"
 #include "lists/url_form.h"
@@ -28,6 +29,7 @@
 #include "windows/options_form.h"
 #include "windows/proc_amp_form.h"
 #include "windows/prop_form.h"
+#include "windows/stored_options.h"
 #include "windows/update_form.h"
 
 #include <QApplication>
@@ -42,17 +44,17 @@ TOndarixApplication::~TOndarixApplication()
 {
     fSideTools.reset();
     // The secondary windows store their placement first, the main window last.
-    fMP3TagForm.reset();
+    fMP3TagForm.Destroy();
     fUpdateForm.reset();
-    fAboutForm.reset();
+    fAboutForm.Destroy();
     fEqForm.reset();
     fOpenUrlForm.reset();
     fProcAmpForm.reset();
     fPropForm.reset();
     fUrlForm.reset();
-    fBookForm.reset();
+    fBookForm.Destroy();
     fPlaylistForm.reset();
-    fOptionsForm.reset();
+    fOptionsForm.Destroy();
     fOptionsBridge.reset();
     fMainForm.reset();
     fPopupList.reset();
@@ -80,12 +82,12 @@ void TOndarixApplication::CreateWindows()
     fPopupList = std::make_unique<TPopupListEx>();
     fMainForm = std::make_unique<TOndarixMainForm>();
     SetTaskDialogTopmostWindow(fMainForm.get());
-    fOptionsForm = std::make_unique<TOptionsForm>();
+    // What the options window would store at its creation is stored now: others read it.
+    CheckStoredOptions();
     fOptionsBridge = std::make_unique<TOptionsBridge>(*fMainForm);
-    fOptionsForm->SetHost(fOptionsBridge.get());
+    fOptionsForm.WhenMade([this](TOptionsForm& options) { options.SetHost(fOptionsBridge.get()); });
     fPlaylistForm = std::make_unique<TPlaylistForm>();
     fMainForm->AttachPlaylist(*fPlaylistForm);
-    fBookForm = std::make_unique<TBookForm>();
     fUrlForm = std::make_unique<TUrlForm>();
     fPropForm = std::make_unique<TPropForm>();
     fProcAmpForm = std::make_unique<TProcAmpForm>();
@@ -93,17 +95,20 @@ void TOndarixApplication::CreateWindows()
     fMainForm->AttachStreamWindows(*fUrlForm, *fOpenUrlForm);
     fEqForm = std::make_unique<TEqForm>();
     fMainForm->Playback().AttachEqualizer(*fEqForm);
-    fAboutForm = std::make_unique<TAboutForm>();
     fUpdateForm = std::make_unique<TUpdateForm>();
-    fMP3TagForm = std::make_unique<TMP3TagForm>();
-    fMainForm->AttachTagEditor(*fMP3TagForm, *fPlaylistForm);
-    ConnectWindowCommands(*fMainForm, {fOptionsForm.get(), fPlaylistForm.get(), fBookForm.get(), fProcAmpForm.get(), fEqForm.get(),
-                                       fAboutForm.get(), fUpdateForm.get()});
-    fSideTools = std::make_unique<TSideTools>(*fMainForm, TSideTools::TWindows{*fPlaylistForm, *fBookForm, *fProcAmpForm, *fPropForm, *fUpdateForm});
+    fMainForm->AttachTagEditor(fMP3TagForm, *fPlaylistForm);
+    const auto existing = [](QWidget* window) { return [window] { return window; }; };
+    ConnectWindowCommands(*fMainForm, {[this] { return &fOptionsForm.Get(); }, existing(fPlaylistForm.get()), [this] { return &fBookForm.Get(); },
+                                       existing(fProcAmpForm.get()), existing(fEqForm.get()), [this] { return &fAboutForm.Get(); },
+                                       existing(fUpdateForm.get())});
+    TWindowModes& modes = fMainForm->Modes();
+    modes.CloseInFullScreen(fPlaylistForm.get());
+    modes.CloseInFullScreen(fEqForm.get());
+    fBookForm.WhenMade([&modes](TBookForm& bookmarks) { modes.CloseInFullScreen(&bookmarks); });
+    fSideTools = std::make_unique<TSideTools>(*fMainForm, TSideTools::TWindows{*fPlaylistForm, fBookForm, *fProcAmpForm, *fPropForm, *fUpdateForm});
 
-    for (QWidget* window : std::initializer_list<QWidget*>{fMainForm.get(), fOptionsForm.get(), fPlaylistForm.get(), fBookForm.get(), fUrlForm.get(),
-                                                           fPropForm.get(), fProcAmpForm.get(), fOpenUrlForm.get(), fEqForm.get(),
-                                                           fAboutForm.get(), fUpdateForm.get(), fMP3TagForm.get()})
+    for (QWidget* window : std::initializer_list<QWidget*>{fMainForm.get(), fPlaylistForm.get(), fUrlForm.get(), fPropForm.get(), fProcAmpForm.get(),
+                                                           fOpenUrlForm.get(), fEqForm.get(), fUpdateForm.get()})
         NameControlsForAccessibility(*window);
 
     fBatchOpener = std::make_unique<TBatchOpener>(fMainForm->BatchTarget(), fBatchClock);
@@ -129,6 +134,8 @@ void TOndarixApplication::Terminate()
     EndTaskDialogs();
     QCoreApplication::exit(0);
 }
+
+TOptionsForm& TOndarixApplication::OptionsForm() { return fOptionsForm.Get(); }
 
 bool TOndarixApplication::Ending() const { return fEnding || (fMainForm && fMainForm->Closed()); }
 

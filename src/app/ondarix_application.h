@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/batch_opener.h"
+#include "app/window_on_first_use.h"
 #include "platform/instance/batch_clock.h"
 
 #include <QStringList>
@@ -25,9 +26,10 @@ class TTerminationSignals;
 class TUpdateForm;
 class TUrlForm;
 
-// The first instance's windows and start-up. The twelve windows are created once, main window
-// first, and live until the program ends; they are destroyed in the reverse order, each storing
-// its placement.
+// The first instance's windows and start-up. The main window and the windows it joins at once
+// are made at start, main window first; the options, bookmarks, about and tag editor windows when
+// first needed. Each lives until the program ends; they are destroyed in the reverse order, each
+// storing its placement.
 class TOndarixApplication {
 public:
     // Takes over the termination signals at once; they close the program once its windows exist.
@@ -48,6 +50,8 @@ public:
     bool Ending() const;
 
     TOndarixMainForm& MainForm() const { return *fMainForm; }
+    // The options window, made now when nothing needed it yet.
+    TOptionsForm& OptionsForm();
 
 private:
     // The system or the terminal asks the program to end: it closes as Exit does.
@@ -57,17 +61,17 @@ private:
     std::unique_ptr<TPopupListEx> fPopupList;
     std::unique_ptr<TOndarixMainForm> fMainForm;
     std::unique_ptr<TOptionsBridge> fOptionsBridge;
-    std::unique_ptr<TOptionsForm> fOptionsForm;
+    TWindowOnFirstUse<TOptionsForm> fOptionsForm;
     std::unique_ptr<TPlaylistForm> fPlaylistForm;
-    std::unique_ptr<TBookForm> fBookForm;
+    TWindowOnFirstUse<TBookForm> fBookForm;
     std::unique_ptr<TUrlForm> fUrlForm;
     std::unique_ptr<TPropForm> fPropForm;
     std::unique_ptr<TProcAmpForm> fProcAmpForm;
     std::unique_ptr<TOpenUrlForm> fOpenUrlForm;
     std::unique_ptr<TEqForm> fEqForm;
-    std::unique_ptr<TAboutForm> fAboutForm;
+    TWindowOnFirstUse<TAboutForm> fAboutForm;
     std::unique_ptr<TUpdateForm> fUpdateForm;
-    std::unique_ptr<TMP3TagForm> fMP3TagForm;
+    TWindowOnFirstUse<TMP3TagForm> fMP3TagForm;
     std::unique_ptr<TSideTools> fSideTools;
 
     THandoverBatchClock fBatchClock;

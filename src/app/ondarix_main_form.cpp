@@ -138,7 +138,7 @@ void TOndarixMainForm::AttachPlaylist(TPlaylistForm& playlist)
                       QStringLiteral("/proc/self/mountinfo"), new TUDisksDiscs(QDBusConnection::systemBus(), this), this);
 }
 
-void TOndarixMainForm::AttachTagEditor(TMP3TagForm& editor, TPlaylistForm& playlist)
+void TOndarixMainForm::AttachTagEditor(TWindowOnFirstUse<TMP3TagForm>& editor, TPlaylistForm& playlist)
 {
     fTagEditor = std::make_unique<TTagEditorBridge>(editor, playlist, fPlayback->Player(), *this);
     fBridge->SetTagEditor([this](const QString& path) { fTagEditor->ShowFor(path); });

@@ -13,6 +13,8 @@ class TMainCommands;
 class TMainMenu;
 class TMprisBridge;
 class TMP3TagForm;
+template <class TWindow>
+class TWindowOnFirstUse;
 class TPlaybackController;
 class TPlaylistBridge;
 class TOpenUrlForm;
@@ -44,7 +46,7 @@ public:
     // Joins the playlist window and the player; the playlist window is created after this one.
     void AttachPlaylist(TPlaylistForm& playlist);
     // Opens the tag editor from the playlist's "File Metadata" and the "Tag Editor" command.
-    void AttachTagEditor(TMP3TagForm& editor, TPlaylistForm& playlist);
+    void AttachTagEditor(TWindowOnFirstUse<TMP3TagForm>& editor, TPlaylistForm& playlist);
     // The radio catalog and the Open URL window: their commands, and the stations of imports.
     void AttachStreamWindows(TUrlForm& catalog, TOpenUrlForm& openUrl);
     // Where opened names go: the playlist, once attached.

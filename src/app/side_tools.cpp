@@ -19,9 +19,9 @@ TSideTools::TSideTools(TOndarixMainForm& main, const TWindows& windows)
     : fMain(main), fFileInformation(windows.fileInformation),
       fBookmarks(std::make_unique<TBookmarkBridge>(main.Playback().Player(), windows.playlist))
 {
-    windows.bookmarks.SetHost(fBookmarks.get());
+    windows.bookmarks.WhenMade([this](TBookForm& bookmarks) { bookmarks.SetHost(fBookmarks.get()); });
     windows.colorControl.SetProcessor(&main.Playback().Player().Graph().VideoRenderer().Processor());
-    main.Commands().Connect(TCommandId::miaAddBook, [&bookmarks = windows.bookmarks] { bookmarks.AddBookmark(); });
+    main.Commands().Connect(TCommandId::miaAddBook, [&bookmarks = windows.bookmarks] { bookmarks.Get().AddBookmark(); });
     main.Commands().Connect(TCommandId::miaMediaInfo, [this] { DescribePlaying(); });
     // The installer replaces the program: it ends once the installer has it.
     QObject::connect(&windows.update, &TUpdateForm::installerOpened, &main, [&main] { main.RequestExit(false); });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/window_on_first_use.h"
+
 #include <memory>
 
 class TBookForm;
@@ -17,7 +19,7 @@ class TSideTools {
 public:
     struct TWindows {
         TPlaylistForm& playlist;
-        TBookForm& bookmarks;
+        TWindowOnFirstUse<TBookForm>& bookmarks;
         TProcAmpForm& colorControl;
         TPropForm& fileInformation;
         TUpdateForm& update;

@@ -10,13 +10,13 @@
 
 #include <QAction>
 
-TTagEditorBridge::TTagEditorBridge(TMP3TagForm& editor, TPlaylistForm& playlist, TPlayer& player, const TOndarixMainForm& main)
+TTagEditorBridge::TTagEditorBridge(TWindowOnFirstUse<TMP3TagForm>& editor, TPlaylistForm& playlist, TPlayer& player, const TOndarixMainForm& main)
     : fEditor(editor), fPlaylist(playlist), fPlayer(player), fMain(main)
 {
-    fEditor.SetHost(this);
+    fEditor.WhenMade([this](TMP3TagForm& form) { form.SetHost(this); });
 }
 
-void TTagEditorBridge::ShowFor(const QString& path) { fEditor.ShowFor(path); }
+void TTagEditorBridge::ShowFor(const QString& path) { fEditor.Get().ShowFor(path); }
 
 void TTagEditorBridge::miaTagEditorExecute()
 {

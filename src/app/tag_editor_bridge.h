@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/window_on_first_use.h"
 #include "engine/player.h"
 #include "windows/tag_editor_host.h"
 
@@ -14,7 +15,7 @@ class TPlaylistForm;
 // playlist's "File Metadata" and the main window's "Tag Editor". Everything runs on the UI thread.
 class TTagEditorBridge : public ITagEditorHost {
 public:
-    TTagEditorBridge(TMP3TagForm& editor, TPlaylistForm& playlist, TPlayer& player, const TOndarixMainForm& main);
+    TTagEditorBridge(TWindowOnFirstUse<TMP3TagForm>& editor, TPlaylistForm& playlist, TPlayer& player, const TOndarixMainForm& main);
 
     void ShowFor(const QString& path);
     // The main window's command: for the open file's now-playing row, not over the full-screen
@@ -31,7 +32,7 @@ public:
     bool MainWindowOnTop() const override;
 
 private:
-    TMP3TagForm& fEditor;
+    TWindowOnFirstUse<TMP3TagForm>& fEditor;
     TPlaylistForm& fPlaylist;
     TPlayer& fPlayer;
     const TOndarixMainForm& fMain;

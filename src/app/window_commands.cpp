@@ -4,7 +4,6 @@
 #include "app/main_menu.h"
 #include "app/batch_target.h"
 #include "app/ondarix_main_form.h"
-#include "app/window_modes.h"
 #include "lists/local_file_dialog.h"
 #include "platform/store/settings_store.h"
 #include "platform/texts/named_texts.h"
@@ -56,16 +55,15 @@ void ConnectWindowCommands(TOndarixMainForm& main, const TWindowSet& w)
 {
     TMainCommands& commands = main.Commands();
     using enum TCommandId;
-    main.Modes().SetClosedInFullScreen({w.playlist, w.bookmarks, w.equalizer});
-    commands.Connect(miaPlayList, [w] { ShowOrClose(w.playlist); });
-    commands.Connect(miaEqualizer, [w] { ShowOrClose(w.equalizer); });
-    commands.Connect(miaOrgBook, [w] { Show(w.bookmarks); });
-    commands.Connect(miaOptions, [&main, w] { ShowModal(main, w.options); });
-    commands.Connect(miaColor, [&main, w] { ShowModal(main, w.colorControl); });
-    commands.Connect(miaOpenDVD, [&main, w] { OpenDvd(main, w.playlist); });
+    commands.Connect(miaPlayList, [w] { ShowOrClose(w.playlist()); });
+    commands.Connect(miaEqualizer, [w] { ShowOrClose(w.equalizer()); });
+    commands.Connect(miaOrgBook, [w] { Show(w.bookmarks()); });
+    commands.Connect(miaOptions, [&main, w] { ShowModal(main, w.options()); });
+    commands.Connect(miaColor, [&main, w] { ShowModal(main, w.colorControl()); });
+    commands.Connect(miaOpenDVD, [&main, w] { OpenDvd(main, w.playlist()); });
     for (const auto& [entry, window] : {std::pair{"mipAbout", w.about}, {"mipUpdate", w.update}}) {
         QObject::connect(main.MainMenu().Entry(QString::fromLatin1(entry)), &QAction::triggered, &main, [&main, window] {
-            if (!Checked(main, miaFullScreen)) ShowModal(main, window);
+            if (!Checked(main, miaFullScreen)) ShowModal(main, window());
         });
     }
 }

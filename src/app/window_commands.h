@@ -1,17 +1,21 @@
 #pragma once
 
+#include <functional>
+
 class QWidget;
 class TOndarixMainForm;
 
-// The secondary windows that the main window's commands and menu entries show.
+// The secondary windows that the main window's commands and menu entries show, each given by
+// what makes it (when made on first use) or finds it.
 struct TWindowSet {
-    QWidget* options;
-    QWidget* playlist;
-    QWidget* bookmarks;
-    QWidget* colorControl;
-    QWidget* equalizer;
-    QWidget* about;
-    QWidget* update;
+    using TWindow = std::function<QWidget*()>;
+    TWindow options;
+    TWindow playlist;
+    TWindow bookmarks;
+    TWindow colorControl;
+    TWindow equalizer;
+    TWindow about;
+    TWindow update;
 };
 
 // Connects Playlist and Equalizer (show, or close when shown), Options... and Color Control

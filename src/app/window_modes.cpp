@@ -46,11 +46,7 @@ TWindowModes::TWindowModes(TOndarixMainForm& main) : QObject(&main), fMain(main)
     ConnectCommands();
 }
 
-void TWindowModes::SetClosedInFullScreen(const QList<QWidget*>& windows)
-{
-    fClosedInFullScreen.clear();
-    for (QWidget* w : windows) fClosedInFullScreen << w;
-}
+void TWindowModes::CloseInFullScreen(QWidget* window) { fClosedInFullScreen << window; }
 
 void TWindowModes::ConnectCommands()
 {

@@ -24,8 +24,8 @@ public:
 
     explicit TWindowModes(TOndarixMainForm& main);
 
-    // The playlist, bookmarks and equalizer windows: full screen closes them.
-    void SetClosedInFullScreen(const QList<QWidget*>& windows);
+    // Full screen closes `window` (the playlist, bookmarks and equalizer windows).
+    void CloseInFullScreen(QWidget* window);
     // The form-level part of full screen, after the Full Screen command's check mark.
     void ApplyFullScreenLayout();
     const TVideoCrop& Crop() const { return fCrop; }

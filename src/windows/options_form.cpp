@@ -19,6 +19,7 @@
 #include "windows/options_host.h"
 #include "windows/report_html.h"
 #include "windows/report_list.h"
+#include "windows/stored_options.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -53,25 +54,6 @@ const char* const kRecFormats[] = {QT_TRANSLATE_NOOP("TOptionsForm", "WAV PCM"),
 const char* const kImageTypes[] = {QT_TRANSLATE_NOOP("TOptionsForm", "BMP - Windows Bitmap (*.bmp)"), QT_TRANSLATE_NOOP("TOptionsForm", "JPG - JPEG Image (*.jpg)"), QT_TRANSLATE_NOOP("TOptionsForm", "PNG - Portable Network Graphics (*.png)")};
 
 QString BoolText(bool on, const char* yes, const char* no) { return QString::fromLatin1(on ? yes : no); }
-
-// A folder with its trailing delimiter, as the folder settings keep it.
-QString WithDelimiter(const QString& folder) { return folder.endsWith(u'/') ? folder : folder + u'/'; }
-
-QString DefaultFolder(TOptionsForm::TFolder which)
-{
-    return WithDelimiter(QStandardPaths::writableLocation(which == TOptionsForm::TFolder::Snapshots ? QStandardPaths::PicturesLocation
-                                                                                                     : QStandardPaths::MusicLocation));
-}
-
-const TOption& FolderOption(TOptionsForm::TFolder which)
-{
-    switch (which) {
-    case TOptionsForm::TFolder::Recording: return option::RecPath;
-    case TOptionsForm::TFolder::Snapshots: return option::SaveImagePath;
-    case TOptionsForm::TFolder::StreamRecording: return option::RecInetPath;
-    }
-    return option::RecPath;
-}
 
 // A two-valued option: `on` checks, `off` clears, any other value keeps the default.
 bool Switch(const TOption& option, const char* on, const char* off)
@@ -559,11 +541,8 @@ void TOptionsForm::FillTree()
 void TOptionsForm::LoadSettings()
 {
     fLoading = true;
-    // TimeOut takes only its ten values; anything else becomes the default and is stored.
-    const QString timeOut = ReadSetting(kGlobal, QStringLiteral("TimeOut"));
-    if (!timeOut.isEmpty() && cbTimeOut->findText(timeOut) < 0) WriteOption(option::TimeOut, QString::fromLatin1(option::TimeOut.fallback));
-    CheckFoldersAndSoundFont();
-    WriteMissingDefaults(TDefaultWritten::OptionsWindowCreation);
+    CheckStoredOptions();
+    ShowFoldersAndSoundFont();
 
     cbLang->setCurrentIndex(cbLang->findData(TLanguageManager::Instance().CurrentLanguage()));
     const auto index = [](const TOption& option, int count) {
@@ -604,35 +583,15 @@ void TOptionsForm::LoadSettings()
     if (chbPriority->isChecked()) ApplyPriority(true, false);
 }
 
-void TOptionsForm::CheckFoldersAndSoundFont()
+void TOptionsForm::ShowFoldersAndSoundFont()
 {
-    std::vector<TSettingValue> changes;
-    const struct {
-        TFolder which;
-        QLineEdit* field;
-    } folders[] = {{TFolder::Recording, edRecPath}, {TFolder::Snapshots, edImagePath}, {TFolder::StreamRecording, edRecInetPath}};
-    for (const auto& folder : folders) {
-        const TOption& option = FolderOption(folder.which);
-        QString stored = ReadSetting(QLatin1String(option.section), QLatin1String(option.key));
-        if (stored.isEmpty() || !IsLocalFolder(stored)) {
-            stored = DefaultFolder(folder.which);
-            changes.push_back({QLatin1String(option.section), QLatin1String(option.key), stored});
-        }
-        folder.field->setText(stored);
-    }
-    const QString font = ReadOption(option::SoundFontPath);
-    if (!font.isEmpty() && IsLocalFile(font)) {
-        edSoundFontPath->setText(font);
-        lbSFName->setText(ReadOption(option::SoundFontName));
-        lbSFCopyright->setText(ReadOption(option::SoundFontCopyright));
-        lbSFComment->setText(ReadOption(option::SoundFontComment));
-    } else {
-        for (QLabel* label : {lbSFName, lbSFCopyright, lbSFComment}) label->clear();
-        edSoundFontPath->clear();
-        for (const TOption* key : {&option::SoundFontPath, &option::SoundFontName, &option::SoundFontCopyright, &option::SoundFontComment})
-            if (!ReadOption(*key).isEmpty()) changes.push_back({QLatin1String(key->section), QLatin1String(key->key), QString()});
-    }
-    if (!changes.empty()) WriteSettings(changes);
+    edRecPath->setText(ReadOption(option::RecPath));
+    edImagePath->setText(ReadOption(option::SaveImagePath));
+    edRecInetPath->setText(ReadOption(option::RecInetPath));
+    edSoundFontPath->setText(ReadOption(option::SoundFontPath));
+    lbSFName->setText(ReadOption(option::SoundFontName));
+    lbSFCopyright->setText(ReadOption(option::SoundFontCopyright));
+    lbSFComment->setText(ReadOption(option::SoundFontComment));
 }
 
 void TOptionsForm::FormClose()
@@ -709,7 +668,8 @@ void TOptionsForm::showEvent(QShowEvent* event)
 {
     // The stay-on-top style over an always-on-top or full-screen main window is set by whoever
     // shows the window, before it shows (a flag changed now would hide it again).
-    CheckFoldersAndSoundFont();
+    CheckStoredFoldersAndSoundFont();
+    ShowFoldersAndSoundFont();
     TOndarixForm::showEvent(event);
 }
 

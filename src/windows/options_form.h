@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/ondarix_form.h"
+#include "windows/stored_options.h"
 
 #include <vector>
 
@@ -21,10 +22,10 @@ class QTreeWidget;
 class TReportList;
 
 // The "Options" window: a tree of pages on the left, the chosen page under its bold title on the
-// right. Created once at start, second after the main window, and only shown (modal) and hidden
-// afterwards. Every control loads its setting at creation, writing the defaults of the options it
-// owns; most changes are stored at once, the rest when the window closes. The three folders and
-// the SoundFont are checked again at every showing. Other parts read the settings it writes.
+// right. Made on first use, and only shown (modal) and hidden afterwards. Every control loads its
+// setting at creation (checked first, as at start, by `CheckStoredOptions`); most changes are
+// stored at once, the rest when the window closes. The three folders and the SoundFont are checked
+// again at every showing. Other parts read the settings it writes.
 class TOptionsForm : public TOndarixForm {
     Q_OBJECT
 public:
@@ -47,7 +48,7 @@ public:
     // the four settings are cleared.
     void SetSoundFont(const QString& fileName);
     // A folder chosen for device recordings, snapshots or stream recordings.
-    enum class TFolder { Recording, Snapshots, StreamRecording };
+    using TFolder = TOptionFolder;
     void SetFolder(TFolder which, const QString& folder);
     // The diagnostics lists' fill commands and their HTML export.
     void mipGetMainInfoClick();
@@ -123,8 +124,8 @@ private:
     void FillLists();
     void FillTree();
     void LoadSettings();
-    // Missing folders and a missing SoundFont go back to their defaults.
-    void CheckFoldersAndSoundFont();
+    // The folders and the SoundFont as stored, once checked.
+    void ShowFoldersAndSoundFont();
     void ApplyPriority(bool aboveNormal, bool fromClick);
     void ClearSoundFont();
     void FormClose();

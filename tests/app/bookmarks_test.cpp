@@ -48,7 +48,7 @@ TEST(Bookmarks, ABookmarkTakenAtFiveSecondsOpensThereAfterARestart)
         app.Player().CloseClearNotCenter();
     }
     TRunningPlayer app;
-    TBookForm& bookmarks = Window<TBookForm>();
+    TBookForm& bookmarks = app.EditBookmarks();
     ASSERT_EQ(bookmarks.FileRows().size(), 1);
     EXPECT_FALSE(app.Player().MediaLoaded());
     bookmarks.ListBoxFile->SelectRow(0);
@@ -80,7 +80,7 @@ TEST(Bookmarks, OfTwoFilesWithOneNameTheBookmarkedOneOpens)
     playlist.PlayRow(0);
     ASSERT_EQ(playlist.PlayingIndex(), 0);
 
-    TBookForm& bookmarks = Window<TBookForm>();
+    TBookForm& bookmarks = app.EditBookmarks();
     ASSERT_EQ(bookmarks.FileRows().size(), 1);
     ASSERT_TRUE(bookmarks.FileRows().first().endsWith(second));
     bookmarks.OpenFileBookmark(0);
@@ -95,7 +95,7 @@ TEST(Bookmarks, NothingIsAddedWhileNothingIsOpen)
 {
     TTempDataHome home;
     TRunningPlayer app;
-    Window<TBookForm>().AddBookmark();
+    app.AddBookmark();
     EXPECT_FALSE(QFileInfo::exists(DataFilePath(QStringLiteral("booklistf"))));
-    EXPECT_TRUE(Window<TBookForm>().FileRows().isEmpty());
+    EXPECT_TRUE(app.EditBookmarks().FileRows().isEmpty());
 }

@@ -182,7 +182,7 @@ TEST_F(Dvd, ABookmarkInTitleTwoAtThreeSecondsResumesThereWithItsLanguageAfterARe
     fApp.reset();
     fApp.emplace();
     TRunningPlayer& app = App();
-    TBookForm& bookmarks = Window<TBookForm>();
+    TBookForm& bookmarks = app.EditBookmarks();
     ASSERT_EQ(bookmarks.DvdRows().size(), 1);
     EXPECT_FALSE(app.Player().MediaLoaded());
     bookmarks.pcBook->setCurrentIndex(1);

@@ -68,7 +68,7 @@ struct TOptionsApp {
     TOndarixApplication ondarix;
     TOptionsApp() { ondarix.CreateWindows(); }
     TOndarixMainForm& Main() { return ondarix.MainForm(); }
-    TOptionsForm& Options() { return Window<TOptionsForm>(); }
+    TOptionsForm& Options() { return ondarix.OptionsForm(); }
     void ShowAndClose()
     {
         Options().show();
@@ -245,7 +245,7 @@ TEST(Options, TheSystemDecoderChoiceIsUsedByTheNextFile)
                                                                               "ultrafast", "-c:a", "aac"});
     ASSERT_FALSE(clip.isEmpty());
     TRunningPlayer app;
-    auto& options = Window<TOptionsForm>();
+    auto& options = app.ondarix.OptionsForm();
     app.Open({clip}, 0);
     ASSERT_TRUE(app.Player().MediaLoaded());
     EXPECT_NE(app.Player().Graph().FindFilter(QStringLiteral("LAV Video Decoder")), nullptr);
@@ -459,7 +459,7 @@ TEST(Options, PlayFilesInTheFolderEnablesNextAtOnceWhileAFilePlays)
     ASSERT_TRUE(QFile::copy(tone, first));
     ASSERT_TRUE(QFile::copy(tone, folder.filePath(QStringLiteral("b.wav"))));
     TRunningPlayer app;
-    auto& options = Window<TOptionsForm>();
+    auto& options = app.ondarix.OptionsForm();
     QAction* next = app.ondarix.MainForm().Commands().Action(TCommandId::miaNext);
     app.Open({first}, 0);
     ASSERT_TRUE(app.Player().MediaLoaded());
@@ -479,7 +479,7 @@ TEST(Options, SplittingStreamRecordingsReachesThePlayingStreamAtOnce)
     ASSERT_TRUE(body.open(QIODevice::ReadOnly));
     TIcyTestServer server(body.readAll());
     TRunningPlayer app;
-    auto& options = Window<TOptionsForm>();
+    auto& options = app.ondarix.OptionsForm();
     EXPECT_FALSE(app.Player().StreamSplit()) << "no stream yet";
     app.Player().PlayURL(server.Url());
     ASSERT_TRUE(QTest::qWaitFor([&] { return app.Player().StreamPlaying(); }, 8000));

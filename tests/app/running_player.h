@@ -6,6 +6,7 @@
 #include "app/ondarix_main_form.h"
 #include "app/playback_controller.h"
 #include "engine/player.h"
+#include "windows/book_form.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,6 +40,12 @@ struct TRunningPlayer {
         target.PlayPlaylistRow(row);
     }
     void AddBookmark() { ondarix.MainForm().Commands().Action(TCommandId::miaAddBook)->trigger(); }
+    // The bookmarks window, opened as Edit Bookmarks... does.
+    TBookForm& EditBookmarks()
+    {
+        ondarix.MainForm().Commands().Action(TCommandId::miaOrgBook)->trigger();
+        return Window<TBookForm>();
+    }
     // The position once the graph has had a moment to settle after a seek.
     qint64 SettledPositionMs()
     {

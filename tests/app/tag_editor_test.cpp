@@ -101,7 +101,8 @@ TEST(TagEditor, TheCommandWantsAnOpenFileWithoutVideoAndFileMetadataOpensTheSele
 {
     TTagEditorApp app;
     app.Action(miaTagEditor)->trigger();
-    EXPECT_FALSE(app.Editor().isVisible()) << "nothing open";
+    const QWidget* editor = TopLevel("TMP3TagForm");
+    EXPECT_TRUE(!editor || !editor->isVisible()) << "nothing open";
 
     const QString first = app.Mp3("first.mp3", 2.0);
     const QString second = app.Mp3("second.mp3", 2.0);

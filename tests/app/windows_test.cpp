@@ -1,11 +1,17 @@
+#include "app/batch_target.h"
+#include "app/main_commands.h"
+#include "app/main_menu.h"
 #include "app/ondarix_application.h"
 #include "app/ondarix_main_form.h"
+#include "lists/playlist_form.h"
 #include "platform/store/settings_store.h"
 #include "platform/texts/language_manager.h"
 #include "platform/texts/named_texts.h"
+#include "support/media_fixtures.h"
 #include "support/temp_env.h"
 #include "support/top_level.h"
 
+#include <QAction>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -17,20 +23,23 @@ TEST(Windows, TwelveWindowsWithCaptionsLanguageSwitchAndPlacement)
         const char* english;
         const char* russian;
         const char* placementSection;
+        bool onFirstUse;   // made when first needed, not at start
     } windows[] = {
-        {"TOndarixMainForm", "Ondarix", "Ondarix", nullptr},
-        {"TOptionsForm", "Options", "Настройки", nullptr},
-        {"TPlaylistForm", "Playlist", "Плейлист", "PlaylistForm"},
-        {"TBookForm", "Bookmarks", "Закладки", "BookForm"},
-        {"TUrlForm", "Internet Radio Catalog", "Каталог интернет-радио", "UrlForm"},
-        {"TPropForm", "File Information", "Информация о файле", "MIForm"},
-        {"TProcAmpForm", "Color Control", "Настройка цвета", "ProcAmpForm"},
-        {"TOpenUrlForm", "Open URL", "Открыть URL", "OpenUrlForm"},
-        {"TEqForm", "Equalizer", "Эквалайзер", "EQForm"},
-        {"TAboutForm", "About", "О программе", nullptr},
-        {"TUpdateForm", "Update Checker", "Проверка обновлений", nullptr},
-        {"TMP3TagForm", "Metadata", "Метаданные", "MP3TagForm"},
+        {"TOndarixMainForm", "Ondarix", "Ondarix", nullptr, false},
+        {"TOptionsForm", "Options", "Настройки", nullptr, true},
+        {"TPlaylistForm", "Playlist", "Плейлист", "PlaylistForm", false},
+        {"TBookForm", "Bookmarks", "Закладки", "BookForm", true},
+        {"TUrlForm", "Internet Radio Catalog", "Каталог интернет-радио", "UrlForm", false},
+        {"TPropForm", "File Information", "Информация о файле", "MIForm", false},
+        {"TProcAmpForm", "Color Control", "Настройка цвета", "ProcAmpForm", false},
+        {"TOpenUrlForm", "Open URL", "Открыть URL", "OpenUrlForm", false},
+        {"TEqForm", "Equalizer", "Эквалайзер", "EQForm", false},
+        {"TAboutForm", "About", "О программе", nullptr, true},
+        {"TUpdateForm", "Update Checker", "Проверка обновлений", nullptr, false},
+        {"TMP3TagForm", "Metadata", "Метаданные", "MP3TagForm", true},
     };
+    const QString mp3 = TMediaFixtures::Instance().Tone(QStringLiteral("windows.mp3"), 440, 1.0, {"-c:a", "libmp3lame"});
+    ASSERT_FALSE(mp3.isEmpty());
     WriteSetting(QStringLiteral("Language"), QStringLiteral("LangID"), QString::number(kLangEnglish));
     WriteSetting(QStringLiteral("EQForm"), QStringLiteral("Left"), QStringLiteral("40"));
     WriteSetting(QStringLiteral("EQForm"), QStringLiteral("Top"), QStringLiteral("50"));
@@ -39,6 +48,16 @@ TEST(Windows, TwelveWindowsWithCaptionsLanguageSwitchAndPlacement)
     {
         TOndarixApplication ondarix;
         ondarix.CreateWindows();
+        for (const auto& w : windows) EXPECT_EQ(TopLevel(w.className) == nullptr, w.onFirstUse) << w.className << " at start";
+        // Each of the others is made by what first needs it.
+        TOndarixMainForm& main = ondarix.MainForm();
+        main.Commands().Action(TCommandId::miaOptions)->trigger();
+        main.Commands().Action(TCommandId::miaOrgBook)->trigger();
+        main.MainMenu().Entry(QStringLiteral("mipAbout"))->trigger();
+        main.BatchTarget().AppendPlaylistFile(mp3);
+        auto& playlist = *static_cast<TPlaylistForm*>(TopLevel("TPlaylistForm"));
+        playlist.SelectRow(0);
+        playlist.findChild<QAction*>(QStringLiteral("mipTagEditor"))->trigger();
         for (const auto& w : windows) {
             QWidget* window = TopLevel(w.className);
             ASSERT_NE(window, nullptr) << w.className;
