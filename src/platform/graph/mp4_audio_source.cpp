@@ -6,7 +6,7 @@
 #include <fcntl.h>
 #include <gst/audio/audio.h>
 #include <gst/base/gstpushsrc.h>
-#include <gst/pbutils/pbutils.h>
+#include <gst/tag/tag.h>
 #include <unistd.h>
 
 namespace {
@@ -61,6 +61,7 @@ bool ReadAt(int fd, std::uint64_t offset, std::uint8_t* out, std::size_t size)
 GstFlowReturn Create(GstPushSrc* src, GstBuffer** out)
 {
     TSourceState& state = StateOf(src);
+    if (!state.track) return GST_FLOW_NOT_NEGOTIATED;
     const TMp4AudioTrack& track = *state.track;
     if (state.next >= track.EndFrame()) return GST_FLOW_EOS;
     const std::size_t index = state.next++;
@@ -91,7 +92,8 @@ GstFlowReturn Create(GstPushSrc* src, GstBuffer** out)
 
 GstCaps* GetCaps(GstBaseSrc* src, GstCaps* filter)
 {
-    GstCaps* caps = TrackCaps(*StateOf(src).track);
+    const TSourceState& state = StateOf(src);
+    GstCaps* caps = state.track ? TrackCaps(*state.track) : gst_pad_get_pad_template_caps(GST_BASE_SRC_PAD(src));
     if (filter) {
         GstCaps* both = gst_caps_intersect_full(filter, caps, GST_CAPS_INTERSECT_FIRST);
         gst_caps_unref(caps);
@@ -105,6 +107,7 @@ gboolean IsSeekable(GstBaseSrc*) { return TRUE; }
 gboolean DoSeek(GstBaseSrc* src, GstSegment* segment)
 {
     TSourceState& state = StateOf(src);
+    if (!state.track) return FALSE;
     const TMp4AudioTrack& track = *state.track;
     const auto target = std::int64_t(gst_util_uint64_scale(segment->start, track.rate, GST_SECOND));
     state.from = track.contentStart + target;
@@ -122,7 +125,7 @@ gboolean Query(GstBaseSrc* src, GstQuery* query)
     if (GST_QUERY_TYPE(query) == GST_QUERY_DURATION) {
         GstFormat format;
         gst_query_parse_duration(query, &format, nullptr);
-        if (format != GST_FORMAT_TIME) return FALSE;
+        if (format != GST_FORMAT_TIME || !StateOf(src).track) return FALSE;
         const TMp4AudioTrack& track = *StateOf(src).track;
         gst_query_set_duration(query, GST_FORMAT_TIME, gint64(gst_util_uint64_scale_round(guint64(track.ContentSamples()), GST_SECOND, track.rate)));
         return TRUE;
@@ -133,6 +136,7 @@ gboolean Query(GstBaseSrc* src, GstQuery* query)
 gboolean Start(GstBaseSrc* src)
 {
     TSourceState& state = StateOf(src);
+    if (!state.track) return FALSE;
     state.fd = ::open(state.path.constData(), O_RDONLY | O_CLOEXEC);
     if (state.fd < 0) {
         GST_ELEMENT_ERROR(src, RESOURCE, OPEN_READ, (nullptr), ("cannot open %s", state.path.constData()));
@@ -211,10 +215,12 @@ GstStream* Mp4AudioStream(const TMp4AudioTrack& track)
 {
     GstCaps* caps = TrackCaps(track);
     GstStream* stream = gst_stream_new("mp4audio", caps, GST_STREAM_TYPE_AUDIO, GST_STREAM_FLAG_SELECT);
-    gst_pb_utils_init();
-    GstTagList* tags = gst_tag_list_new_empty();
-    gst_pb_utils_add_codec_description_to_tag_list(tags, GST_TAG_AUDIO_CODEC, caps);
-    if (!track.language.empty()) gst_tag_list_add(tags, GST_TAG_MERGE_REPLACE, GST_TAG_LANGUAGE_CODE, track.language.c_str(), nullptr);
+    // Named as the MP4 demuxer names them, so the stream menus read as before.
+    GstTagList* tags = gst_tag_list_new(GST_TAG_AUDIO_CODEC, "MPEG-4 AAC audio", nullptr);
+    if (!track.language.empty()) {
+        const gchar* shortCode = gst_tag_get_language_code_iso_639_1(track.language.c_str());
+        gst_tag_list_add(tags, GST_TAG_MERGE_REPLACE, GST_TAG_LANGUAGE_CODE, shortCode ? shortCode : track.language.c_str(), nullptr);
+    }
     gst_stream_set_tags(stream, tags);
     gst_tag_list_unref(tags);
     gst_caps_unref(caps);

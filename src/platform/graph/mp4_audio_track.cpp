@@ -253,7 +253,10 @@ bool ReadSampleTable(TCursor stbl, TMp4AudioTrack& track, std::uint64_t fileSize
     sizes.Skip(4);
     const std::uint32_t fixedSize = sizes.U32();
     const std::uint32_t count = sizes.U32();
-    if (!sizes.ok || count == 0 || count > kMaxFrames || (fixedSize == 0 && !sizes.Need(std::uint64_t(count) * 4))) return false;
+    // A count without a table is only as believable as the file is long.
+    if (!sizes.ok || count == 0 || count > kMaxFrames || (fixedSize == 0 && !sizes.Need(std::uint64_t(count) * 4)) ||
+        std::uint64_t(count) * fixedSize > fileSize)
+        return false;
     std::vector<TMp4AudioTrack::TFrame> frames(count);
     for (auto& frame : frames) {
         frame.size = fixedSize ? fixedSize : sizes.U32();
