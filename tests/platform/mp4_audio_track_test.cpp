@@ -33,7 +33,7 @@ double Sine(std::int64_t sample) { return kAmplitude * std::sin(2 * M_PI * 1000.
 QString SineM4a(const QString& name, const QStringList& muxing = {})
 {
     return Media().Make(name, QStringList{"-f", "lavfi", "-i", QStringLiteral("aevalsrc=%1*sin(2*PI*1000*t):s=%2:d=1.5").arg(kAmplitude).arg(kRate),
-                                          "-c:a", "aac", "-b:a", "192k"} + muxing);
+                                          "-c:a", "aac", "-b:a", "192k", "-metadata:s:a:0", "language=eng"} + muxing);
 }
 
 std::optional<TMp4AudioTrack> OfBytes(const QByteArray& bytes)
@@ -47,8 +47,13 @@ std::optional<TMp4AudioTrack> OfBytes(const QByteArray& bytes)
         std::uint64_t(bytes.size()));
 }
 
-// The decoded samples of a file from `fromMs` to its end, through the splitter and the decoder.
-std::vector<float> Decoded(const QString& file, qint64 fromMs)
+// The decoded samples of a file from `fromMs` to its end, through the splitter and the decoder,
+// and the name the splitter gives its stream.
+struct TDecoded {
+    std::vector<float> samples;
+    QString name;
+};
+TDecoded Decoded(const QString& file, qint64 fromMs)
 {
     TMediaGraph graph;
     auto* splitter = static_cast<TSplitterFilter*>(
@@ -58,7 +63,8 @@ std::vector<float> Decoded(const QString& file, qint64 fromMs)
     GstElement* sinkElement = gst_element_factory_make("fakesink", nullptr);
     g_object_set(sinkElement, "sync", FALSE, nullptr);
     TGraphFilter* sink = graph.AddFilter(std::make_unique<TElementFilter>(QUuid(), TFilterRole::Other, sinkElement), QStringLiteral("Counter"));
-    std::vector<float> samples;
+    TDecoded decoded;
+    std::vector<float>& samples = decoded.samples;
     GstPad* sinkPad = sink->Pin(TPinDirection::Input, 0);
     gst_pad_add_probe(sinkPad, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_FLUSH), [](GstPad* pad, GstPadProbeInfo* info, gpointer data) {
         auto& samples = *static_cast<std::vector<float>*>(data);
@@ -95,7 +101,8 @@ std::vector<float> Decoded(const QString& file, qint64 fromMs)
     graph.Run();
     EXPECT_TRUE(WaitUntil([&] { return !complete.isEmpty(); }, 10000));
     graph.Stop();
-    return samples;
+    decoded.name = splitter->StreamInfo(0).name;
+    return decoded;
 }
 
 } // namespace
@@ -136,6 +143,7 @@ TEST(Mp4AudioTrack, TheContentIsWhatTheEditListOrITunSMPBDeclares)
         if (!track) continue;
         EXPECT_EQ(track->rate, std::uint32_t(kRate));
         EXPECT_EQ(track->channels, 1);
+        EXPECT_EQ(track->language, "eng");
         EXPECT_EQ(track->contentStart, *c.start);
         // FFmpeg cuts the last frame's time to the content's end; with nothing declared the
         // priming counts as content.
@@ -189,7 +197,9 @@ TEST(Mp4AudioTrack, TheGraphDecodesTheContentToTheSampleFromTheStartAndAfterASee
     for (const qint64 fromMs : {0, 500}) {
         SCOPED_TRACE(fromMs);
         const std::int64_t first = fromMs * kRate / 1000;
-        const std::vector<float> samples = Decoded(file, fromMs);
+        const TDecoded decoded = Decoded(file, fromMs);
+        const std::vector<float>& samples = decoded.samples;
+        EXPECT_EQ(decoded.name, QStringLiteral("A: [en] (MPEG-4 AAC audio)")) << "named as the MP4 demuxer names it";
         EXPECT_NEAR(double(samples.size()), double(kContent - first), 2) << "the priming dropped, every frame decoded";
         // The sound is the sine from where it was asked for: one sample off would be 0.07 off.
         // (The encoder leaves 0.06 of error where the sine starts, as FFmpeg decodes it too.)
