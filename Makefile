@@ -23,7 +23,7 @@ CTEST_ARGS ?=
 TESTS ?= OFF
 BOOTSTRAP_SET = $(if $(filter ON,$(TESTS)),test,)
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := cue pls m3u asx xspf ini handover shell_link
+FUZZ_TARGETS := cue pls m3u asx xspf ini handover shell_link mp4_audio
 
 # Full stacks for leak reports, so suppressions can name library constructors precisely.
 ifeq ($(SANITIZE),address)

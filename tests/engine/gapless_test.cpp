@@ -87,9 +87,6 @@ TEST(Gapless, TwoHalvesOfASineJoinWithoutAGapOrAClickInEveryFormat)
         QStringList codec;
         int rate;
         int secondRate;
-        // Known: GStreamer 1.22's MP4 demuxer with the FFmpeg AAC decoder keeps the encoder's
-        // 1024 priming samples although the edit list declares them, so the joint steps (0.17
-        // against the sine's 0.01); it must not leave a gap all the same.
         bool clickFree = true;
     } cases[] = {
         {"FLAC", ".flac", {}, 44100, 44100},
@@ -98,7 +95,8 @@ TEST(Gapless, TwoHalvesOfASineJoinWithoutAGapOrAClickInEveryFormat)
         {"MP3 (FFmpeg)", ".lavc.mp3", {"-c:a", "libmp3lame", "-b:a", "192k"}, 44100, 44100},
         {"Ogg Vorbis", ".ogg", {"-c:a", "libvorbis"}, 44100, 44100},
         {"Opus", ".opus", {"-c:a", "libopus"}, 48000, 48000},
-        {"M4A (AAC)", ".m4a", {"-c:a", "aac", "-b:a", "192k"}, 44100, 44100, false},
+        // The edit list declares the priming, and the last frame's time cuts the end padding.
+        {"M4A (AAC)", ".m4a", {"-c:a", "aac", "-b:a", "192k"}, 44100, 44100},
         {"FLAC at 44.1 kHz, then at 48 kHz", ".flac", {}, 44100, 48000},
     };
     TLowLatencySink busy;

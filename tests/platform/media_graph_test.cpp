@@ -97,6 +97,7 @@ TEST(MediaGraph, EveryCommonFormatSeeksChangesRateAndEnds)
         {"tone.ogg", {"-c:a", "libvorbis"}, false},
         {"tone.wav", {}, false},
         {"tone.mp3", {"-c:a", "libmp3lame"}, false},
+        {"tone.m4a", {"-c:a", "aac"}, false},
     };
     for (const auto& f : formats) {
         const QString file = Media().Make(QString::fromLatin1(f.name), QStringList{"-f", "lavfi", "-i", "sine=f=440:d=3"} + f.codec);

@@ -2,6 +2,7 @@
 
 #include "platform/graph/filter_class_ids.h"
 #include "platform/graph/mp3_encoder_padding.h"
+#include "platform/graph/mp4_audio_source.h"
 #include "platform/store/local_name.h"
 
 #include <QLoggingCategory>
@@ -60,16 +61,36 @@ HResult TSplitterFilter::Load(const QString& fileName)
     if (fSource) return hr::VFW_E_ALREADY_CONNECTED;
     if (!IsLocalFile(fileName)) return hr::E_FILE_NOT_FOUND;
     fFileName = fileName;
-    fSource = gst_util::Make("filesrc");
-    fParser = gst_util::Make(fMode == TMode::Parse ? "parsebin" : "decodebin");
-    if (!fSource || !fParser) return hr::E_FAIL;
-    g_object_set(fSource, "location", LocalNameBytes(fileName).constData(), nullptr);
-    gst_bin_add_many(GST_BIN(Element()), fSource, fParser, nullptr);
-    gst_element_link(fSource, fParser);
-    g_signal_connect(fParser, "pad-added", G_CALLBACK(&TSplitterFilter::PadAdded), this);
-    g_signal_connect(fParser, "no-more-pads", G_CALLBACK(&TSplitterFilter::NoMorePads), this);
-    gst_element_sync_state_with_parent(fParser);
-    gst_element_sync_state_with_parent(fSource);
+    // The MP4 demuxer loses an M4A's last frame and keeps a priming sample: its frames are
+    // sent from the file's own table instead.
+    const auto mp4Audio = fMode == TMode::Parse ? TMp4AudioTrack::Read(fileName) : std::nullopt;
+    if (mp4Audio) {
+        auto track = std::make_shared<const TMp4AudioTrack>(*mp4Audio);
+        fSource = MakeMp4AudioSource(fileName, track);
+        if (!fSource) return hr::E_FAIL;
+        gst_bin_add(GST_BIN(Element()), fSource);
+        GstPad* frames = gst_element_get_static_pad(fSource, "src");
+        TGstPtr<GstStream> stream(Mp4AudioStream(*track));
+        AddStream(frames, stream.get());
+        gst_object_unref(frames);
+        {
+            std::lock_guard lock(fMutex);
+            fExpectedStreams = 1;
+            fNoMorePads = true;
+        }
+        gst_element_sync_state_with_parent(fSource);
+    } else {
+        fSource = gst_util::Make("filesrc");
+        fParser = gst_util::Make(fMode == TMode::Parse ? "parsebin" : "decodebin");
+        if (!fSource || !fParser) return hr::E_FAIL;
+        g_object_set(fSource, "location", LocalNameBytes(fileName).constData(), nullptr);
+        gst_bin_add_many(GST_BIN(Element()), fSource, fParser, nullptr);
+        gst_element_link(fSource, fParser);
+        g_signal_connect(fParser, "pad-added", G_CALLBACK(&TSplitterFilter::PadAdded), this);
+        g_signal_connect(fParser, "no-more-pads", G_CALLBACK(&TSplitterFilter::NoMorePads), this);
+        gst_element_sync_state_with_parent(fParser);
+        gst_element_sync_state_with_parent(fSource);
+    }
 
     std::unique_lock lock(fMutex);
     const auto deadline = std::chrono::steady_clock::now() + kLoadTimeout;
@@ -124,7 +145,7 @@ void TSplitterFilter::NoMorePads(GstElement*, gpointer self)
     splitter->fChanged.notify_all();
 }
 
-void TSplitterFilter::AddStream(GstPad* pad)
+void TSplitterFilter::AddStream(GstPad* pad, GstStream* info)
 {
     GstBin* bin = GST_BIN(Element());
     GstCaps* caps = gst_util::CapsOf(pad);
@@ -182,7 +203,7 @@ void TSplitterFilter::AddStream(GstPad* pad)
     gst_pad_link(queueSrc, selectorSink);
 
     TStream stream{*kind, TGstPtr<GstPad>::Ref(pad), TGstPtr<GstPad>(selectorSink), TGstPtr<GstPad>(queueSrc), 0,
-                   TGstPtr<GstStream>(gst_pad_get_stream(pad)), std::make_unique<TPrimed>(this)};
+                   info ? TGstPtr<GstStream>::Ref(info) : TGstPtr<GstStream>(gst_pad_get_stream(pad)), std::make_unique<TPrimed>(this)};
     // Buffers wait until the graph runs; events pass, so every pin knows its format at once.
     gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, WatchEvents, this, nullptr);
     // The kind's first stream is enabled until one flagged as the default comes along.

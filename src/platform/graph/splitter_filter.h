@@ -83,7 +83,8 @@ private:
 
     static void PadAdded(GstElement* element, GstPad* pad, gpointer self);
     static void NoMorePads(GstElement* element, gpointer self);
-    void AddStream(GstPad* pad);
+    // `info` describes a stream whose pad does not carry its own description yet.
+    void AddStream(GstPad* pad, GstStream* info = nullptr);
     bool StreamsComplete() const;
 
     TMode fMode;
