@@ -52,15 +52,28 @@ double CpuSeconds(qint64 pid)
 }
 
 // Context switches of every thread: each one is a wake-up or a preemption.
-qint64 ContextSwitches(qint64 pid)
+// Context switches of each thread, by thread id.
+std::map<QString, qint64> ContextSwitches(qint64 pid)
 {
-    qint64 total = 0;
+    std::map<QString, qint64> byThread;
     const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
     for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile status(tasks.filePath(task + QStringLiteral("/status")));
         if (!status.open(QIODevice::ReadOnly)) continue;
         for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.contains("ctxt_switches:")) total += line.split(':').last().trimmed().toLongLong();
+            if (line.contains("ctxt_switches:")) byThread[task] += line.split(':').last().trimmed().toLongLong();
+    }
+    return byThread;
+}
+
+// The switches made between two looks: a thread that ended meanwhile takes its count with it,
+// so only the threads alive at the end count (a thread born meanwhile counts from zero).
+qint64 SwitchesBetween(const std::map<QString, qint64>& before, const std::map<QString, qint64>& after)
+{
+    qint64 total = 0;
+    for (const auto& [thread, count] : after) {
+        const auto earlier = before.find(thread);
+        total += count - (earlier == before.end() ? 0 : earlier->second);
     }
     return total;
 }
@@ -110,11 +123,11 @@ TSample Measure(const QString& program, const QStringList& arguments, bool pause
     TSample sample;
     const double cpu = CpuSeconds(pid);
     const double serverCpu = CpuSeconds(server);
-    const qint64 switches = ContextSwitches(pid);
+    const auto switches = ContextSwitches(pid);
     QThread::sleep(seconds);
     sample.cpu = CpuSeconds(pid) - cpu;
     sample.serverCpu = CpuSeconds(server) - serverCpu;
-    sample.wakeups = double(ContextSwitches(pid) - switches) / seconds;
+    sample.wakeups = double(SwitchesBetween(switches, ContextSwitches(pid))) / seconds;
     sample.rssMiB = ResidentMiB(pid);
     player.terminate();
     if (!player.waitForFinished(10000)) {
