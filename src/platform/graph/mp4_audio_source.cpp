@@ -46,18 +46,6 @@ GstCaps* TrackCaps(const TMp4AudioTrack& track)
     return caps;
 }
 
-bool ReadAt(int fd, std::uint64_t offset, std::uint8_t* out, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t got = ::pread(fd, out, size, off_t(offset));
-        if (got <= 0) return false;
-        out += got;
-        offset += std::uint64_t(got);
-        size -= std::size_t(got);
-    }
-    return true;
-}
-
 GstFlowReturn Create(GstPushSrc* src, GstBuffer** out)
 {
     TSourceState& state = StateOf(src);
@@ -69,7 +57,7 @@ GstFlowReturn Create(GstPushSrc* src, GstBuffer** out)
     GstBuffer* buffer = gst_buffer_new_allocate(nullptr, frame.size, nullptr);
     GstMapInfo map;
     gst_buffer_map(buffer, &map, GST_MAP_WRITE);
-    const bool read = ReadAt(state.fd, frame.offset, map.data, frame.size);
+    const bool read = ReadFileAt(state.fd, frame.offset, map.data, frame.size);
     gst_buffer_unmap(buffer, &map);
     if (!read) {
         gst_buffer_unref(buffer);

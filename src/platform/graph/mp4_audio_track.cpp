@@ -501,18 +501,21 @@ std::optional<TMp4AudioTrack> TMp4AudioTrack::Read(const QString& fileName)
     std::optional<TMp4AudioTrack> track;
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
         track = OfFile(
-            [fd](std::uint64_t offset, std::size_t size, std::uint8_t* out) {
-                while (size > 0) {
-                    const ssize_t got = ::pread(fd, out, size, off_t(offset));
-                    if (got <= 0) return false;
-                    out += got;
-                    offset += std::uint64_t(got);
-                    size -= std::size_t(got);
-                }
-                return true;
-            },
+            [fd](std::uint64_t offset, std::size_t size, std::uint8_t* out) { return ReadFileAt(fd, offset, out, size); },
             std::uint64_t(info.st_size));
     }
     ::close(fd);
     return track;
+}
+
+bool ReadFileAt(int fd, std::uint64_t offset, std::uint8_t* out, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t got = ::pread(fd, out, size, off_t(offset));
+        if (got <= 0) return false;
+        out += got;
+        offset += std::uint64_t(got);
+        size -= std::size_t(got);
+    }
+    return true;
 }

@@ -46,3 +46,7 @@ struct TMp4AudioTrack {
     static std::optional<TMp4AudioTrack> OfFile(const TReader& read, std::uint64_t fileSize);
     static std::optional<TMp4AudioTrack> Read(const QString& fileName);
 };
+
+// Reads `size` bytes at `offset` of an open file through short reads; false at its end or on an
+// error.
+bool ReadFileAt(int fd, std::uint64_t offset, std::uint8_t* out, std::size_t size);
