@@ -15,6 +15,7 @@
 #include "lists/playlist_form.h"
 #include "lists/url_form.h"
 #include "platform/desktop/keep_awake.h"
+#include "platform/desktop/process_priority.h"
 #include "platform/instance/handover_server.h"
 #include "platform/instance/single_instance.h"
 #include "platform/store/data_folder.h"
@@ -84,6 +85,8 @@ void TOndarixApplication::CreateWindows()
     SetTaskDialogTopmostWindow(fMainForm.get());
     // What the options window would store at its creation is stored now: others read it.
     CheckStoredOptions();
+    // A raise chosen earlier holds from the start; the options window tells of a refusal once opened.
+    if (ReadOption(option::Priority) == u"1") SetProcessPriorityAboveNormal(true);
     fOptionsBridge = std::make_unique<TOptionsBridge>(*fMainForm);
     fOptionsForm.WhenMade([this](TOptionsForm& options) { options.SetHost(fOptionsBridge.get()); });
     fPlaylistForm = std::make_unique<TPlaylistForm>();

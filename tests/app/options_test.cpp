@@ -28,6 +28,7 @@
 #include "support/icy_test_server.h"
 #include "support/media_fixtures.h"
 #include "support/temp_env.h"
+#include "support/top_level.h"
 #include "windows/options_form.h"
 
 #include <QCheckBox>
@@ -401,6 +402,20 @@ TEST(Options, RaisingThePriorityIsSetOrRefusedOnceWithNothingStored)
     options.chbPriority->click();
     EXPECT_EQ(ProcessNiceValue(), kNormalNice);
     EXPECT_EQ(Stored("Priority"), QStringLiteral("0"));
+}
+
+TEST(Options, AStoredRaiseHoldsFromTheStartBeforeTheWindowIsMade)
+{
+    TTempDataHome home;
+    WriteSetting(kGlobal, QStringLiteral("Priority"), QStringLiteral("1"));
+    {
+        TOndarixApplication ondarix;
+        ondarix.CreateWindows();
+        EXPECT_EQ(TopLevel("TOptionsForm"), nullptr) << "the options window waits for its first use";
+        EXPECT_EQ(ProcessNiceValue(), kAboveNormalNice);
+    }
+    SetProcessPriorityAboveNormal(false);
+    EXPECT_EQ(ProcessNiceValue(), kNormalNice);
 }
 
 TEST(Options, AStoredRaiseTheSystemRefusesStaysStored)
