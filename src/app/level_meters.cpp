@@ -22,7 +22,7 @@ TLevelMeters::TLevelMeters(TPeakMeterBar& playback, TPeakMeterBar& recording, QO
     : QObject(parent), fPlaybackBar(playback), fRecordingBar(recording), fConnection(std::make_unique<TPulseConnection>())
 {
     fTimer.setInterval(kIntervalMs);
-    connect(&fTimer, &QTimer::timeout, this, &TLevelMeters::PeakTimerTimer);
+    connect(&fTimer, &TFrameTimer::timeout, this, &TLevelMeters::PeakTimerTimer);
     if (fConnection->Connected())
         fWatch = std::make_unique<TSoundActivityWatch>(*fConnection, [this] { QMetaObject::invokeMethod(this, &TLevelMeters::Wake, Qt::QueuedConnection); });
     fShown = fPlaybackBar.isVisible();

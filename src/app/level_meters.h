@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QObject>
-#include <QTimer>
+#include "app/frame_timer.h"
 #include <memory>
 
 class TPeakMeter;
@@ -42,7 +42,7 @@ private:
     std::unique_ptr<TSoundActivityWatch> fWatch;
     std::unique_ptr<TPeakMeter> fPlayback;
     std::unique_ptr<TPeakMeter> fRecording;
-    QTimer fTimer;
+    TFrameTimer fTimer;
     // The last show or hide event of the playback bar was a show.
     bool fShown = false;
     bool fResting = false;

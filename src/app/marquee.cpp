@@ -12,7 +12,7 @@ TMarquee::TMarquee(QWidget* parent) : QWidget(parent), fMotion([this](const QStr
     resize(217, 21);
     setAttribute(Qt::WA_OpaquePaintEvent);
     fTimer.setInterval(fScrollDelay);
-    connect(&fTimer, &QTimer::timeout, this, &TMarquee::TimerTick);
+    connect(&fTimer, &TFrameTimer::timeout, this, &TMarquee::TimerTick);
     // A screen reader reads the line that scrolls past as the control's name.
     setAccessibleDescription(tr("Now playing"));
 }
@@ -189,7 +189,8 @@ void TMarquee::TimerTick()
         fStarted = true;
     }
     fMotion.Step(fScrollAmount);
-    repaint();
+    // Painted with whatever else moves at this instant, in one frame.
+    update();
     fInTick = false;
 }
 

@@ -5,7 +5,7 @@
 #include <QColor>
 #include <QHash>
 #include <QStaticText>
-#include <QTimer>
+#include "app/frame_timer.h"
 #include <QWidget>
 
 // A one-line text that scrolls, bounces or blinks, driven by its own timer. The timer runs only
@@ -75,7 +75,7 @@ private:
     const QStaticText& Laid(const QString& s);
     void ForgetLayouts();
 
-    QTimer fTimer;
+    TFrameTimer fTimer;
     TMarqueeMotion fMotion;
     // A moving line shows the same few parts of its text over and over: each is measured and
     // laid out once, not on every tick.

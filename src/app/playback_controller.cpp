@@ -37,6 +37,7 @@
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <QWidget>
@@ -81,9 +82,9 @@ TPlaybackController::TPlaybackController(QWidget& window, TMainCommands& command
     fNowPlaying = new TNowPlaying(fWindow, *panel.sPanel4->mMarquee, *panel.sPanel4->ImageCover, *videoArea.ImageLogo, *fPlayer, this);
     fOverlays->SetTimeSource([this] { return fPanel.lbTime->text() + QStringLiteral(" / ") + fPanel.lbTimeStop->text(); });
     fTimer.setInterval(kDisplayIntervalMs);
-    connect(&fTimer, &QTimer::timeout, this, &TPlaybackController::TimerTimer);
+    connect(&fTimer, &TFrameTimer::timeout, this, &TPlaybackController::TimerTimer);
     fTimerUrl.setInterval(kStreamTimerMs);
-    connect(&fTimerUrl, &QTimer::timeout, this, [this] {
+    connect(&fTimerUrl, &TFrameTimer::timeout, this, [this] {
         fStreamMs += kStreamTimerMs;
         fPanel.sPanel4->lbTimeCurrLed->SetValue(TLedLabel::ValueOfMilliseconds(quint32(fStreamMs)));
     });

@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSize>
-#include <QTimer>
+#include "app/frame_timer.h"
 
 class QAction;
 class QMenu;
@@ -133,12 +133,12 @@ private:
     TPlayer* fPlayer;
     TVisualisation* fVisualisation;
     TVideoOverlays* fOverlays;
-    QTimer fTimer;
+    TFrameTimer fTimer;
     // The player publishes a position to show (a medium is open).
     bool fDisplayOn = false;
     int fSettleTicks = 0;
     // The stream timer: the playing time of a stream, counted in its own steps.
-    QTimer fTimerUrl;
+    TFrameTimer fTimerUrl;
     qint64 fStreamMs = 0;
     QMenu* fAudioMenu = nullptr;
     TDvdMenuView* fDvdMenuView = nullptr;

@@ -56,7 +56,7 @@ TVisualisation::TVisualisation(TVisualBox& box, TPlayer& player, QObject* parent
         fBox.SetFrame(fWavePainter->Frame(data[0].data(), points));
     };
     fTimer.setInterval(kIntervalMs);
-    connect(&fTimer, &QTimer::timeout, this, &TVisualisation::Tick);
+    connect(&fTimer, &TFrameTimer::timeout, this, &TVisualisation::Tick);
     connect(&fBox, &TVisualBox::clicked, this, &TVisualisation::Click);
     connect(&fPlayer.Graph(), &TMediaGraph::stateChanged, this, &TVisualisation::GraphStateChanged);
     fShown = fBox.isVisible();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QObject>
-#include <QTimer>
+#include "app/frame_timer.h"
 #include <memory>
 
 class TPlayer;
@@ -46,7 +46,7 @@ private:
 
     TVisualBox& fBox;
     TPlayer& fPlayer;
-    QTimer fTimer;
+    TFrameTimer fTimer;
     TVisualType fMode = TVisualType::Spectrum;
     bool fActive = false;
     // The box was shown last, not hidden (a minimised window hides it without clearing isVisible()).

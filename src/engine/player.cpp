@@ -118,8 +118,10 @@ TPlayer::TPlayer(IPlayerView& view, QObject* parent)
     connect(fGraph.get(), &TMediaGraph::bufferingData, this, [this](bool buffering, int) {
         if (buffering && fPlayUrlThread) fView.ShowStreamCaption("SBuffering");
     });
-    fJointTimer.setInterval(250);
+    // Each look at the position sets the time of the next one.
+    fJointTimer.setSingleShot(true);
     connect(&fJointTimer, &QTimer::timeout, this, &TPlayer::JointTick);
+    connect(fGraph.get(), &TMediaGraph::positionSet, this, &TPlayer::LookForJointSoon);
     // The end comes only while playing: paused or stopped, nothing looks for it.
     connect(fGraph.get(), &TMediaGraph::stateChanged, this, &TPlayer::WatchForJoint);
 }
@@ -718,6 +720,7 @@ void TPlayer::IncreaseRate()
     const TRateStep step = IncreasedRate(fRate);
     fRate = step.stored;
     if (step.appliesToGraph && fMediaLoaded) fGraph->SetRate(fRate);
+    LookForJointSoon();
 }
 
 void TPlayer::DecreaseRate()
@@ -726,6 +729,7 @@ void TPlayer::DecreaseRate()
     const TRateStep step = DecreasedRate(fRate);
     fRate = step.stored;
     if (step.appliesToGraph && fMediaLoaded) fGraph->SetRate(fRate);
+    LookForJointSoon();
 }
 
 void TPlayer::ResetRate()
@@ -733,6 +737,7 @@ void TPlayer::ResetRate()
     if (fDvdMode) return DvdScan(0);
     fRate = 1.0;
     if (fMediaLoaded) fGraph->SetRate(fRate);
+    LookForJointSoon();
 }
 
 void TPlayer::SetBoost(bool on) { ApplyBoost(*fGraph, on, fReplayGain); }

@@ -282,6 +282,8 @@ private:
     // The audio file the repeat mode and folder play would open at the end of this one.
     std::optional<TJoinedFile> FileToJoin() const;
     void JointTick();
+    void LookForJointIn(qint64 mediaMs);
+    void LookForJointSoon();
     // Runs the look for the end while the medium plays, stops it otherwise.
     void WatchForJoint();
     void PrepareJoint();

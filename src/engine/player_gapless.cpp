@@ -18,6 +18,7 @@
 
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <algorithm>
 #include <string_view>
 
 // Gapless playback: the file that plays next is opened a little before the end of this one and
@@ -34,6 +35,9 @@ const QString kNextSplitterName = QStringLiteral("LAV Splitter Source (next)");
 const QString kNextDecoderName = QStringLiteral("Audio Decoder (next)");
 // How long before the end the next file is opened: enough for a loaded machine to open it.
 constexpr qint64 kJoinAheadMs = 2000;
+// The end is looked for at most this often, and at least this often while its time is far.
+constexpr int kJointLookMs = 250;
+constexpr int kLongestJointWaitMs = 4000;
 
 bool GaplessOn() { return ReadOption(option::Gapless) != u"0"; }
 
@@ -73,6 +77,21 @@ void TPlayer::WatchForJoint()
     }
 }
 
+void TPlayer::LookForJointSoon()
+{
+    // Once the seek has settled: until then the position may still be the one before it.
+    if (fJointTimer.isActive()) fJointTimer.start(kJointLookMs);
+}
+
+void TPlayer::LookForJointIn(qint64 mediaMs)
+{
+    // Half the time it takes to play that far, so a rate changed on the way is caught up with;
+    // a seek or a new rate looks again soon (LookForJointSoon).
+    const double rate = std::max({fGraph->Rate(), fRate, 1.0});
+    const auto wallMs = qint64(double(mediaMs) / rate / 2.0);
+    fJointTimer.start(int(std::clamp<qint64>(wallMs, kJointLookMs, kLongestJointWaitMs)));
+}
+
 bool TPlayer::JointInFlight() const { return fJoint && fJoint->Joined() && !fJoint->Audible(); }
 
 std::optional<TPlayer::TJoinedFile> TPlayer::FileToJoin() const
@@ -97,7 +116,8 @@ void TPlayer::JointTick()
 {
     if (fJoint || fJointTried || !fMediaLoaded || fDvdMode || fStreamPlaying || fGraph->State() != TGraphState::Running) return;
     const qint64 duration = fGraph->DurationMs();
-    if (duration <= 0 || duration - fGraph->PositionMs() > kJoinAheadMs) return;
+    const qint64 beforeLookAhead = duration - fGraph->PositionMs() - kJoinAheadMs;
+    if (duration <= 0 || beforeLookAhead > 0) return LookForJointIn(duration > 0 ? beforeLookAhead : 0);
     fJointTried = true;
     if (!GaplessOn()) return;
     try {

@@ -290,6 +290,24 @@ TEST(Gapless, TheRowTheTitleAndRecentFileChangeWhenTheJoinedFileIsHeard)
     EXPECT_EQ(rig.view.started, (QStringList{quiet, loud}));
 }
 
+TEST(Gapless, ASeekToNearTheEndOfALongFileStillJoinsTheNextOne)
+{
+    if (!TSinkMonitor::Available()) GTEST_SKIP() << "no test sound server";
+    // Far from its end the player looks for it only every few seconds: a seek must look at once.
+    const QString longFile = Encoded(Sine(44100, 40), ".flac", {});
+    const QString next = Encoded(Half(44100, true), ".flac", {});
+    TPlayerRig rig;
+    rig.playlist.SetRows({longFile, next});
+    rig.playlist.PlayRow(0);
+    ASSERT_TRUE(WaitUntil([&] { return rig.player.PositionMs() >= 500; }, 10000));
+    ASSERT_FALSE(Prepared(rig));
+    rig.player.SeekTo(rig.player.DurationMs() - 1500);
+    EXPECT_TRUE(WaitUntil([&] { return Prepared(rig); }, 1000)) << "prepared before the end";
+    ASSERT_TRUE(WaitUntil([&] { return rig.playlist.playing == 1; }, 10000));
+    EXPECT_EQ(rig.playlist.joinedRows, (QList<int>{1}));
+    EXPECT_EQ(rig.view.started, (QStringList{longFile, next}));
+}
+
 TEST(Gapless, StopNextAndASeekWhileBothFilesAreOpenActAsWithoutTheJoint)
 {
     if (!TSinkMonitor::Available()) GTEST_SKIP() << "no test sound server";
