@@ -33,7 +33,10 @@ GstElement* ReadySink(const char* factory)
 }
 
 // The sound server's buffer for our stream. Its default (200 ms) is what an equalizer slider or the
-// volume waits for before it is heard; 100 ms still rides out a busy moment of a loaded machine.
+// volume waits for before it is heard. The server splits the 100 ms asked for: about 40 ms for the
+// device and 60 ms queued for our stream. A stall of the server or of the whole machine of 30 ms
+// is ridden out; from 40 to 60 ms on it is heard as a gap (200 ms would ride out some 90 ms).
+// bench/sound-dropouts measures it.
 constexpr gint64 kServerBufferUs = 100000;
 
 GstElement* MakeSink()
