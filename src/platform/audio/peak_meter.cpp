@@ -11,8 +11,10 @@
 namespace {
 Q_LOGGING_CATEGORY(lcMeter, "ondarix.audio")
 
-// The server computes one peak per fragment: 25 fragments a second of one float each.
-constexpr uint32_t kPeaksPerSecond = 25;
+// The server computes one peak per fragment of one float: ten a second, each the highest of its
+// 100 ms: every 125 ms look of the meters finds at least one new peak, and the connection's thread
+// wakes 10 times a second per meter, not 25.
+constexpr uint32_t kPeaksPerSecond = 10;
 } // namespace
 
 TPeakMeter::TPeakMeter(TPulseConnection& connection, const QString& source) : fConnection(connection)
