@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QObject>
 #include "app/frame_timer.h"
+
+#include <QObject>
 #include <memory>
 
 class TPeakMeter;

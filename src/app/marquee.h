@@ -1,11 +1,11 @@
 #pragma once
 
+#include "app/frame_timer.h"
 #include "app/marquee_motion.h"
 
 #include <QColor>
 #include <QHash>
 #include <QStaticText>
-#include "app/frame_timer.h"
 #include <QWidget>
 
 // A one-line text that scrolls, bounces or blinks, driven by its own timer. The timer runs only

@@ -84,7 +84,7 @@ TPlaybackController::TPlaybackController(QWidget& window, TMainCommands& command
     fTimer.setInterval(kDisplayIntervalMs);
     connect(&fTimer, &TFrameTimer::timeout, this, &TPlaybackController::TimerTimer);
     fTimerUrl.setInterval(kStreamTimerMs);
-    connect(&fTimerUrl, &TFrameTimer::timeout, this, [this] {
+    connect(&fTimerUrl, &QTimer::timeout, this, [this] {
         fStreamMs += kStreamTimerMs;
         fPanel.sPanel4->lbTimeCurrLed->SetValue(TLedLabel::ValueOfMilliseconds(quint32(fStreamMs)));
     });

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "app/frame_timer.h"
 #include "engine/player_view.h"
 #include "platform/desktop/taskbar_progress.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QSize>
-#include "app/frame_timer.h"
+#include <QTimer>
 
 class QAction;
 class QMenu;
@@ -138,7 +139,8 @@ private:
     bool fDisplayOn = false;
     int fSettleTicks = 0;
     // The stream timer: the playing time of a stream, counted in its own steps.
-    TFrameTimer fTimerUrl;
+    // Counts whole seconds by its ticks, so it keeps its own phase.
+    QTimer fTimerUrl;
     qint64 fStreamMs = 0;
     QMenu* fAudioMenu = nullptr;
     TDvdMenuView* fDvdMenuView = nullptr;
