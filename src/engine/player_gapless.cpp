@@ -79,8 +79,9 @@ void TPlayer::WatchForJoint()
 
 void TPlayer::LookForJointSoon()
 {
-    // Once the seek has settled: until then the position may still be the one before it.
-    if (fJointTimer.isActive()) fJointTimer.start(kJointLookMs);
+    // Once the seek has settled: until then the position may still be the one before it. Also
+    // after a joint that was called off by the seek, when the timer had stopped looking.
+    if (fMediaLoaded && fGraph->State() == TGraphState::Running) fJointTimer.start(kJointLookMs);
 }
 
 void TPlayer::LookForJointIn(qint64 mediaMs)

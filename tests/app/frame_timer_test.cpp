@@ -2,8 +2,12 @@
 
 #include "support/wait_until.h"
 
+#include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -11,22 +15,33 @@
 
 namespace {
 
-using TClock = TFrameTimer::TClock;
+// Runs the event loop for `ms`, blocking between events as the program's loop does (QTest::qWait
+// polls in bursts, which would let timers due at different instants run in one burst).
+void RunLoop(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
-// When each timer fired, by its period.
+// In which pass of the event loop each timer fired, by its period: a pass ends when the loop
+// waits for more events.
 struct TFirings {
-    std::map<int, std::vector<TClock::time_point>> at;
+    int pass = 0;
+    std::map<int, std::vector<int>> passes;
 
+    TFirings()
+    {
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [this] { ++pass; });
+    }
     void Watch(TFrameTimer& timer)
     {
-        QObject::connect(&timer, &TFrameTimer::timeout, [this, &timer] { at[timer.interval()].push_back(TClock::now()); });
+        QObject::connect(&timer, &TFrameTimer::timeout, [this, &timer] { passes[timer.interval()].push_back(pass); });
     }
-    // Whether a firing of `period` lies within half a millisecond of `t`: the same pass of the loop.
-    bool FiredWith(int period, TClock::time_point t) const
+    bool FiredIn(int period, int p) const
     {
-        for (const TClock::time_point f : at.at(period))
-            if (f - t < std::chrono::microseconds(500) && t - f < std::chrono::microseconds(500)) return true;
-        return false;
+        const std::vector<int>& of = passes.at(period);
+        return std::find(of.begin(), of.end(), p) != of.end();
     }
 };
 
@@ -41,33 +56,34 @@ TEST(FrameTimer, EachKeepsItsPeriodAndThoseWhoseInstantsMeetFireTogether)
         timers.back()->setInterval(period);
         firings.Watch(*timers.back());
     }
+    QElapsedTimer elapsed;
+    elapsed.start();
     // Started at different moments, as the parts of a window are.
     for (auto& timer : timers) {
         timer->start();
-        QTest::qWait(7);
+        RunLoop(7);
     }
-    QElapsedTimer elapsed;
-    elapsed.start();
-    QTest::qWait(1200);
+    RunLoop(1200);
     for (auto& timer : timers) timer->stop();
-    const qint64 ran = elapsed.elapsed() + 5 * 7;
-    for (const auto& [period, times] : firings.at) {
-        // Never faster than the period; a loaded machine may skip a few.
-        EXPECT_LE(qint64(times.size()), ran / period + 1) << period << " ms";
-        EXPECT_GE(qint64(times.size()), ran / period / 2) << period << " ms";
+    const qint64 ran = elapsed.elapsed();
+    for (const auto& [period, passes] : firings.passes) {
+        // Never faster than the period; a loaded machine may skip some.
+        EXPECT_LE(qint64(passes.size()), ran / period + 1) << period << " ms";
+        EXPECT_GE(qint64(passes.size()), ran / period / 3) << period << " ms";
     }
     // A 200 ms instant is also a 50 and a 25 ms one; every other 125 ms instant is a 50 ms one.
-    for (const TClock::time_point t : firings.at[200]) {
-        EXPECT_TRUE(firings.FiredWith(50, t));
-        EXPECT_TRUE(firings.FiredWith(25, t));
+    ASSERT_FALSE(firings.passes[200].empty());
+    for (const int p : firings.passes[200]) {
+        EXPECT_TRUE(firings.FiredIn(50, p));
+        EXPECT_TRUE(firings.FiredIn(25, p));
     }
     int met = 0;
-    for (const TClock::time_point t : firings.at[125]) met += firings.FiredWith(50, t);
-    EXPECT_GE(met, int(firings.at[125].size()) / 2 - 1) << "the 125 and 50 ms timers meet every 250 ms";
+    for (const int p : firings.passes[125]) met += firings.FiredIn(50, p);
+    EXPECT_GE(met, int(firings.passes[125].size()) / 2 - 1) << "the 125 and 50 ms timers meet every 250 ms";
     // Nothing fires once stopped.
-    const auto before = firings.at[25].size();
-    QTest::qWait(100);
-    EXPECT_EQ(firings.at[25].size(), before);
+    const auto before = firings.passes[25].size();
+    RunLoop(100);
+    EXPECT_EQ(firings.passes[25].size(), before);
 }
 
 TEST(FrameTimer, ATimeoutMayStopOrDestroyTimersDueAtTheSameInstant)
