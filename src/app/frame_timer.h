@@ -10,7 +10,7 @@
 // with all of them) they run in the same pass of the event loop, and their repaints reach the X
 // server as one frame instead of one each: every frame costs a round trip and a flush, whatever
 // its size. The first timeout comes within one period of the start.
-// Same interface as the QTimer it stands for; UI thread only.
+// The part of QTimer's interface its users need; UI thread only.
 class TFrameTimer : public QObject {
     Q_OBJECT
 public:

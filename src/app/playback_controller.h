@@ -138,8 +138,8 @@ private:
     // The player publishes a position to show (a medium is open).
     bool fDisplayOn = false;
     int fSettleTicks = 0;
-    // The stream timer: the playing time of a stream, counted in its own steps.
-    // Counts whole seconds by its ticks, so it keeps its own phase.
+    // The stream timer: the playing time of a stream, counted in its own steps, so it keeps its
+    // own phase rather than the frame clock's.
     QTimer fTimerUrl;
     qint64 fStreamMs = 0;
     QMenu* fAudioMenu = nullptr;
