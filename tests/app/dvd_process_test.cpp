@@ -96,6 +96,31 @@ TEST_F(DvdProcess, TheDvdMenusListAndChooseTheDiscsTitlesChaptersAndStreams)
     EXPECT_EQ(CanPlay(video), true);
 }
 
+// The disc menu's buttons under the pointer, drawn on either video output: the one under it in its
+// highlight's red, the other in the plain white of the menu.
+TEST_F(DvdProcess, TheButtonUnderThePointerShowsItsHighlightOnEitherVideoOutput)
+{
+    const auto colourAt = [this](const QPoint& at) { return QColor(Screen().pixel(at)); };
+    const auto red = [](const QColor& c) { return c.red() > 150 && c.green() < 90 && c.blue() < 90; };
+    const auto white = [](const QColor& c) { return c.red() > 150 && c.green() > 150 && c.blue() > 150; };
+    for (const char* output : {"cpu", "gl"}) {
+        SCOPED_TRACE(output);
+        WriteSetting("Global", "VideoOutput", QString::fromLatin1(output));
+        const TGeometry window = StartWithDisc(fDisc);
+        ASSERT_FALSE(window.rect.isEmpty()) << "the disc did not open at its menu";
+        for (const int under : {1, 2}) {
+            const QPoint pointed = Button(window, under), other = Button(window, 3 - under);
+            Run("xdotool", {"mousemove", QString::number(pointed.x()), QString::number(pointed.y())});
+            // The pointer is over the button's middle; its edge, left of it, shows the button.
+            const QPoint shown = pointed - QPoint(window.rect.height() * 40 / 576, 0), plain = other - QPoint(window.rect.height() * 40 / 576, 0);
+            QColor seen, seenOther;
+            EXPECT_TRUE(Await([&] { return red(seen = colourAt(shown)) && white(seenOther = colourAt(plain)); }, 5000))
+                << "button " << under << " under the pointer: " << qPrintable(seen.name()) << ", the other " << qPrintable(seenOther.name());
+        }
+        EXPECT_TRUE(StopPlayer());
+    }
+}
+
 // Damaged discs handed over: an IFO cut short (with its backup) cannot be played and says so; a
 // menu VOB cut short plays what it holds. Neither ends the program nor stops it answering.
 TEST_F(DvdProcess, ADiscWithATruncatedIfoOrVobNeverEndsOrHangsTheProgram)

@@ -46,7 +46,7 @@ for t in t1 t2; do
   spumux -P -s 1 s1.xml < $t.s0.mpg > $t.mpg 2>/dev/null
 done
 cat > m.xml <<X
-<subpictures><stream><spu start="0" end="00:00:01.00" force="yes" image="mbg.png" highlight="mhl.png" select="msel.png">
+<subpictures><stream><spu start="0" end="00:01:00.00" force="yes" image="mbg.png" highlight="mhl.png" select="msel.png">
 <button name="b1" x0="40" y0="60" x1="160" y1="100" down="b2"/>
 <button name="b2" x0="40" y0="160" x1="160" y1="200" up="b1"/>
 </spu></stream></subpictures>
