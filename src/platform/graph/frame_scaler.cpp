@@ -14,6 +14,8 @@ namespace {
 
 // zimg wants its buffers and rows on 32-byte boundaries (64 with the widest vectors).
 constexpr std::size_t kAlignment = 64;
+// What it needs of the frames it reads in place, with the vectors it chooses by default.
+constexpr std::size_t kInPlaceAlignment = 32;
 
 std::size_t Aligned(std::size_t bytes) { return (bytes + kAlignment - 1) / kAlignment * kAlignment; }
 
@@ -107,6 +109,26 @@ struct TFrameScaler::TPart {
 
     ~TPart() { zimg_filter_graph_free(graph); }
 
+    // The frame's own planes, where zimg may read them as they lie: on its alignment, and no
+    // odd size to pad. It then copies no row.
+    bool InPlace(zimg_image_buffer_const& planes) const
+    {
+        planes = {};
+        planes.version = ZIMG_API_VERSION;
+        for (int c = 0; c < components; ++c) {
+            const unsigned wSub = c > 0 ? subsampleW : 0;
+            const unsigned hSub = c > 0 ? subsampleH : 0;
+            const void* data = GST_VIDEO_FRAME_COMP_DATA(frame, c);
+            const std::ptrdiff_t stride = GST_VIDEO_FRAME_COMP_STRIDE(frame, c);
+            if (unsigned(GST_VIDEO_INFO_COMP_WIDTH(&frame->info, c)) != frameWidth >> wSub ||
+                unsigned(GST_VIDEO_INFO_COMP_HEIGHT(&frame->info, c)) != frameHeight >> hSub ||
+                reinterpret_cast<std::uintptr_t>(data) % kInPlaceAlignment != 0 || stride % std::ptrdiff_t(kInPlaceAlignment) != 0)
+                return false;
+            planes.plane[c] = {data, stride, ZIMG_BUFFER_MAX};
+        }
+        return true;
+    }
+
     // Copies the rows zimg asks for (one chroma row and the luma rows beside it) into the ring.
     // zimg takes whole chroma samples only: an odd-sized frame is read one pixel larger, its
     // last row and column repeated.
@@ -143,11 +165,12 @@ struct TFrameScaler::TPart {
         return 0;
     }
 
-    // Packs finished rows of the three planes into the target's 32-bit pixels (B, G, R, A in memory).
+    // Packs finished rows of the three planes into the target's 0xffRRGGBB pixels, a whole word
+    // at a time so the compiler does many at once.
     static int Pack(void* user, unsigned i, unsigned left, unsigned right)
     {
         auto* part = static_cast<TPart*>(user);
-        auto* out = part->target + std::ptrdiff_t(i) * part->targetStride;
+        auto* out = reinterpret_cast<std::uint32_t*>(part->target + std::ptrdiff_t(i) * part->targetStride);
         const auto row = [&](int c) {
             const auto& plane = part->outputRing.plane[c];
             return static_cast<const std::uint8_t*>(plane.data) + std::ptrdiff_t(i & plane.mask) * plane.stride;
@@ -155,12 +178,8 @@ struct TFrameScaler::TPart {
         const std::uint8_t* r = row(0);
         const std::uint8_t* g = part->components == 1 ? r : row(1);
         const std::uint8_t* b = part->components == 1 ? r : row(2);
-        for (unsigned x = left; x < right; ++x) {
-            out[4 * x] = b[x];
-            out[4 * x + 1] = g[x];
-            out[4 * x + 2] = r[x];
-            out[4 * x + 3] = 0xff;
-        }
+        for (unsigned x = left; x < right; ++x)
+            out[x] = 0xff000000u | std::uint32_t(r[x]) << 16 | std::uint32_t(g[x]) << 8 | std::uint32_t(b[x]);
         return 0;
     }
 };
@@ -293,6 +312,10 @@ bool TFrameScaler::Draw(GstSample* sample, const QRectF& source, const QImage& i
         part.frame = &mapped;
         part.target = first + part.left * 4;
         part.targetStride = image.bytesPerLine();
+        zimg_image_buffer_const planes;
+        if (part.InPlace(planes))
+            return zimg_filter_graph_process(part.graph, &planes, &part.outputRing, part.tmp.get(), nullptr, nullptr, &TPart::Pack, &part) ==
+                   ZIMG_ERROR_SUCCESS;
         return zimg_filter_graph_process(part.graph, &part.inputRing, &part.outputRing, part.tmp.get(), &TPart::Unpack, &part,
                                          &TPart::Pack, &part) == ZIMG_ERROR_SUCCESS;
     };
