@@ -47,6 +47,27 @@ void TMarquee::ForgetLayouts()
 {
     fWidths.clear();
     fLayouts.clear();
+    fPictured = {};
+}
+
+const QImage& TMarquee::PartPicture(const QString& part, const QRect& line, int& margin)
+{
+    margin = line.height();
+    const qreal ratio = devicePixelRatioF();
+    const QColor pen = palette().color(QPalette::WindowText);
+    const QSize size = QSize(Width(part) + 2 * margin, line.height()) * ratio;
+    QImage& picture = fPictured.picture;
+    if (part == fPictured.part && fColor == fPictured.color && pen == fPictured.pen && picture.size() == size &&
+        picture.devicePixelRatio() == ratio)
+        return picture;
+    fPictured = {part, fColor, pen, QImage(size, QImage::Format_RGB32)};
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(fColor);
+    QPainter painter(&picture);
+    painter.setFont(font());
+    painter.setPen(pen);
+    painter.drawStaticText(margin, LineY() - line.top(), Laid(part));
+    return picture;
 }
 
 QString TMarquee::ControlCodeRefusal() { return tr("You cannot enter characters which are control codes themselves!"); }
@@ -210,7 +231,11 @@ void TMarquee::paintEvent(QPaintEvent*)
     painter.setClipRect(line);
     painter.setPen(palette().color(QPalette::WindowText));
     if (fStarted) {
-        if (!fMotion.Part().isEmpty()) painter.drawStaticText(line.left() + fMotion.X(), LineY(), Laid(fMotion.Part()));
+        if (!fMotion.Part().isEmpty()) {
+            int margin = 0;
+            const QImage& picture = PartPicture(fMotion.Part(), line, margin);
+            painter.drawImage(QPoint(line.left() + fMotion.X() - margin, line.top()), picture);
+        }
         return;
     }
     // Still: as much of the text as reaches the right edge, centred.

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QHash>
+#include <QImage>
 #include <QStaticText>
 #include <QWidget>
 
@@ -73,6 +74,9 @@ private:
     int LineY() const;
     int Width(const QString& s) const;
     const QStaticText& Laid(const QString& s);
+    // The moving part on the line's colour, with room either side for glyphs that reach past
+    // their advance; `margin` is that room.
+    const QImage& PartPicture(const QString& part, const QRect& line, int& margin);
     void ForgetLayouts();
 
     TFrameTimer fTimer;
@@ -81,6 +85,14 @@ private:
     // laid out once, not on every tick.
     mutable QHash<QString, int> fWidths;
     QHash<QString, QStaticText> fLayouts;
+    // A part stays in view for several ticks: the last one drawn is kept as a picture, which
+    // costs less to copy than its text to draw again.
+    struct TPicturedPart {
+        QString part;
+        QColor color;
+        QColor pen;
+        QImage picture;
+    } fPictured;
     QString fText;
     bool fActive = false;
     bool fHeld = false;

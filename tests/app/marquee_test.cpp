@@ -2,6 +2,8 @@
 #include "app/marquee_motion.h"
 
 #include <QFontMetrics>
+#include <QPainter>
+#include <QStaticText>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -135,6 +137,52 @@ TEST(Marquee, AControlCodeAsReplacementIsRefused)
     EXPECT_EQ(marquee.NewControlCode(), QChar(u' '));
     EXPECT_EQ(TMarquee::ControlCodeRefusal(), QStringLiteral("You cannot enter characters which are control codes themselves!"));
     EXPECT_TRUE(marquee.SetNewControlCode(QChar(u'*')));
+}
+
+// Each tick shows its part of the text exactly as drawing that text on the line's colour at
+// some place along the line shows it: in each style, on the line's own colours, and again after
+// they change.
+TEST(Marquee, EachTickShowsItsPartAsTheTextDrawnOnTheLine)
+{
+    const auto shown = [](TMarquee& marquee) { return marquee.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    // The part drawn directly at `x`, as the line would show it there.
+    const auto drawnAt = [](TMarquee& marquee, int x) {
+        QImage image(marquee.size(), QImage::Format_RGB32);
+        image.fill(marquee.Color());
+        QPainter painter(&image);
+        painter.setFont(marquee.font());
+        painter.setPen(marquee.palette().color(QPalette::WindowText));
+        painter.drawStaticText(x, (marquee.height() - QFontMetrics(marquee.font()).height()) / 2, QStaticText(marquee.CurrentOutput()));
+        return image;
+    };
+    for (const TScrollStyle style : {TScrollStyle::ssScroll, TScrollStyle::ssBounce}) {
+        TMarquee marquee;
+        marquee.SetBorderStyle(TMarquee::TBorderStyle::bsNone);
+        marquee.SetScrollStyle(style);
+        marquee.SetScrollAmount(3);
+        marquee.SetScrollText(QStringLiteral("Wolfgang Amadeus Mozart - Eine kleine Nachtmusik (Allegro)"));
+        marquee.SetActive(true);
+        marquee.show();
+        QStringList parts;
+        for (int tick = 0; tick < 60; ++tick) {
+            SCOPED_TRACE(testing::Message() << "style " << int(style) << ", tick " << tick);
+            if (tick == 30) {
+                marquee.SetColor(QColor(20, 40, 90));
+                QPalette palette = marquee.palette();
+                palette.setColor(QPalette::WindowText, Qt::yellow);
+                marquee.setPalette(palette);
+            }
+            marquee.TimerTick();
+            ASSERT_FALSE(marquee.CurrentOutput().isEmpty());
+            if (!parts.contains(marquee.CurrentOutput())) parts << marquee.CurrentOutput();
+            const QImage picture = shown(marquee);
+            const int width = QFontMetrics(marquee.font()).horizontalAdvance(marquee.CurrentOutput());
+            bool found = false;
+            for (int x = -width; x <= marquee.width() && !found; ++x) found = picture == drawnAt(marquee, x);
+            EXPECT_TRUE(found) << "\"" << qPrintable(marquee.CurrentOutput()) << "\" is not shown as drawn anywhere on the line";
+        }
+        EXPECT_GT(parts.size(), 3) << "the line did not move through its text";
+    }
 }
 
 TEST(Marquee, AnimatesOnlyWhenActiveVisibleEnabledAndWithText)
