@@ -2,6 +2,8 @@
 #include "support/media_fixtures.h"
 #include "support/sink_monitor.h"
 
+#include <QElapsedTimer>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -112,6 +114,102 @@ TEST(DSPElementPlayback, ServesTheBlockBeingHeardUntilTheEnd)
     EXPECT_GT(second, 20);
     EXPECT_LE(firstWrong, 2) << firstWrong << " of " << first << " blocks before the switch carried the second tone";
     EXPECT_LE(secondWrong, 2) << secondWrong << " of " << second << " blocks after the switch did not carry it";
+}
+
+// A rising tone, 300 Hz at the start and 200 Hz more every second: the frequency of a block
+// tells the moment it holds.
+constexpr double kChirpStart = 300;
+constexpr double kChirpRise = 200;
+
+// The moment a block of the rising tone holds, in seconds: its frequency over its first 1024
+// frames, from the first and last zero crossings placed between samples, stands for the middle
+// of those frames.
+double ChirpMoment(const void* block)
+{
+    const auto sample = [&](int i) {
+        std::int16_t v;
+        std::memcpy(&v, static_cast<const std::uint8_t*>(block) + i * 4, 2);
+        return double(v);
+    };
+    double first = -1, last = -1;
+    int crossings = 0;
+    for (int i = 1; i < 1024; ++i) {
+        const double a = sample(i - 1), b = sample(i);
+        if ((a < 0) == (b < 0)) continue;
+        const double at = i - 1 + a / (a - b);
+        if (first < 0) first = at;
+        last = at;
+        ++crossings;
+    }
+    if (crossings < 3) return -1;
+    const double frequency = (crossings - 1) / 2.0 / ((last - first) / 44100.0);
+    return (frequency - kChirpStart) / kChirpRise - 512.0 / 44100.0;
+}
+
+// After a seek while playing, and at twice the speed, the block served is the one being heard:
+// the moment its tone tells matches the position the pipeline reports, and blocks come again at
+// once after the seek.
+TEST(DSPElementPlayback, ServesTheBlockBeingHeardAfterASeekAndAtTwiceTheSpeed)
+{
+    if (!TSinkMonitor::Available()) GTEST_SKIP() << "needs the test sound server";
+    const QString chirp = TMediaFixtures::Instance().Make(
+        "chirp.wav", {"-f", "lavfi", "-i",
+                      QStringLiteral("aevalsrc=0.5*sin(2*PI*(%1*t+%2*t*t/2)):s=44100:d=8").arg(kChirpStart).arg(kChirpRise),
+                      "-ac", "2", "-c:a", "pcm_s16le"});
+    ASSERT_FALSE(chirp.isEmpty());
+    const struct {
+        const char* name;
+        double rate;
+        double seekFrom, seekTo; // seconds; no seek when seekFrom is 0
+    } cases[] = {{"seek back", 1.0, 3.0, 1.0}, {"twice the speed", 2.0, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDSPPipeline p("filesrc location=" + chirp.toStdString() + " ! wavparse ! qxdspfilter name=dsp ! pulsesink device=test_sink");
+        ASSERT_TRUE(p.Valid());
+        ASSERT_TRUE(p.SetState(GST_STATE_PAUSED));
+        const auto seek = [&](double to) {
+            return gst_element_seek(p.Pipeline(), c.rate, GST_FORMAT_TIME, GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
+                                    GST_SEEK_TYPE_SET, gint64(to * GST_SECOND), GST_SEEK_TYPE_NONE, -1);
+        };
+        if (c.rate != 1.0) {
+            ASSERT_TRUE(seek(0));
+        }
+        ASSERT_TRUE(p.SetState(GST_STATE_PLAYING));
+        int served = 0, wrong = 0, afterSeek = 0;
+        double worst = 0;
+        bool sought = c.seekFrom == 0;
+        QElapsedTimer sinceSeek;
+        for (int frame = 0; frame < 400; ++frame) {
+            const void* buffer = nullptr;
+            std::int32_t size = 0;
+            const TDSStream* stream = nullptr;
+            const TQxResult result = p.Visual()->get_VisualData(&buffer, &size, &stream);
+            gint64 position = 0;
+            gst_element_query_position(p.Pipeline(), GST_FORMAT_TIME, &position);
+            const double seconds = double(position) / GST_SECOND;
+            if (!sought && seconds >= c.seekFrom) {
+                ASSERT_TRUE(seek(c.seekTo));
+                sought = true;
+                sinceSeek.start();
+                continue;
+            }
+            if (seconds > 6.5) break;
+            if (result == S_OK && seconds > 0.1) {
+                // The moment the block's tone belongs to, against the position read just after it.
+                const double held = ChirpMoment(buffer);
+                ++served;
+                worst = std::max(worst, std::abs(held - seconds));
+                if (std::abs(held - seconds) > 0.05 * c.rate) ++wrong;
+                if (sinceSeek.isValid() && sinceSeek.elapsed() < 400) ++afterSeek;
+            }
+            QTest::qWait(25);
+        }
+        EXPECT_GT(served, 40);
+        EXPECT_LE(wrong, served / 10) << wrong << " of " << served << " blocks held another moment than the one heard; worst " << worst << " s";
+        if (c.seekFrom > 0) {
+            EXPECT_GE(afterSeek, 6) << "blocks stopped coming after the seek";
+        }
+    }
 }
 
 }  // namespace

@@ -76,6 +76,7 @@ void TQxDSPFilter::Playing(bool playing)
 {
     std::lock_guard lock(fFilterLock);
     fPlaying = playing;
+    ForgetPositionLocked();
 }
 
 void TQxDSPFilter::Stopped()
@@ -84,6 +85,7 @@ void TQxDSPFilter::Stopped()
     fPlaying = false;
     fEOS = false;
     fRing.Restart();
+    ForgetPositionLocked();
 }
 
 void TQxDSPFilter::BeginFlush()
@@ -92,6 +94,7 @@ void TQxDSPFilter::BeginFlush()
         std::lock_guard lock(fFilterLock);
         fFlushing = true;
         fRing.Restart();
+        ForgetPositionLocked();
     }
     fFilters.Flush();
     std::lock_guard lock(fCallbackLock);
@@ -117,8 +120,37 @@ void TQxDSPFilter::EndOfStream()
     fEOS = true;
 }
 
-bool TQxDSPFilter::PlaybackPosition(std::int64_t* position) const
+namespace {
+// How long a position seen to move is carried forward before the pipeline is asked again.
+constexpr auto kPositionCarried = std::chrono::milliseconds(250);
+} // namespace
+
+void TQxDSPFilter::ForgetPositionLocked()
 {
+    ++fPositionGeneration;
+    fLastAsked = {};
+    fMovingFrom = {};
+}
+
+void TQxDSPFilter::NewSegment(double rate)
+{
+    std::lock_guard lock(fFilterLock);
+    fRate = rate;
+    ForgetPositionLocked();
+}
+
+bool TQxDSPFilter::PlaybackPosition(std::int64_t* position)
+{
+    std::uint64_t generation = 0;
+    {
+        std::lock_guard lock(fFilterLock);
+        const auto since = std::chrono::steady_clock::now() - fMovingFrom.at;
+        if (fPlaying && fMovingFrom.valid && since < kPositionCarried) {
+            *position = fMovingFrom.position + std::int64_t(std::chrono::duration<double>(since).count() * 1e7 * fRate);
+            return true;
+        }
+        generation = fPositionGeneration;
+    }
     // The top-level bin asks its sinks, which answer with what they render now, latency included.
     GstObject* top = GST_OBJECT(gst_object_ref(fElement));
     while (GstObject* parent = gst_object_get_parent(top)) {
@@ -130,6 +162,13 @@ bool TQxDSPFilter::PlaybackPosition(std::int64_t* position) const
     gst_object_unref(top);
     if (!known || nanoseconds < 0) return false;
     *position = nanoseconds / 100;
+    const TAskedPosition asked{*position, std::chrono::steady_clock::now(), true};
+    std::lock_guard lock(fFilterLock);
+    // Nothing that stops or moves the position came between the question and its answer.
+    if (generation != fPositionGeneration || !fPlaying) return true;
+    // A sink that has not started playing yet stands still for a moment while the clock runs.
+    if (fLastAsked.valid && (asked.position - fLastAsked.position) * fRate > 0) fMovingFrom = asked;
+    fLastAsked = asked;
     return true;
 }
 

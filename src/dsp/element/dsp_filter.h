@@ -8,6 +8,8 @@
 
 #include <gst/gst.h>
 
+#include <chrono>
+
 #include <mutex>
 #include <vector>
 
@@ -16,11 +18,12 @@
 //
 // Threads and locks:
 // - streaming thread: SetFormat (a caps event, before the buffers of that format), Transform,
-//   EndOfStream;
+//   NewSegment, EndOfStream;
 // - the thread that seeks: BeginFlush, EndFlush; the thread that changes state: Playing, Stopped;
 // - UI thread: both control interfaces.
-// fFilterLock guards the state flags, the stream descriptions and the visual ring with its
-//   reallocation; the UI copies its block out under it, so it never reads a ring being rewritten.
+// fFilterLock guards the state flags, the stream descriptions, the position carried forward and
+//   the visual ring with its reallocation; the UI copies its block out under it, so it never reads
+//   a ring being rewritten.
 // fFilters has its own lock (adding, deleting and processing exclude each other); it is taken
 //   after fFilterLock, never before it.
 // fCallbackLock is held around every call into the PCM callback, so once set_CallBackPCM returns
@@ -43,6 +46,8 @@ public:
     void BeginFlush();
     void EndFlush();
     void EndOfStream();
+    // A new segment; `rate` is how fast its stream time runs against the clock.
+    void NewSegment(double rate);
     // The format now passing.
     TDSStream Format() const;
 
@@ -133,7 +138,9 @@ public:
 
 private:
     // The position the sinks are rendering, in 100-ns media time; false when the pipeline has none.
-    bool PlaybackPosition(std::int64_t* position) const;
+    bool PlaybackPosition(std::int64_t* position);
+    // Forgets the position carried forward: it no longer runs with the clock. Under fFilterLock.
+    void ForgetPositionLocked();
     std::int32_t CallPCM(std::uint8_t* data, std::int32_t length, const TDSStream& stream);
 
     GstElement* fElement;
@@ -149,6 +156,17 @@ private:
     bool fVISafterDSP = false;
     bool fPCMDataBeforeMainDSP = false;
     TQxVisualRing fRing;
+    // Asking the pipeline for its position on every frame costs more than the drawing: it is
+    // asked now and then, and carried forward by the clock in between once it is seen to move.
+    struct TAskedPosition {
+        std::int64_t position = 0;
+        std::chrono::steady_clock::time_point at;
+        bool valid = false;
+    };
+    TAskedPosition fLastAsked;
+    TAskedPosition fMovingFrom;
+    std::uint64_t fPositionGeneration = 0;
+    double fRate = 1.0;
     // The UI's copies, written only by the interface calls that hand them out.
     std::vector<std::uint8_t> fServedBlock;
     TDSStream fServedStream;

@@ -72,6 +72,12 @@ gboolean SinkEvent(GstBaseTransform* trans, GstEvent* event)
     case GST_EVENT_FLUSH_START: filter->BeginFlush(); break;
     case GST_EVENT_FLUSH_STOP: filter->EndFlush(); break;
     case GST_EVENT_EOS: filter->EndOfStream(); break;
+    case GST_EVENT_SEGMENT: {
+        const GstSegment* segment = nullptr;
+        gst_event_parse_segment(event, &segment);
+        filter->NewSegment(segment->rate * segment->applied_rate);
+        break;
+    }
     default: break;
     }
     return ParentTransform()->sink_event(trans, event);
