@@ -44,6 +44,16 @@ void TQxSpectrum::Flush()
     for (auto& row : *fBuffer) row.fill(0);
 }
 
+const std::vector<double>& TQxSpectrum::WindowFactors(int n)
+{
+    if (int(fWindowFactors.size()) != n || fWindowFactorsMode != WindowMode) {
+        fWindowFactors.resize(std::size_t(n));
+        for (int i = 0; i < n; ++i) fWindowFactors[std::size_t(i)] = WindowFactor(i, n, WindowMode);
+        fWindowFactorsMode = WindowMode;
+    }
+    return fWindowFactors;
+}
+
 void TQxSpectrum::Process(const void* buffer, std::int64_t size, bool isFloat, int channels, int bits)
 {
     if (!buffer || size <= 0 || bits <= 0 || channels <= 0) return;
@@ -73,7 +83,8 @@ void TQxSpectrum::Process(const void* buffer, std::int64_t size, bool isFloat, i
                 x[i].re = static_cast<float>(sample(i, r));
             }
         }
-        for (int i = 0; i < n; ++i) x[i].re = Window(i, n, WindowMode, x[i].re);
+        const std::vector<double>& window = WindowFactors(n);
+        for (int i = 0; i < n; ++i) x[i].re = static_cast<float>(x[i].re * window[i]);
         if (PreEmphasisEnabled)
             for (int i = n - 1; i >= 1; --i) x[i].re = x[i].re - p * x[i - 1].re;   // backwards: old neighbours
         fFFT.FFT();

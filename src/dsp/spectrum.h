@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 // Turns one block of interleaved PCM into magnitude spectra scaled to a pixel range and hands them to
 // OnSpectrumData. Each call stands alone; nothing is allocated per call. Runs on one thread.
@@ -32,7 +33,12 @@ public:
     const TVisualBuffer& Buffer() const { return *fBuffer; }
 
 private:
+    // The window's values for a block of n points in the current mode, kept from call to call.
+    const std::vector<double>& WindowFactors(int n);
+
     TQxFFT fFFT;
     std::unique_ptr<TVisualBuffer> fBuffer;
     int fSampleSkip = 1;
+    std::vector<double> fWindowFactors;
+    TWindowMode fWindowFactorsMode = TWindowMode::wmRectangular;
 };

@@ -3,10 +3,9 @@
 #include <cmath>
 #include <numbers>
 
-namespace {
-
-double Factor(int a, int b, TWindowMode mode)
+double WindowFactor(int a, int b, TWindowMode mode)
 {
+    if (b < 2) return 1.0;   // the Bartlett slope divides by b - 1
     constexpr double pi = std::numbers::pi;
     const double t = 2.0 * pi * a / b;
     switch (mode) {
@@ -28,12 +27,4 @@ double Factor(int a, int b, TWindowMode mode)
     }
     }
     return 1.0;
-}
-
-}  // namespace
-
-float Window(int a, int b, TWindowMode mode, float x)
-{
-    if (b < 2) return x;   // the Bartlett slope divides by b - 1
-    return static_cast<float>(x * Factor(a, b, mode));
 }
