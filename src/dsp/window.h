@@ -10,6 +10,3 @@ enum class TWindowMode : std::uint8_t {
 // The window's value at index a of a block of b values; 1 in a block of fewer than two values,
 // which has nothing to taper.
 double WindowFactor(int a, int b, TWindowMode mode);
-
-// x multiplied by the window's value at index a of a block of b values, rounded to single precision.
-inline float Window(int a, int b, TWindowMode mode, float x) { return static_cast<float>(x * WindowFactor(a, b, mode)); }

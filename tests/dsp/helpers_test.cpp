@@ -21,11 +21,9 @@ TEST(Window, KnownValues)
         {wmBlackmanHarris, 0, 1, 1.0f},
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(Window(c.a, c.b, c.mode, 1.0f), c.expected, 1e-6) << int(c.mode) << " " << c.a << "/" << c.b;
-    // A value is scaled, not replaced.
-    EXPECT_FLOAT_EQ(Window(256, 1024, wmHanning, -300.0f), -150.0f);
-    EXPECT_NEAR(Window(511, 1024, wmBlackmanHarris, 1.0f), 1.0f, 1e-4);
-    EXPECT_TRUE(std::isfinite(Window(0, 1, wmBartlett, 1.0f)));
+        EXPECT_NEAR(WindowFactor(c.a, c.b, c.mode), c.expected, 1e-6) << int(c.mode) << " " << c.a << "/" << c.b;
+    EXPECT_NEAR(WindowFactor(511, 1024, wmBlackmanHarris), 1.0, 1e-4);
+    EXPECT_TRUE(std::isfinite(WindowFactor(0, 1, wmBartlett)));
 }
 
 TEST(Samples, ReadWriteAndClamp)
