@@ -135,7 +135,7 @@ void TQxDSPFilter::ForgetPositionLocked()
 void TQxDSPFilter::NewSegment(double rate)
 {
     std::lock_guard lock(fFilterLock);
-    fRate = rate;
+    fNormalRate = rate == 1.0;
     ForgetPositionLocked();
 }
 
@@ -145,8 +145,8 @@ bool TQxDSPFilter::PlaybackPosition(std::int64_t* position)
     {
         std::lock_guard lock(fFilterLock);
         const auto since = std::chrono::steady_clock::now() - fMovingFrom.at;
-        if (fPlaying && fMovingFrom.valid && since < kPositionCarried) {
-            *position = fMovingFrom.position + std::int64_t(std::chrono::duration<double>(since).count() * 1e7 * fRate);
+        if (fPlaying && fNormalRate && fMovingFrom.valid && since < kPositionCarried) {
+            *position = fMovingFrom.position + std::int64_t(std::chrono::duration<double>(since).count() * 1e7);
             return true;
         }
         generation = fPositionGeneration;
@@ -167,7 +167,7 @@ bool TQxDSPFilter::PlaybackPosition(std::int64_t* position)
     // Nothing that stops or moves the position came between the question and its answer.
     if (generation != fPositionGeneration || !fPlaying) return true;
     // A sink that has not started playing yet stands still for a moment while the clock runs.
-    if (fLastAsked.valid && (asked.position - fLastAsked.position) * fRate > 0) fMovingFrom = asked;
+    if (fLastAsked.valid && asked.position > fLastAsked.position) fMovingFrom = asked;
     fLastAsked = asked;
     return true;
 }

@@ -158,6 +158,8 @@ private:
     TQxVisualRing fRing;
     // Asking the pipeline for its position on every frame costs more than the drawing: it is
     // asked now and then, and carried forward by the clock in between once it is seen to move.
+    // Only at the normal rate: at others a loaded machine's sink falls behind the clock by more
+    // than a block's worth before the next answer.
     struct TAskedPosition {
         std::int64_t position = 0;
         std::chrono::steady_clock::time_point at;
@@ -166,7 +168,7 @@ private:
     TAskedPosition fLastAsked;
     TAskedPosition fMovingFrom;
     std::uint64_t fPositionGeneration = 0;
-    double fRate = 1.0;
+    bool fNormalRate = true;
     // The UI's copies, written only by the interface calls that hand them out.
     std::vector<std::uint8_t> fServedBlock;
     TDSStream fServedStream;
