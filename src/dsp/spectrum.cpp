@@ -71,6 +71,7 @@ void TQxSpectrum::Process(const void* buffer, std::int64_t size, bool isFloat, i
     const float p = static_cast<float>(PreEmphesis) / 100.0f;
     TComplex* x = fFFT.Complex();
     TVisualBuffer& table = *fBuffer;
+    const std::vector<double>& window = WindowFactors(n);
 
     for (int r = 0; r < rows; ++r) {
         fFFT.Flush();
@@ -83,7 +84,6 @@ void TQxSpectrum::Process(const void* buffer, std::int64_t size, bool isFloat, i
                 x[i].re = static_cast<float>(sample(i, r));
             }
         }
-        const std::vector<double>& window = WindowFactors(n);
         for (int i = 0; i < n; ++i) x[i].re = static_cast<float>(x[i].re * window[i]);
         if (PreEmphasisEnabled)
             for (int i = n - 1; i >= 1; --i) x[i].re = x[i].re - p * x[i - 1].re;   // backwards: old neighbours

@@ -9,7 +9,6 @@
 #include <gst/gst.h>
 
 #include <chrono>
-
 #include <mutex>
 #include <vector>
 

@@ -313,11 +313,9 @@ bool TFrameScaler::Draw(GstSample* sample, const QRectF& source, const QImage& i
         part.target = first + part.left * 4;
         part.targetStride = image.bytesPerLine();
         zimg_image_buffer_const planes;
-        if (part.InPlace(planes))
-            return zimg_filter_graph_process(part.graph, &planes, &part.outputRing, part.tmp.get(), nullptr, nullptr, &TPart::Pack, &part) ==
-                   ZIMG_ERROR_SUCCESS;
-        return zimg_filter_graph_process(part.graph, &part.inputRing, &part.outputRing, part.tmp.get(), &TPart::Unpack, &part,
-                                         &TPart::Pack, &part) == ZIMG_ERROR_SUCCESS;
+        const bool inPlace = part.InPlace(planes);
+        return zimg_filter_graph_process(part.graph, inPlace ? &planes : &part.inputRing, &part.outputRing, part.tmp.get(),
+                                         inPlace ? nullptr : &TPart::Unpack, &part, &TPart::Pack, &part) == ZIMG_ERROR_SUCCESS;
     };
     bool drawn = true;
     std::future<bool> other;
