@@ -5,7 +5,8 @@
 // picture is 1824x1026, on 1024x594 it is 960x540 (the window fits the screen with its panel).
 // Each video output: ours drawing on the processor beside mpv `--vo=x11`, and ours drawing with
 // OpenGL beside mpv `--vo=gpu`, both on the software renderer (llvmpipe) a machine without a GPU
-// has: an honest figure for such a machine, not the one a GPU gives.
+// has: an honest figure for such a machine, not the one a GPU gives. `bench_video_playback cpu`
+// (or `gl`) measures that output alone.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -70,6 +71,8 @@ TRun Run(const QString& program, const QStringList& arguments, const QProcessEnv
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // An output's name ("cpu" or "gl") measures that one alone.
+    const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     const QString player = QCoreApplication::applicationDirPath() + QStringLiteral("/ondarix");
     if (!QFile::exists(player) || QStandardPaths::findExecutable(QStringLiteral("mpv")).isEmpty() ||
         QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()) {
@@ -108,6 +111,7 @@ int main(int argc, char** argv)
         const QStringList mpv = {"--no-config", "--ao=null", "--really-quiet", film};
         QString geometry;
         for (const auto& o : outputs) {
+            if (!only.isEmpty() && only != QLatin1String(o.output)) continue;
             if (!ChooseOutput(home.filePath(QStringLiteral("data")), o.output)) {
                 std::printf("video playback: cannot write the settings\n");
                 return 1;

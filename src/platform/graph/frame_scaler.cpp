@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <future>
+#include <optional>
 #include <system_error>
 #include <zimg.h>
 
@@ -81,8 +82,70 @@ zimg_chroma_location_e ChromaLocation(GstVideoChromaSite site)
     return ZIMG_CHROMA_CENTER;
 }
 
-// Below this output width one thread does the whole picture.
-constexpr int kSplitWidth = 480;
+// Luma and chroma weights of each matrix, for turning the scaled planes into RGB.
+struct TLumaWeights {
+    double red;
+    double blue;
+};
+
+TLumaWeights Weights(zimg_matrix_coefficients_e matrix)
+{
+    switch (matrix) {
+    case ZIMG_MATRIX_BT709: return {0.2126, 0.0722};
+    case ZIMG_MATRIX_BT2020_NCL: return {0.2627, 0.0593};
+    case ZIMG_MATRIX_ST240_M: return {0.212, 0.087};
+    case ZIMG_MATRIX_FCC: return {0.30, 0.11};
+    default: return {0.299, 0.114};
+    }
+}
+
+// Fixed-point factors from 16-bit limited-range YUV to 8-bit RGB: a pixel's RGB is worked out
+// in 32-bit integers, which the compiler does many at a time.
+constexpr int kFractionBits = 21;
+
+TFrameScaler::TYuvToRgb Factors(zimg_matrix_coefficients_e matrix)
+{
+    const TLumaWeights k = Weights(matrix);
+    const double green = 1 - k.red - k.blue;
+    const double luma = 255.0 / (219 * 256) * (1 << kFractionBits);
+    const double chroma = 255.0 / (224 * 256) * (1 << kFractionBits);
+    const auto fixed = [](double v) { return int(std::lround(v)); };
+    return {fixed(luma), fixed(2 * (1 - k.red) * chroma), fixed(2 * k.blue * (1 - k.blue) / green * chroma),
+            fixed(2 * k.red * (1 - k.red) / green * chroma), fixed(2 * (1 - k.blue) * chroma)};
+}
+
+// What is added to each pixel's RGB before it is cut to 8 bits, for a row of `width` pixels and
+// each of four rows in turn: a half for rounding, or, from a deeper source, an ordered pattern
+// that keeps its gradients free of bands.
+std::vector<int> Rounding(int width, bool dither)
+{
+    static constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    std::vector<int> rounding(std::size_t(width) * 4);
+    for (int row = 0; row < 4; ++row)
+        for (int x = 0; x < width; ++x)
+            rounding[std::size_t(row * width + x)] = dither ? (2 * kBayer[row][x & 3] + 1) << (kFractionBits - 5) : 1 << (kFractionBits - 1);
+    return rounding;
+}
+
+// One row of scaled 16-bit limited-range YUV as 0xffRRGGBB pixels.
+__attribute__((target_clones("avx2", "default"))) void YuvRowToRgb(const std::uint16_t* y, const std::uint16_t* u, const std::uint16_t* v,
+                                                                   const int* rounding, std::uint32_t* out, unsigned left,
+                                                                   unsigned right, const TFrameScaler::TYuvToRgb& f)
+{
+    const auto byte = [](int value) { return std::uint32_t(std::clamp(value >> kFractionBits, 0, 255)); };
+    for (unsigned x = left; x < right; ++x) {
+        const int luma = (int(y[x]) - (16 << 8)) * f.luma + rounding[x];
+        const int cb = int(u[x]) - (128 << 8);
+        const int cr = int(v[x]) - (128 << 8);
+        out[x] = 0xff000000u | byte(luma + f.redCr * cr) << 16 | byte(luma - f.greenCb * cb - f.greenCr * cr) << 8 |
+                 byte(luma + f.blueCb * cb);
+    }
+}
+
+// From this output area on, two threads draw a half each. Below it one thread draws the whole:
+// two cost more processor time in all (a thread started for each frame, each half filtering its own
+// border), which is only worth paying where one thread would hold the window up for long.
+constexpr int kSplitArea = 1280 * 720;
 
 } // namespace
 
@@ -98,6 +161,10 @@ struct TFrameScaler::TPart {
     zimg_image_buffer_const inputRing{};
     zimg_image_buffer outputRing{};
     int components = 0;
+    // Set when the graph gives scaled YUV (16-bit, limited range) for Pack to turn into RGB:
+    // cheaper than zimg's own conversion, which goes through floating point.
+    std::optional<TYuvToRgb> yuvToRgb;
+    std::vector<int> rounding; // four rows of Rounding()
     unsigned subsampleW = 0;
     unsigned subsampleH = 0;
     unsigned frameWidth = 0;  // the frame as zimg reads it: whole chroma samples
@@ -175,6 +242,12 @@ struct TFrameScaler::TPart {
             const auto& plane = part->outputRing.plane[c];
             return static_cast<const std::uint8_t*>(plane.data) + std::ptrdiff_t(i & plane.mask) * plane.stride;
         };
+        if (part->yuvToRgb) {
+            const auto word = [&](int c) { return reinterpret_cast<const std::uint16_t*>(row(c)); };
+            const int* rounding = part->rounding.data() + std::ptrdiff_t(i & 3) * part->width;
+            YuvRowToRgb(word(0), word(1), word(2), rounding, out, left, right, *part->yuvToRgb);
+            return 0;
+        }
         const std::uint8_t* r = row(0);
         const std::uint8_t* g = part->components == 1 ? r : row(1);
         const std::uint8_t* b = part->components == 1 ? r : row(2);
@@ -215,14 +288,18 @@ bool TFrameScaler::Prepare(const GstVideoInfo& in, const QRectF& source, const Q
     from.pixel_range = Range(in);
     from.chroma_location = ChromaLocation(in.chroma_site);
 
+    // YUV is scaled in its own matrix and turned into RGB by Pack; RGB and grey frames come out
+    // of zimg as bytes.
+    const bool yuv = from.color_family == ZIMG_COLOR_YUV;
     zimg_image_format to;
     zimg_image_format_default(&to, ZIMG_API_VERSION);
     to.height = unsigned(size.height());
-    to.pixel_type = ZIMG_PIXEL_BYTE;
-    to.depth = 8;
-    to.color_family = grey ? ZIMG_COLOR_GREY : ZIMG_COLOR_RGB;
-    to.matrix_coefficients = grey ? ZIMG_MATRIX_UNSPECIFIED : ZIMG_MATRIX_RGB;
-    to.pixel_range = ZIMG_RANGE_FULL;
+    to.pixel_type = yuv ? ZIMG_PIXEL_WORD : ZIMG_PIXEL_BYTE;
+    to.depth = yuv ? 16 : 8;
+    to.color_family = from.color_family;
+    to.matrix_coefficients = yuv ? from.matrix_coefficients : grey ? ZIMG_MATRIX_UNSPECIFIED : ZIMG_MATRIX_RGB;
+    to.pixel_range = yuv ? ZIMG_RANGE_LIMITED : ZIMG_RANGE_FULL;
+    const std::size_t outputSample = yuv ? 2 : 1;
 
     zimg_graph_builder_params params;
     zimg_graph_builder_params_default(&params, ZIMG_API_VERSION);
@@ -231,15 +308,19 @@ bool TFrameScaler::Prepare(const GstVideoInfo& in, const QRectF& source, const Q
     params.resample_filter = ZIMG_RESIZE_LANCZOS;
     params.filter_param_a = 3;
     params.resample_filter_uv = ZIMG_RESIZE_BICUBIC;
-    params.dither_type = depth > 8 ? ZIMG_DITHER_ORDERED : ZIMG_DITHER_NONE;
+    params.dither_type = depth > 8 && !yuv ? ZIMG_DITHER_ORDERED : ZIMG_DITHER_NONE;
 
-    const int stripes = size.width() >= kSplitWidth ? 2 : 1;
+    const int stripes = size.width() * size.height() >= kSplitArea ? 2 : 1;
     const int components = grey ? 1 : 3;
     for (int s = 0; s < stripes; ++s) {
         auto part = std::make_unique<TPart>();
         part->left = size.width() * s / stripes;
         part->width = size.width() * (s + 1) / stripes - part->left;
         part->components = components;
+        if (yuv) {
+            part->yuvToRgb = Factors(from.matrix_coefficients);
+            part->rounding = Rounding(part->width, depth > 8);
+        }
         part->subsampleW = subsampleW;
         part->subsampleH = subsampleH;
         part->frameWidth = from.width;
@@ -275,7 +356,7 @@ bool TFrameScaler::Prepare(const GstVideoInfo& in, const QRectF& source, const Q
             inputStrides[c] = Aligned(std::size_t(columns) * GST_VIDEO_INFO_COMP_PSTRIDE(&in, c));
             inputBytes += inputStrides[c] * inputRows;
         }
-        const std::size_t outputStride = Aligned(std::size_t(part->width));
+        const std::size_t outputStride = Aligned(std::size_t(part->width) * outputSample);
         part->input = AlignedBytes(inputBytes);
         part->output = AlignedBytes(outputStride * outputRows * std::size_t(components));
         part->inputRing.version = ZIMG_API_VERSION;
