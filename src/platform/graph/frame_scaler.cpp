@@ -128,9 +128,8 @@ std::vector<int> Rounding(int width, bool dither)
 }
 
 // One row of scaled 16-bit limited-range YUV as 0xffRRGGBB pixels.
-__attribute__((target_clones("avx2", "default"))) void YuvRowToRgb(const std::uint16_t* y, const std::uint16_t* u, const std::uint16_t* v,
-                                                                   const int* rounding, std::uint32_t* out, unsigned left,
-                                                                   unsigned right, const TFrameScaler::TYuvToRgb& f)
+[[gnu::always_inline]] inline void YuvRowToRgb(const std::uint16_t* y, const std::uint16_t* u, const std::uint16_t* v, const int* rounding,
+                                               std::uint32_t* out, unsigned left, unsigned right, const TFrameScaler::TYuvToRgb& f)
 {
     const auto byte = [](int value) { return std::uint32_t(std::clamp(value >> kFractionBits, 0, 255)); };
     for (unsigned x = left; x < right; ++x) {
@@ -141,6 +140,25 @@ __attribute__((target_clones("avx2", "default"))) void YuvRowToRgb(const std::ui
                  byte(luma + f.blueCb * cb);
     }
 }
+
+// The same, compiled for the wider vectors most processors have; chosen at run time (not through
+// an ifunc, whose resolver runs before the sanitizers' runtimes are ready).
+[[gnu::target("avx2")]] void YuvRowToRgbWide(const std::uint16_t* y, const std::uint16_t* u, const std::uint16_t* v, const int* rounding,
+                                             std::uint32_t* out, unsigned left, unsigned right, const TFrameScaler::TYuvToRgb& f)
+{
+    YuvRowToRgb(y, u, v, rounding, out, left, right, f);
+}
+
+void YuvRowToRgbNarrow(const std::uint16_t* y, const std::uint16_t* u, const std::uint16_t* v, const int* rounding, std::uint32_t* out,
+                       unsigned left, unsigned right, const TFrameScaler::TYuvToRgb& f)
+{
+    YuvRowToRgb(y, u, v, rounding, out, left, right, f);
+}
+
+const auto kYuvRowToRgb = [] {
+    __builtin_cpu_init(); // this may run before the compiler's own start-up code has
+    return __builtin_cpu_supports("avx2") ? YuvRowToRgbWide : YuvRowToRgbNarrow;
+}();
 
 // From this output area on, two threads draw a half each. Below it one thread draws the whole:
 // two cost more processor time in all (a thread started for each frame, each half filtering its own
@@ -245,7 +263,7 @@ struct TFrameScaler::TPart {
         if (part->yuvToRgb) {
             const auto word = [&](int c) { return reinterpret_cast<const std::uint16_t*>(row(c)); };
             const int* rounding = part->rounding.data() + std::ptrdiff_t(i & 3) * part->width;
-            YuvRowToRgb(word(0), word(1), word(2), rounding, out, left, right, *part->yuvToRgb);
+            kYuvRowToRgb(word(0), word(1), word(2), rounding, out, left, right, *part->yuvToRgb);
             return 0;
         }
         const std::uint8_t* r = row(0);
