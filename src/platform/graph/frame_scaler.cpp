@@ -1,5 +1,7 @@
 #include "platform/graph/frame_scaler.h"
 
+#include "platform/graph/yuv_to_rgb.h"
+
 #include <QDebug>
 #include <algorithm>
 #include <cmath>
@@ -82,13 +84,8 @@ zimg_chroma_location_e ChromaLocation(GstVideoChromaSite site)
     return ZIMG_CHROMA_CENTER;
 }
 
-// Luma and chroma weights of each matrix, for turning the scaled planes into RGB.
-struct TLumaWeights {
-    double red;
-    double blue;
-};
-
-TLumaWeights Weights(zimg_matrix_coefficients_e matrix)
+// The conversion of each matrix's scaled planes into RGB, by its luma weights of red and blue.
+TYuvToRgb Conversion(zimg_matrix_coefficients_e matrix)
 {
     switch (matrix) {
     case ZIMG_MATRIX_BT709: return {0.2126, 0.0722};
@@ -98,67 +95,6 @@ TLumaWeights Weights(zimg_matrix_coefficients_e matrix)
     default: return {0.299, 0.114};
     }
 }
-
-// Fixed-point factors from 16-bit limited-range YUV to 8-bit RGB: a pixel's RGB is worked out
-// in 32-bit integers, which the compiler does many at a time.
-constexpr int kFractionBits = 21;
-
-TFrameScaler::TYuvToRgb Factors(zimg_matrix_coefficients_e matrix)
-{
-    const TLumaWeights k = Weights(matrix);
-    const double green = 1 - k.red - k.blue;
-    const double luma = 255.0 / (219 * 256) * (1 << kFractionBits);
-    const double chroma = 255.0 / (224 * 256) * (1 << kFractionBits);
-    const auto fixed = [](double v) { return int(std::lround(v)); };
-    return {fixed(luma), fixed(2 * (1 - k.red) * chroma), fixed(2 * k.blue * (1 - k.blue) / green * chroma),
-            fixed(2 * k.red * (1 - k.red) / green * chroma), fixed(2 * (1 - k.blue) * chroma)};
-}
-
-// What is added to each pixel's RGB before it is cut to 8 bits, for a row of `width` pixels and
-// each of four rows in turn: a half for rounding, or, from a deeper source, an ordered pattern
-// that keeps its gradients free of bands.
-std::vector<int> Rounding(int width, bool dither)
-{
-    static constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-    std::vector<int> rounding(std::size_t(width) * 4);
-    for (int row = 0; row < 4; ++row)
-        for (int x = 0; x < width; ++x)
-            rounding[std::size_t(row * width + x)] = dither ? (2 * kBayer[row][x & 3] + 1) << (kFractionBits - 5) : 1 << (kFractionBits - 1);
-    return rounding;
-}
-
-// One row of scaled 16-bit limited-range YUV as 0xffRRGGBB pixels.
-[[gnu::always_inline]] inline void YuvRowToRgb(const std::uint16_t* y, const std::uint16_t* u, const std::uint16_t* v, const int* rounding,
-                                               std::uint32_t* out, unsigned left, unsigned right, const TFrameScaler::TYuvToRgb& f)
-{
-    const auto byte = [](int value) { return std::uint32_t(std::clamp(value >> kFractionBits, 0, 255)); };
-    for (unsigned x = left; x < right; ++x) {
-        const int luma = (int(y[x]) - (16 << 8)) * f.luma + rounding[x];
-        const int cb = int(u[x]) - (128 << 8);
-        const int cr = int(v[x]) - (128 << 8);
-        out[x] = 0xff000000u | byte(luma + f.redCr * cr) << 16 | byte(luma - f.greenCb * cb - f.greenCr * cr) << 8 |
-                 byte(luma + f.blueCb * cb);
-    }
-}
-
-// The same, compiled for the wider vectors most processors have; chosen at run time (not through
-// an ifunc, whose resolver runs before the sanitizers' runtimes are ready).
-[[gnu::target("avx2")]] void YuvRowToRgbWide(const std::uint16_t* y, const std::uint16_t* u, const std::uint16_t* v, const int* rounding,
-                                             std::uint32_t* out, unsigned left, unsigned right, const TFrameScaler::TYuvToRgb& f)
-{
-    YuvRowToRgb(y, u, v, rounding, out, left, right, f);
-}
-
-void YuvRowToRgbNarrow(const std::uint16_t* y, const std::uint16_t* u, const std::uint16_t* v, const int* rounding, std::uint32_t* out,
-                       unsigned left, unsigned right, const TFrameScaler::TYuvToRgb& f)
-{
-    YuvRowToRgb(y, u, v, rounding, out, left, right, f);
-}
-
-const auto kYuvRowToRgb = [] {
-    __builtin_cpu_init(); // this may run before the compiler's own start-up code has
-    return __builtin_cpu_supports("avx2") ? YuvRowToRgbWide : YuvRowToRgbNarrow;
-}();
 
 // From this output area on, two threads draw a half each. Below it one thread draws the whole:
 // two cost more processor time in all (a thread started for each frame, each half filtering its own
@@ -182,7 +118,7 @@ struct TFrameScaler::TPart {
     // Set when the graph gives scaled YUV (16-bit, limited range) for Pack to turn into RGB:
     // cheaper than zimg's own conversion, which goes through floating point.
     std::optional<TYuvToRgb> yuvToRgb;
-    std::vector<int> rounding; // four rows of Rounding()
+    std::vector<std::int16_t> rounding; // four rows of TYuvToRgb::Rounding()
     unsigned subsampleW = 0;
     unsigned subsampleH = 0;
     unsigned frameWidth = 0;  // the frame as zimg reads it: whole chroma samples
@@ -262,8 +198,8 @@ struct TFrameScaler::TPart {
         };
         if (part->yuvToRgb) {
             const auto word = [&](int c) { return reinterpret_cast<const std::uint16_t*>(row(c)); };
-            const int* rounding = part->rounding.data() + std::ptrdiff_t(i & 3) * part->width;
-            kYuvRowToRgb(word(0), word(1), word(2), rounding, out, left, right, *part->yuvToRgb);
+            const std::int16_t* rounding = part->rounding.data() + std::ptrdiff_t(i & 3) * part->width;
+            part->yuvToRgb->Row(word(0), word(1), word(2), rounding, out, left, right);
             return 0;
         }
         const std::uint8_t* r = row(0);
@@ -336,8 +272,8 @@ bool TFrameScaler::Prepare(const GstVideoInfo& in, const QRectF& source, const Q
         part->width = size.width() * (s + 1) / stripes - part->left;
         part->components = components;
         if (yuv) {
-            part->yuvToRgb = Factors(from.matrix_coefficients);
-            part->rounding = Rounding(part->width, depth > 8);
+            part->yuvToRgb = Conversion(from.matrix_coefficients);
+            part->rounding = TYuvToRgb::Rounding(part->width, depth > 8);
         }
         part->subsampleW = subsampleW;
         part->subsampleH = subsampleH;

@@ -35,15 +35,6 @@ public:
     // The raw video formats Draw reads, as caps; the caller owns them.
     static GstCaps* ReadableCaps();
 
-    // Fixed-point factors of a YUV matrix, from 16-bit limited range to 8-bit RGB.
-    struct TYuvToRgb {
-        int luma;
-        int redCr;
-        int greenCb;
-        int greenCr;
-        int blueCb;
-    };
-
 private:
     struct TPart;
     bool Prepare(const GstVideoInfo& in, const QRectF& source, const QSize& size);
