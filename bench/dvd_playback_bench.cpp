@@ -70,9 +70,7 @@ int main(int argc, char** argv)
         std::printf("dvd playback: no virtual display\n");
         return 1;
     }
-    QProcessEnvironment env = PlayerEnvironment(home);
-    env.insert(QStringLiteral("DISPLAY"), display.Name());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    const QProcessEnvironment env = PlayerEnvironment(home, display.Name());
 
     // A 4:3 PAL picture is shown 768x576 at 100 %.
     const TCommand ours{"ondarix", player, {disc + QStringLiteral("/VIDEO_TS")}};

@@ -24,10 +24,13 @@ struct TCommand {
     QStringList arguments;
 };
 
-inline QProcessEnvironment PlayerEnvironment(const QTemporaryDir& home)
+// The player's environment with its data under `home`: on the X server `display` when one is
+// named, else with no display at all.
+inline QProcessEnvironment PlayerEnvironment(const QTemporaryDir& home, const QString& display = {})
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), display.isEmpty() ? QStringLiteral("offscreen") : QStringLiteral("xcb"));
+    if (!display.isEmpty()) env.insert(QStringLiteral("DISPLAY"), display);
     env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("run")));
     return env;

@@ -183,9 +183,7 @@ int main(int argc, char** argv)
                   "-c:a", "libmp3lame", "-b:a", "192k", "-metadata", "title=A title long enough to scroll in the marquee line", song});
     ffmpeg.waitForFinished(300000);
 
-    QProcessEnvironment env = PlayerEnvironment(home);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("DISPLAY"), display.Name());
+    const QProcessEnvironment env = PlayerEnvironment(home, display.Name());
 
     const QStringList mpvBase = {"--no-config", "--really-quiet"};
     const TScenario scenarios[] = {

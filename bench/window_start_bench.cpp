@@ -101,9 +101,7 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     QDir().mkpath(home.filePath(QStringLiteral("data")));
     QDir().mkpath(home.filePath(QStringLiteral("run")));
-    QProcessEnvironment env = PlayerEnvironment(home);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("DISPLAY"), display.Name());
+    const QProcessEnvironment env = PlayerEnvironment(home, display.Name());
     TMapWatch watch(env);
     if (!watch.Valid()) {
         std::printf("window start: xev did not start\n");
