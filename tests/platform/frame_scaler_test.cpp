@@ -10,6 +10,16 @@
 
 namespace {
 
+// A sample of `buffer` (taken over) with the caps of `info`.
+GstSample* SampleOf(GstBuffer* buffer, const GstVideoInfo& info)
+{
+    GstCaps* caps = gst_video_info_to_caps(&info);
+    GstSample* sample = gst_sample_new(buffer, caps, nullptr, nullptr);
+    gst_caps_unref(caps);
+    gst_buffer_unref(buffer);
+    return sample;
+}
+
 // A frame of `format` whose bytes are noise, with its planes `shift` bytes past a 64-byte
 // boundary: 0 lets the scaler read the planes where they lie, 1 makes it copy their rows.
 GstSample* NoiseFrame(GstVideoFormat format, int width, int height, std::size_t shift)
@@ -20,12 +30,7 @@ GstSample* NoiseFrame(GstVideoFormat format, int width, int height, std::size_t 
     auto* block = static_cast<std::uint8_t*>(std::aligned_alloc(64, (size + shift + 63) / 64 * 64));
     std::mt19937 random(7);
     for (std::size_t i = 0; i < size; ++i) block[shift + i] = std::uint8_t(16 + random() % 220);
-    GstBuffer* buffer = gst_buffer_new_wrapped_full(GstMemoryFlags(0), block, size + shift, shift, size, block, std::free);
-    GstCaps* caps = gst_video_info_to_caps(&info);
-    GstSample* sample = gst_sample_new(buffer, caps, nullptr, nullptr);
-    gst_caps_unref(caps);
-    gst_buffer_unref(buffer);
-    return sample;
+    return SampleOf(gst_buffer_new_wrapped_full(GstMemoryFlags(0), block, size + shift, shift, size, block, std::free), info);
 }
 
 // A frame of one colour: every sample of component c is values[c].
@@ -48,11 +53,7 @@ GstSample* FlatFrame(GstVideoFormat format, int width, int height, const std::ar
         }
     }
     gst_video_frame_unmap(&frame);
-    GstCaps* caps = gst_video_info_to_caps(&info);
-    GstSample* sample = gst_sample_new(buffer, caps, nullptr, nullptr);
-    gst_caps_unref(caps);
-    gst_buffer_unref(buffer);
-    return sample;
+    return SampleOf(buffer, info);
 }
 
 QImage Drawn(GstSample* sample, const QRectF& source, const QSize& size)
