@@ -1,25 +1,28 @@
 #include "dsp/fft.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <new>
+#include <sys/mman.h>
 
 namespace {
 
-// Cache-line aligned, so that vector loads of whole lines never straddle two.
+constexpr std::size_t kBlockBytes = kMaxFFTSize * sizeof(TComplex);
+
+// Whole pages of their own, so page aligned and zero. The system gives a page memory only when it
+// is first touched: a transform shorter than 8192 values holds only the pages its length uses, and
+// a block never used (an equalizer's kernels for channels it does not filter apart) holds none.
 TComplex* AllocateBlock()
 {
-    void* p = std::aligned_alloc(64, kMaxFFTSize * sizeof(TComplex));
-    if (!p) throw std::bad_alloc();
-    std::memset(p, 0, kMaxFFTSize * sizeof(TComplex));
+    void* p = mmap(nullptr, kBlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
     return static_cast<TComplex*>(p);
 }
 
 }  // namespace
 
-void TQxFFT::AlignedFree::operator()(TComplex* p) const
+void TQxFFT::BlockFree::operator()(TComplex* p) const
 {
-    std::free(p);
+    munmap(p, kBlockBytes);
 }
 
 TQxFFT::TQxFFT(const TQxFFTKernels& kernels)

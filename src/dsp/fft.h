@@ -35,10 +35,10 @@ public:
 private:
     void Permute();
 
-    struct AlignedFree {
+    struct BlockFree {
         void operator()(TComplex* p) const;
     };
-    using Buffer = std::unique_ptr<TComplex[], AlignedFree>;
+    using Buffer = std::unique_ptr<TComplex[], BlockFree>;
 
     const TQxFFTKernels& fKernels;
     Buffer fSwapBuffer;

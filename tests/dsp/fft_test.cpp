@@ -6,9 +6,12 @@
 #include <cctype>
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <numbers>
 #include <random>
 #include <string>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -203,6 +206,36 @@ TEST(FFT, InverseWithoutScaleIsNTimesLarger)
     fft.Complex()[0] = {1.0f, 0.0f};
     fft.IFFT();
     for (int i = 0; i < 64; ++i) EXPECT_FLOAT_EQ(fft.Complex()[i].re, 1.0f);
+}
+
+// Resident pages among those the 8192-value block at `data` lies on.
+int ResidentPages(const void* data)
+{
+    const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(data) / page * page;
+    const auto end = reinterpret_cast<std::uintptr_t>(data) + kMaxFFTSize * sizeof(TComplex);
+    std::vector<unsigned char> resident((end - start + page - 1) / page);
+    if (mincore(reinterpret_cast<void*>(start), end - start, resident.data()) != 0) return -1;
+    int count = 0;
+    for (unsigned char r : resident) count += r & 1;
+    return count;
+}
+
+// A player holds some forty transforms (ten equalizer kernels per set, most never designed): each
+// may hold memory only for the length it runs at.
+TEST(FFT, AShortTransformHoldsMemoryOnlyForItsLength)
+{
+    TQxFFT fft;
+    fft.SetFFTSize(TQxFFTSize::fts2048);
+    const auto x = RandomSignal(2048, 7);
+    for (int i = 0; i < 2048; ++i) fft.Complex()[i] = {float(x[i].real()), float(x[i].imag())};
+    fft.FFT();
+    fft.IFFT();
+    EXPECT_NEAR(fft.Complex()[2047].re, x[2047].real(), 1e-4);
+    const int used = int(2048 * sizeof(TComplex) / sysconf(_SC_PAGESIZE));
+    EXPECT_EQ(ResidentPages(fft.Complex()), used);
+    TQxFFT idle;
+    EXPECT_EQ(ResidentPages(idle.Complex()), 0);
 }
 
 TEST(FFT, FlushZeroesTheWholeBuffer)
