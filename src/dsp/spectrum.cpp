@@ -74,7 +74,8 @@ void TQxSpectrum::Process(const void* buffer, std::int64_t size, bool isFloat, i
     const std::vector<double>& window = WindowFactors(n);
 
     for (int r = 0; r < rows; ++r) {
-        fFFT.Flush();
+        // The transform reads only its N values: the rest of its buffer stays untouched.
+        std::fill_n(x, n, TComplex{});
         for (int i = 0; i < points; ++i) {
             if (MixChannels) {
                 std::int64_t sum = 0;
