@@ -221,8 +221,8 @@ int ResidentPages(const void* data)
     return count;
 }
 
-// A player holds some forty transforms (ten equalizer kernels per set, most never designed): each
-// may hold memory only for the length it runs at.
+// A player holds some twenty transforms (the equalizer has ten kernels per set, most never designed):
+// each may hold memory only for the length it runs at.
 TEST(FFT, AShortTransformHoldsMemoryOnlyForItsLength)
 {
     TQxFFT fft;
