@@ -5,6 +5,7 @@
 #include "support/wait_until.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QMargins>
 #include <QProcess>
@@ -108,6 +109,19 @@ protected:
         if (log) *log = fPlayer->readAllStandardError();
         fPlayer.reset();
         return ended;
+    }
+
+    // The parts of an OpenGL driver the running player has mapped (Mesa's, with libLLVM, are some
+    // 50 MiB); none when it never made a context.
+    QByteArrayList MappedGlDrivers() const
+    {
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(fPlayer->processId()));
+        QByteArrayList mapped;
+        if (!maps.open(QIODevice::ReadOnly)) return {"(no map of the process)"};
+        const QByteArray all = maps.readAll();
+        for (const char* driver : {"_dri.so", "libLLVM", "libGLX_mesa", "libEGL_mesa"})
+            if (all.contains(driver)) mapped << driver;
+        return mapped;
     }
 
     TGeometry Window() const

@@ -119,11 +119,7 @@ TEST_F(PlayerProcess, AnAudioFileIsHeardItsDisplayAndTaskbarMoveAndStopReturnsTo
     EXPECT_NE(first.copy(led), later.copy(led)) << "the current-time LED counts";
     EXPECT_GT(Brightness(later, seekBar), Brightness(first, seekBar)) << "the seek bar fills";
     // A sound file makes no OpenGL context: Mesa's driver (with libLLVM, some 50 MiB) stays unloaded.
-    QFile maps(QStringLiteral("/proc/%1/maps").arg(fPlayer->processId()));
-    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
-    const QByteArray mapped = maps.readAll();
-    EXPECT_FALSE(mapped.isEmpty());
-    for (const char* driver : {"_dri.so", "libLLVM", "libGLX_mesa", "libEGL_mesa"}) EXPECT_FALSE(mapped.contains(driver)) << driver << " is mapped";
+    EXPECT_EQ(MappedGlDrivers().join(' ').toStdString(), "");
     // The taskbar button shows the same progress: about half of the 10 s after 5 s.
     ASSERT_FALSE(dock.updates.isEmpty());
     EXPECT_TRUE(DockProperty(dock.updates.last(), "progress-visible").toBool());

@@ -224,9 +224,9 @@ TEST_F(VideoOutputProcess, TheOverlayIsDrawnOverThePictureAndTheSnapshotIsTheSam
     EXPECT_TRUE(snapshots[0] == snapshots[1]) << "the snapshot does not depend on the output";
 }
 
-// The path is chosen once and said once: "auto" leaves a software renderer to the processor, and
-// OpenGL asked for where no context can be made falls back to the processor; either way the
-// picture is drawn.
+// The path is chosen once and said once: "auto" leaves the processor to draw where the X server
+// offers no direct rendering, without loading an OpenGL driver to learn it, and OpenGL asked for
+// where no context can be made falls back to the processor; either way the picture is drawn.
 TEST_F(VideoOutputProcess, TheProcessorDrawsWhereOpenGLIsSoftwareUnlessAskedForOrCannotBeMade)
 {
     const QString png = picture_similarity::StillPicture(QStringLiteral("pattern.png"), QStringLiteral("testsrc=size=1920x1080"));
@@ -237,10 +237,11 @@ TEST_F(VideoOutputProcess, TheProcessorDrawsWhereOpenGLIsSoftwareUnlessAskedForO
         const char* setting;
         const char* glIntegration; // Qt's OpenGL on X ("none": no context can be made), or unset
         const char* said;
+        bool glLoaded;
     } cases[] = {
-        {"auto", nullptr, "video output: the processor, as OpenGL renders in software (llvmpipe"},
-        {"gl", "none", "video output: the processor, as no OpenGL context can be made"},
-        {"cpu", nullptr, "video output: the processor (VideoOutput=cpu)"},
+        {"auto", nullptr, "video output: the processor, as the X server offers no direct rendering", false},
+        {"gl", "none", "video output: the processor, as no OpenGL context can be made", false},
+        {"cpu", nullptr, "video output: the processor (VideoOutput=cpu)", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.setting);
@@ -248,6 +249,7 @@ TEST_F(VideoOutputProcess, TheProcessorDrawsWhereOpenGLIsSoftwareUnlessAskedForO
         if (c.glIntegration) integration.emplace("QT_XCB_GL_INTEGRATION", c.glIntegration);
         const TGeometry window = Play(c.setting, video, {1280, 720});
         EXPECT_FALSE(window.window.isEmpty()) << "no picture drawn";
+        EXPECT_EQ(!MappedGlDrivers().isEmpty(), c.glLoaded) << MappedGlDrivers().join(' ').toStdString();
         QByteArray log;
         StopPlayer(&log);
         EXPECT_EQ(log.count(c.said), 1) << log.constData();
