@@ -115,7 +115,9 @@ TEST_F(MenuReaderProcess, TheMoviesStreamsAreListedWithTheSelectedOnesChecked)
             EXPECT_TRUE(items[i].enabled);
             EXPECT_EQ(items[i].checked, i == 0) << items[i].name.toStdString();
         }
-        if (c.items == 2) EXPECT_NE(items[0].name, items[1].name) << "each stream is told apart";
+        if (c.items == 2) {
+            EXPECT_NE(items[0].name, items[1].name) << "each stream is told apart";
+        }
     }
 }
 
