@@ -237,11 +237,10 @@ TEST_F(VideoOutputProcess, TheProcessorDrawsWhereOpenGLIsSoftwareUnlessAskedForO
         const char* setting;
         const char* glIntegration; // Qt's OpenGL on X ("none": no context can be made), or unset
         const char* said;
-        bool glLoaded;
     } cases[] = {
-        {"auto", nullptr, "video output: the processor, as the X server offers no direct rendering", false},
-        {"gl", "none", "video output: the processor, as no OpenGL context can be made", false},
-        {"cpu", nullptr, "video output: the processor (VideoOutput=cpu)", false},
+        {"auto", nullptr, "video output: the processor, as the X server offers no direct rendering"},
+        {"gl", "none", "video output: the processor, as no OpenGL context can be made"},
+        {"cpu", nullptr, "video output: the processor (VideoOutput=cpu)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.setting);
@@ -249,7 +248,7 @@ TEST_F(VideoOutputProcess, TheProcessorDrawsWhereOpenGLIsSoftwareUnlessAskedForO
         if (c.glIntegration) integration.emplace("QT_XCB_GL_INTEGRATION", c.glIntegration);
         const TGeometry window = Play(c.setting, video, {1280, 720});
         EXPECT_FALSE(window.window.isEmpty()) << "no picture drawn";
-        EXPECT_EQ(!MappedGlDrivers().isEmpty(), c.glLoaded) << MappedGlDrivers().join(' ').toStdString();
+        EXPECT_EQ(MappedGlDrivers().join(' ').toStdString(), "");
         QByteArray log;
         StopPlayer(&log);
         EXPECT_EQ(log.count(c.said), 1) << log.constData();
