@@ -12,13 +12,6 @@ Q_LOGGING_CATEGORY(lcCapture, "ondarix.recording")
 // The server hands over about 20 fragments a second: short enough that a stop loses little,
 // long enough that the event thread sleeps most of the time.
 constexpr pa_usec_t kFragmentUsec = 50 * PA_USEC_PER_MSEC;
-
-void OperationDone(pa_stream*, int success, void* result)
-{
-    auto* answer = static_cast<std::pair<pa_threaded_mainloop*, int>*>(result);
-    answer->second = success ? 1 : 0;
-    pa_threaded_mainloop_signal(answer->first, 0);
-}
 } // namespace
 
 TCaptureStream::TCaptureStream(TCaptureEndpoint endpoint, unsigned maxChannels, std::chrono::milliseconds ringLength)
@@ -82,6 +75,12 @@ bool TCaptureStream::Connect(unsigned channels, bool fixChannels)
 void TCaptureStream::Disconnect()
 {
     TPulseConnection::TLock lock(*fConnection);
+    if (fStartOperation) {
+        // Its answer would reach a stream that is gone.
+        pa_operation_cancel(fStartOperation);
+        pa_operation_unref(fStartOperation);
+        fStartOperation = nullptr;
+    }
     pa_stream_set_state_callback(fStream, nullptr, nullptr);
     pa_stream_set_read_callback(fStream, nullptr, nullptr);
     pa_stream_disconnect(fStream);
@@ -89,16 +88,24 @@ void TCaptureStream::Disconnect()
     fStream = nullptr;
 }
 
-bool TCaptureStream::Start()
+bool TCaptureStream::RequestStart()
 {
-    if (!fStream) return false;
+    if (!fStream || fStartOperation) return false;
     TPulseConnection::TLock lock(*fConnection);
-    std::pair<pa_threaded_mainloop*, int> answer{fConnection->Loop(), -1};
-    pa_operation* operation = pa_stream_cork(fStream, 0, OperationDone, &answer);
-    if (!operation) return false;
-    while (answer.second < 0 && pa_operation_get_state(operation) == PA_OPERATION_RUNNING) pa_threaded_mainloop_wait(fConnection->Loop());
-    pa_operation_unref(operation);
-    return answer.second == 1;
+    fStartAnswer = -1;
+    fStartOperation = pa_stream_cork(fStream, 0, StartAnswered, this);
+    return fStartOperation != nullptr;
+}
+
+bool TCaptureStream::AwaitStart()
+{
+    if (!fStartOperation) return false;
+    TPulseConnection::TLock lock(*fConnection);
+    while (fStartAnswer < 0 && pa_operation_get_state(fStartOperation) == PA_OPERATION_RUNNING)
+        pa_threaded_mainloop_wait(fConnection->Loop());
+    pa_operation_unref(fStartOperation);
+    fStartOperation = nullptr;
+    return fStartAnswer == 1;
 }
 
 std::size_t TCaptureStream::Read(void* data, std::size_t bytes) { return fRing ? fRing->Take(data, bytes) : 0; }
@@ -118,6 +125,13 @@ void TCaptureStream::StateChanged(pa_stream* stream, void* self)
     pa_threaded_mainloop_signal(capture->fConnection->Loop(), 0);
 }
 
+void TCaptureStream::StartAnswered(pa_stream*, int success, void* self)
+{
+    auto* capture = static_cast<TCaptureStream*>(self);
+    capture->fStartAnswer = success ? 1 : 0;
+    pa_threaded_mainloop_signal(capture->fConnection->Loop(), 0);
+}
+
 void TCaptureStream::Readable(pa_stream* stream, std::size_t, void* self)
 {
     auto* capture = static_cast<TCaptureStream*>(self);
@@ -126,7 +140,7 @@ void TCaptureStream::Readable(pa_stream* stream, std::size_t, void* self)
     while (pa_stream_readable_size(stream) > 0 && pa_stream_peek(stream, &data, &bytes) == 0) {
         if (bytes == 0) break;
         // A gap (no data) keeps its length as silence, so the recording's time stays true. The
-        // ring exists once the stream is connected; sound never flows before Start().
+        // ring exists once the stream is connected; sound never flows before RequestStart().
         if (capture->fRing) capture->fRing->Put(data, bytes);
         pa_stream_drop(stream);
     }

@@ -9,6 +9,7 @@
 
 class TPulseConnection;
 class TSampleRing;
+struct pa_operation;
 struct pa_stream;
 
 // Where a recording listens: what the default playback device plays (the monitor of the
@@ -19,7 +20,8 @@ enum class TCaptureEndpoint { WhatIsHeard, Device };
 // most `maxChannels`; the server mixes more down). It has its own connection to the sound
 // server; the server's event thread puts what it captures into a ring, which the owner's thread
 // drains with Read() often enough (the ring holds `ringLength` of sound). The stream opens
-// paused, so several captures can be started together. All calls come from the owner's thread.
+// paused, so several captures can be started together. All calls come from the owner's thread,
+// except RequestStart(), which a partner may make while the owner waits for it.
 class TCaptureStream {
 public:
     TCaptureStream(TCaptureEndpoint endpoint, unsigned maxChannels, std::chrono::milliseconds ringLength = std::chrono::seconds(8));
@@ -33,8 +35,10 @@ public:
     TPcmFormat Format() const { return fFormat; }
     const QString& SourceName() const { return fSourceName; }
 
-    // Lets the sound flow; true once the server has confirmed it.
-    bool Start();
+    // Asks the server to let the sound flow, without waiting for its answer.
+    bool RequestStart();
+    // Waits for the answer to RequestStart(); true when the sound flows.
+    bool AwaitStart();
     // Takes up to `bytes` bytes of whole frames captured so far.
     std::size_t Read(void* data, std::size_t bytes);
     // The server or the device went away: nothing more will come.
@@ -48,6 +52,7 @@ private:
     bool Connect(unsigned channels, bool fixChannels);
     void Disconnect();
     static void StateChanged(pa_stream* stream, void* self);
+    static void StartAnswered(pa_stream* stream, int success, void* self);
     static void Readable(pa_stream* stream, std::size_t bytes, void* self);
 
     std::unique_ptr<TPulseConnection> fConnection;
@@ -58,5 +63,7 @@ private:
     QString fError;
     std::chrono::milliseconds fRingLength;
     std::unique_ptr<TSampleRing> fRing;
+    pa_operation* fStartOperation = nullptr;
+    int fStartAnswer = -1;
     std::atomic<bool> fBroken{false};
 };

@@ -6,6 +6,7 @@
 
 #include <QLoggingCategory>
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -83,9 +84,12 @@ void TDeviceRecordThread::run()
     std::unique_ptr<IRecordingFile> file;
     if (!capture.Opened()) qCWarning(lcRecord).noquote() << "cannot record the sound device:" << capture.Error();
     else file = OpenFile(fFileName, capture.Format(), bitRate); // which logs why it cannot
+    bool requested = false;
+    const std::function<void()> start = [&] { requested = file && capture.RequestStart(); };
     // A capture that failed arrives all the same, so its partner need not wait for it.
-    if (fGate) fGate->ArriveAndWait(kGateTimeout);
-    if (!file || !capture.Start()) {
+    if (fGate) fGate->ArriveAndWait(kGateTimeout, start);
+    else start();
+    if (!requested || !capture.AwaitStart()) {
         if (file) file->Finish();
         emit failed();
         return;
