@@ -382,6 +382,7 @@ TEST(MediaGraph, BadFilesFailWithoutACrash)
     for (const QString& file : files) {
         TMediaGraph graph;
         TSplitterFilter* splitter = AddSplitter(graph);
+        QSignalSpy reported(&graph, &TMediaGraph::errorOccurred);
         QElapsedTimer timer;
         timer.start();
         const HResult loaded = graph.LoadSource(splitter, file);
@@ -398,6 +399,9 @@ TEST(MediaGraph, BadFilesFailWithoutACrash)
             EXPECT_FALSE(complete.isEmpty() && failed.isEmpty()) << file.toStdString();
         } else {
             EXPECT_FALSE(ErrorDescription(loaded).isEmpty());
+            // The load's result tells the failure; the elements' own errors are not told again.
+            QTest::qWait(100);
+            EXPECT_EQ(reported.count(), 0) << file.toStdString();
         }
     }
     TMediaGraph graph;

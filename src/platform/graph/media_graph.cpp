@@ -426,9 +426,15 @@ void TMediaGraph::SetVolume(int volume)
 GstBusSyncReply TMediaGraph::SyncHandler(GstBus*, GstMessage* message, gpointer self)
 {
     auto* graph = static_cast<TMediaGraph*>(self);
+    bool reported = false;
     {
         std::lock_guard lock(graph->fSyncMutex);
-        for (TSplitterFilter* splitter : graph->fSplitters) splitter->OnBusMessage(message);
+        for (TSplitterFilter* splitter : graph->fSplitters) reported = splitter->OnBusMessage(message) || reported;
+    }
+    // A file that does not open is told once, by the splitter that tried it.
+    if (reported) {
+        gst_message_unref(message);
+        return GST_BUS_DROP;
     }
     switch (GST_MESSAGE_TYPE(message)) {
     case GST_MESSAGE_EOS:

@@ -109,7 +109,7 @@ HResult TSplitterFilter::Load(const QString& fileName)
         }
     }
     if (!fError.isEmpty()) {
-        qCInfo(lcSplitter).noquote() << "cannot open" << fileName << ":" << fError;
+        qCInfo(lcSplitter).noquote() << (fMode == TMode::Parse ? "cannot split" : "cannot decode") << fileName << ":" << fError;
         return hr::VFW_E_UNKNOWN_FILE_TYPE;
     }
     if (fStreams.empty()) return hr::VFW_E_UNSUPPORTED_STREAM;
@@ -119,6 +119,7 @@ HResult TSplitterFilter::Load(const QString& fileName)
         AddPin(TPinDirection::Output, pin);
         gst_object_unref(pin);
     }
+    fOpened = true;
     return hr::S_OK;
 }
 
@@ -268,9 +269,9 @@ QString TSplitterFilter::Describe(const TStream& stream)
     return QString::fromLatin1(kPrefixes[int(stream.kind)]) + description;
 }
 
-void TSplitterFilter::OnBusMessage(GstMessage* message)
+bool TSplitterFilter::OnBusMessage(GstMessage* message)
 {
-    if (!gst_object_has_as_ancestor(GST_MESSAGE_SRC(message), GST_OBJECT(Element()))) return;
+    if (!gst_object_has_as_ancestor(GST_MESSAGE_SRC(message), GST_OBJECT(Element()))) return false;
     std::lock_guard lock(fMutex);
     if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_STREAM_COLLECTION) {
         GstStreamCollection* collection = nullptr;
@@ -293,6 +294,7 @@ void TSplitterFilter::OnBusMessage(GstMessage* message)
         if (error) g_error_free(error);
     }
     fChanged.notify_all();
+    return GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR && !fOpened;
 }
 
 std::vector<size_t> TSplitterFilter::OrderedStreams() const

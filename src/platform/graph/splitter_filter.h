@@ -57,8 +57,9 @@ public:
 
     GstCaps* PinCaps(TPinDirection direction, int index) const override;
     void Starting() override;
-    // Streaming thread: stream collections and errors of the elements inside.
-    void OnBusMessage(GstMessage* message);
+    // Streaming thread: stream collections and errors of the elements inside. Returns true for an
+    // error before the file opened: Load() reports that failure, so nobody else need.
+    bool OnBusMessage(GstMessage* message);
 
 private:
     struct TPrimed {
@@ -101,5 +102,6 @@ private:
     int fExpectedStreams = -1;
     bool fNoMorePads = false;
     QString fError;
+    bool fOpened = false;
     bool fStarted = false;
 };
