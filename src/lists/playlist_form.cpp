@@ -236,7 +236,11 @@ void TPlaylistForm::SetDuration(int row, const QString& duration) { fModel->SetD
 void TPlaylistForm::ClearPlaylistFiles()
 {
     fModel->Clear();
-    WritePersistedList({});
+    if (fEmptyListPending) return;
+    fEmptyListPending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (fEmptyListPending) Guarded("saving the playlist", [this] { WritePersistedList({}); });
+    });
 }
 
 void TPlaylistForm::UpdatePreviousNext() { ApplyPreviousNext(false); }
@@ -365,6 +369,7 @@ void TPlaylistForm::SavePersistedList() { WritePersistedList(RememberItems() ? f
 
 void TPlaylistForm::WritePersistedList(const std::vector<TMediaEntry>& rows)
 {
+    fEmptyListPending = false;
     // Without a data folder the program runs on defaults and keeps nothing.
     if (!QFileInfo(DataFolderPath()).isDir()) return;
     QString error;

@@ -47,7 +47,8 @@ public:
     // One row for the file, selected and now-playing (not started).
     void ReplaceByFile(const QString& fullPath);
     void SetDuration(int row, const QString& duration);
-    // Empties the list and writes the persisted list empty, whatever the automatic saving says.
+    // Empties the list and writes the persisted list empty, whatever the automatic saving says,
+    // once the event loop runs again: the medium opened next does not wait for the disk.
     void ClearPlaylistFiles();
     // Previous and Next follow the list (see PreviousNextRule).
     void UpdatePreviousNext();
@@ -112,4 +113,7 @@ private:
     TPlaylistModel* fModel;
     TPlaylistView* fView;
     TPlaylistCommands* fCommands;
+    // An emptied list waits to be written until the event loop runs again; any write before
+    // then supersedes it.
+    bool fEmptyListPending = false;
 };

@@ -180,6 +180,31 @@ TEST_F(PlaylistFormTest, ClearEmptiesTheListAndItsFile)
     }
 }
 
+TEST_F(PlaylistFormTest, ANewBatchPlaysBeforeTheEmptiedListIsWrittenAndAnyLaterWriteWins)
+{
+    WriteSetting(kGlobal, QStringLiteral("RememberItems"), QStringLiteral("True"));
+    auto form = MakeForm();
+    form->SavePersistedList();
+    ASSERT_EQ(DecodeTextLines(ReadBytes(PersistedList())).size(), 5);
+    {
+        SCOPED_TRACE("rows stored in the same turn are not emptied afterwards");
+        form->ClearPlaylistFiles();
+        form->AddFiles({File(2), File(3)});
+        QCoreApplication::processEvents();
+        EXPECT_EQ(DecodeTextLines(ReadBytes(PersistedList())).size(), 2);
+    }
+    {
+        SCOPED_TRACE("a name opened as a new batch");
+        form->ClearPlaylistFiles();
+        form->AppendFile(File(1));
+        form->PlayRow(0);
+        EXPECT_EQ(host.played, QStringList{File(1)});
+        EXPECT_EQ(DecodeTextLines(ReadBytes(PersistedList())).size(), 2) << "the disk is not waited for before the medium opens";
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(DecodeTextLines(ReadBytes(PersistedList())).isEmpty());
+    }
+}
+
 class DragOnView {
 public:
     explicit DragOnView(TPlaylistView& view) : fView(view) {}
